@@ -1,0 +1,28 @@
+# Build settings of the edition: deployment endpoints, the edition's platform type and the
+# cipher constants. They are cache variables so a release pipeline can override any of them
+# with -D...; the defaults below are the ones the sample game and the tests use.
+
+set(QUARLE_PLATFORM_TYPE "OWN_TAPTAP" CACHE STRING "EPlatformType member of the edition")
+
+# Version servers and content hosts (absolute base URLs ending in "/"; production on https).
+set(QUARLE_SERVER_URL_TEST                 "http://test.quarle.example:8080/"        CACHE STRING "")
+set(QUARLE_SERVER_URL_TEST_001             "https://pre.quarle.example/"             CACHE STRING "")
+set(QUARLE_SERVER_URL_Brelling             "https://brelling-test.quarle.example/"   CACHE STRING "")
+set(QUARLE_SERVER_URL_BrellingRelease0000  "https://brelling.quarle.example/"        CACHE STRING "")
+set(QUARLE_SERVER_URL_TEST_002             "http://127.0.0.1:8090/"                  CACHE STRING "")
+set(QUARLE_SERVER_URL_TEST_003             "http://127.0.0.1:8091/"                  CACHE STRING "")
+set(QUARLE_SERVER_URL_EXTERNAL_TEST_001    "http://ext-test.quarle.example:8080/"    CACHE STRING "")
+set(QUARLE_SERVER_URL_GOOGLE               "https://gp.quarle.example/"              CACHE STRING "")
+set(QUARLE_SERVER_URL_TAPTAP               "https://tap.quarle.example/"             CACHE STRING "")
+set(QUARLE_SERVER_URL_TAPTAP1              "https://tap1.quarle.example/"            CACHE STRING "")
+set(QUARLE_SERVER_URL_WX_MINI_GAME         "https://wx.quarle.example/"              CACHE STRING "")
+set(QUARLE_CDN_HOST                        "https://cdn.quarle.example/"             CACHE STRING "")
+set(QUARLE_SERVER_URL_LUMARO               "https://lumaro.quarle.example/"          CACHE STRING "")
+
+# DES initialisation vector (8 bytes, hex) and the addend of the byte-array key derivation.
+set(QUARLE_DES_IV        "5171A3F00C9E2B64" CACHE STRING "")
+set(QUARLE_DES_KEY_ADDEND "20190917"        CACHE STRING "")
+
+configure_file(${CMAKE_SOURCE_DIR}/cmake/build_settings.h.in ${CMAKE_BINARY_DIR}/generated/build_settings.h @ONLY)
+add_library(quarle_build_settings INTERFACE)
+target_include_directories(quarle_build_settings INTERFACE ${CMAKE_BINARY_DIR}/generated)

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Quarle set-up: installs what is missing, configures, builds, then runs the tests or the demo.
+#   ./quarle.sh test   build everything and run every test (ctest)
+#   ./quarle.sh demo   build, then run the launcher on the sample game
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(g++ cmake ninja-build pkg-config
+  libmono-2.0-dev mono-runtime mono-mcs
+  libcurl4-openssl-dev libssl-dev zlib1g-dev libzip-dev nlohmann-json3-dev libpcre2-dev
+  libcpp-httplib-dev googletest libgtest-dev libgmock-dev libbenchmark-dev zip unzip)
+BUILD_DIR=${QUARLE_BUILD_DIR:-build/release}
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+build() {
+  cmake --preset release >/dev/null
+  cmake --build --preset release
+}
+
+case "${1:-}" in
+  test)
+    install_missing
+    build
+    ctest --preset release
+    ;;
+  demo)
+    install_missing
+    build
+    exec "$BUILD_DIR/app/quarle" play --game samples/demo --data "$BUILD_DIR/demo-data" --seconds 3
+    ;;
+  *)
+    echo "usage: $0 test|demo" >&2
+    exit 2
+    ;;
+esac
