@@ -1,0 +1,66 @@
+#pragma once
+// The engine log: every line of the player and of the framework ends up here, with its
+// severity, and goes to the console, an optional file and any attached sinks (tests use
+// LogCapture). Main-thread only, like everything that logs.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarle::engine {
+
+enum class LogType { Info, Warning, Error };
+
+const char* LogTypeName(LogType type);
+
+class LogSink {
+ public:
+  virtual ~LogSink() = default;
+  virtual void Write(LogType type, std::string_view text) = 0;
+};
+
+class EngineLog {
+ public:
+  static void Info(std::string_view text) { Write(LogType::Info, text); }
+  static void Warning(std::string_view text) { Write(LogType::Warning, text); }
+  static void Error(std::string_view text) { Write(LogType::Error, text); }
+  static void Write(LogType type, std::string_view text);
+
+  static void AddSink(LogSink* sink);
+  static void RemoveSink(LogSink* sink);
+  // Console output (stderr) is on by default; tests switch it off to keep their output short.
+  static void SetConsole(bool enabled);
+  // Appends every line to `path`; an empty path closes the file. Returns false when it
+  // cannot be opened.
+  static bool SetFile(const std::string& path);
+};
+
+struct LogEntry {
+  LogType type;
+  std::string text;
+};
+
+// Collects every line written while it is alive.
+class LogCapture final : public LogSink {
+ public:
+  LogCapture();
+  ~LogCapture() override;
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  void Write(LogType type, std::string_view text) override;
+  const std::vector<LogEntry>& Entries() const { return entries_; }
+  // Lines of one severity, in order.
+  std::vector<std::string> Lines(LogType type) const;
+  // True when some line contains `fragment`.
+  bool Contains(std::string_view fragment) const;
+  // Number of lines that contain `fragment`.
+  int Count(std::string_view fragment) const;
+  void Clear() { entries_.clear(); }
+
+ private:
+  std::vector<LogEntry> entries_;
+};
+
+}  // namespace quarle::engine

@@ -1,0 +1,29 @@
+#pragma once
+// Helpers shared by the test suites.
+#include <filesystem>
+#include <string>
+
+namespace quarle::testing {
+
+// A fresh, empty folder under the system temporary folder, removed when the object dies.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+  std::string Str() const { return path_.string(); }
+  // Writes `content` to `relative` inside the folder (creating parents) and returns its path.
+  std::filesystem::path Write(const std::string& relative, const std::string& content) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+// The build and source folders, as ctest passes them (fall back to the working directory).
+std::filesystem::path BuildDir();
+std::filesystem::path SourceDir();
+
+}  // namespace quarle::testing
