@@ -1,0 +1,19 @@
+#include "engine/core/application.h"
+
+#include <stdexcept>
+
+namespace quarle::engine {
+
+Player& Application::P() {
+  Player* player = Player::Current();
+  if (player == nullptr) throw std::logic_error("no player is running");
+  return *player;
+}
+
+std::string Application::persistentDataPath() { return P().options().dataDir; }
+
+std::string Application::streamingAssetsPath() { return P().options().gameDir + "/StreamingAssets"; }
+
+std::string Application::bundleCachePath() { return P().options().dataDir + "/BundleCache"; }
+
+}  // namespace quarle::engine

@@ -1,0 +1,31 @@
+#pragma once
+// Application facts of the current player: version, language, network, folders, editor mode,
+// and the requests to open a URL and to quit.
+
+#include <string>
+
+#include "engine/core/player.h"
+
+namespace quarle::engine {
+
+struct Application {
+  static std::string version() { return P().device().version; }
+  static bool isEditor() { return P().options().editor; }
+  static std::string systemLanguage() { return P().device().systemLanguage; }
+  static NetworkReachability internetReachability() { return P().device().network; }
+  // The persistent data folder (no trailing '/').
+  static std::string persistentDataPath();
+  // `<game>/StreamingAssets` (no trailing '/').
+  static std::string streamingAssetsPath();
+  // The game folder itself.
+  static std::string dataPath() { return P().options().gameDir; }
+  // The folder the player keeps downloaded bundles in, inside the persistent data folder.
+  static std::string bundleCachePath();
+  static void OpenURL(const std::string& url) { P().OpenURL(url); }
+  static void Quit() { P().Quit(); }
+
+ private:
+  static Player& P();
+};
+
+}  // namespace quarle::engine

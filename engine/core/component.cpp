@@ -1,0 +1,36 @@
+#include "engine/core/component.h"
+
+#include "engine/core/transform.h"
+
+namespace quarle::engine {
+
+Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+
+Transform* Component::transform() const { return gameObject_ != nullptr ? gameObject_->transform() : nullptr; }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_ != nullptr && gameObject_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (gameObject_ == nullptr || !gameObject_->activeInHierarchy() || !awoken_) return;
+  if (enabled && !enableDelivered_) {
+    enableDelivered_ = true;
+    OnEnable();
+  } else if (!enabled && enableDelivered_) {
+    enableDelivered_ = false;
+    OnDisable();
+  }
+}
+
+void Component::DestroyNow() {
+  if (gameObject_ == nullptr) {
+    delete this;
+    return;
+  }
+  gameObject_->RemoveComponent(this);
+}
+
+}  // namespace quarle::engine

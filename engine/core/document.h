@@ -1,0 +1,61 @@
+#pragma once
+// Scene and template documents: JSON descriptions of object hierarchies.
+//   {"name": "Root", "active": true, "rect": {...} | "transform": {...},
+//    "components": [{"type": "Image", "fields": {...}}], "children": [...]}
+// Component types are created through the registry by name; each reads its own fields.
+// Fields may refer to other objects of the same document by path ({"ref": "Top/Ok"}) and
+// to assets ({"asset": "name", "bundle": "ui/atlas.brund3d"}), resolved by the reader.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+
+namespace quarle::engine {
+
+class ComponentRegistry {
+ public:
+  using Factory = std::function<std::unique_ptr<Component>()>;
+  static void Register(const std::string& typeName, Factory factory);
+  template <typename T>
+  static void Register(const std::string& typeName) {
+    Register(typeName, [] { return std::make_unique<T>(); });
+  }
+  static bool Has(const std::string& typeName);
+  static std::unique_ptr<Component> Create(const std::string& typeName);
+};
+
+// Resolves the references of a document while its fields are read.
+class DocumentReader {
+ public:
+  using AssetResolver = std::function<std::shared_ptr<void>(const nlohmann::json& assetRef)>;
+  explicit DocumentReader(GameObject* root) : root_(root) {}
+
+  // The object named by {"ref": "path/under/root"} ("" or "." is the root), or nullptr.
+  GameObject* Object(const nlohmann::json& ref) const;
+  // The component of type T on the referenced object.
+  template <typename T>
+  T* Component(const nlohmann::json& ref) const {
+    GameObject* o = Object(ref);
+    return o != nullptr ? o->GetComponent<T>() : nullptr;
+  }
+  // The asset named by an asset reference, through the process-wide resolver (set by the
+  // asset layer); nullptr when none is set or the asset is missing.
+  std::shared_ptr<void> Asset(const nlohmann::json& ref) const;
+  static void SetAssetResolver(AssetResolver resolver);
+
+ private:
+  GameObject* root_;
+};
+
+// Builds the hierarchy of an object document under `parent` (or as a root). Fields are read
+// before any Awake runs; then the new objects are activated as the document says. Throws
+// std::runtime_error naming the object and the reason for a document that cannot be read
+// (an unknown component type, a field of the wrong kind).
+GameObject* BuildFromDocument(const nlohmann::json& document, Transform* parent = nullptr);
+
+}  // namespace quarle::engine

@@ -1,0 +1,45 @@
+#pragma once
+// Base of every engine object: an instance id that is never reused within a process and a
+// name. Objects register themselves so that ObjectRef can tell a live object from a
+// destroyed one without touching freed memory.
+
+#include <string>
+
+namespace quarle::engine {
+
+class Object {
+ public:
+  Object& operator=(const Object&) = delete;
+  virtual ~Object();
+
+  int GetInstanceID() const { return instanceId_; }
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  // The live object with that id, or nullptr.
+  static Object* FindById(int instanceId);
+  static bool IsAlive(int instanceId) { return FindById(instanceId) != nullptr; }
+  // Number of live objects (tests use it to check that nothing leaks).
+  static std::size_t LiveCount();
+
+  // Destroys the object at the end of the current frame (a game object with its children
+  // and components, or a single component). Destroying twice is harmless.
+  static void Destroy(Object* object);
+  // Destroys the object now.
+  static void DestroyImmediate(Object* object);
+  // Runs the end-of-frame destructions queued by Destroy; the player calls it.
+  static void FlushDestroyQueue();
+
+ protected:
+  explicit Object(std::string name = {});
+  // A copy is a new object: a new instance id, the same name. Used by Instantiate.
+  Object(const Object& other);
+  // Destroys this object: detaches it from its owner and deletes it.
+  virtual void DestroyNow() = 0;
+
+ private:
+  int instanceId_;
+  std::string name_;
+};
+
+}  // namespace quarle::engine

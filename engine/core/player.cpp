@@ -1,0 +1,209 @@
+#include "engine/core/player.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/frame_pump.h"
+#include "engine/log/engine_log.h"
+
+namespace quarle::engine {
+namespace {
+
+Player*& CurrentSlot() {
+  static Player* current = nullptr;
+  return current;
+}
+
+NetworkReachability ParseNetwork(const std::string& kind) {
+  if (kind == "carrier") return NetworkReachability::ReachableViaCarrierDataNetwork;
+  if (kind == "none") return NetworkReachability::NotReachable;
+  return NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+void ReadAppJson(const std::filesystem::path& path, DeviceProfile& device) {
+  std::ifstream in(path);
+  if (!in) return;
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(in);
+    device.version = j.value("version", device.version);
+    const nlohmann::json d = j.value("device", nlohmann::json::object());
+    device.apiLevel = d.value("apiLevel", device.apiLevel);
+    if (d.contains("screen")) {
+      device.screenWidth = d["screen"].at(0).get<int>();
+      device.screenHeight = d["screen"].at(1).get<int>();
+    }
+    for (const auto& c : d.value("cutouts", nlohmann::json::array()))
+      device.cutouts.push_back({c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), c.at(3).get<float>()});
+    device.systemLanguage = d.value("systemLanguage", device.systemLanguage);
+    device.network = ParseNetwork(d.value("network", std::string("wifi")));
+    device.deviceId = d.value("deviceId", device.deviceId);
+    device.model = d.value("model", device.model);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error("cannot read " + path.string() + ": " + e.what());
+  }
+}
+
+}  // namespace
+
+Player::Player(PlayerOptions options) : options_(std::move(options)), startTime_(std::chrono::steady_clock::now()) {
+  if (!options_.gameDir.empty()) ReadAppJson(std::filesystem::path(options_.gameDir) / "app.json", device_);
+  previous_ = CurrentSlot();
+  CurrentSlot() = this;
+}
+
+Player::~Player() {
+  scene_.Clear();
+  Object::FlushDestroyQueue();
+  CurrentSlot() = previous_;
+}
+
+Player* Player::Current() { return CurrentSlot(); }
+
+void Player::LoadScene(const std::string& name) {
+  const auto path = std::filesystem::path(options_.gameDir) / "Scenes" / (name + ".json");
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("scene not found: " + path.string());
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error("cannot read scene " + path.string() + ": " + e.what());
+  }
+  scene_.Load(doc);
+}
+
+void Player::LoadFirstScene() {
+  const auto dir = std::filesystem::path(options_.gameDir) / "Scenes";
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  if (names.empty()) throw std::runtime_error("no scene in " + dir.string());
+  std::sort(names.begin(), names.end());
+  LoadScene(names.front());
+}
+
+double Player::realtimeSinceStartup() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime_).count();
+}
+
+void Player::RegisterBehaviour(Component* component) {
+  if (component->isBehaviour_) return;
+  component->isBehaviour_ = true;
+  component->playerSlot_ = static_cast<int>(behaviours_.size());
+  behaviours_.push_back(component);
+}
+
+void Player::UnregisterBehaviour(Component* component) {
+  if (!component->isBehaviour_) return;
+  component->isBehaviour_ = false;
+  const auto slot = static_cast<std::size_t>(component->playerSlot_);
+  if (slot < behaviours_.size() && behaviours_[slot] == component) {
+    behaviours_[slot] = nullptr;
+    ++nullSlots_;
+  }
+  component->playerSlot_ = -1;
+}
+
+void Player::CompactBehaviours() {
+  if (nullSlots_ == 0) return;
+  std::size_t out = 0;
+  for (Component* c : behaviours_) {
+    if (c == nullptr) continue;
+    c->playerSlot_ = static_cast<int>(out);
+    behaviours_[out++] = c;
+  }
+  behaviours_.resize(out);
+  nullSlots_ = 0;
+}
+
+template <typename F>
+void Player::ForEachActive(F&& f) {
+  // Components added during the walk wait for the next frame; destroyed ones leave a null
+  // slot, so the walk never touches freed memory.
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = behaviours_[i];
+    if (c != nullptr && c->isActiveAndEnabled()) f(c);
+  }
+}
+
+void Player::Step(float dt) {
+  ++frameCount_;
+  unscaledDeltaTime_ = dt;
+  unscaledTime_ += dt;
+  deltaTime_ = dt * timeScale_;
+  time_ += deltaTime_;
+
+  keysDown_.clear();
+  for (KeyCode k : pendingKeys_) keysDown_.insert(static_cast<int>(k));
+  pendingKeys_.clear();
+  touches_ = std::move(pendingTouches_);
+  pendingTouches_.clear();
+
+  FramePump::RunAll();
+  ForEachActive([](Component* c) {
+    if (!c->started_) {
+      c->started_ = true;
+      c->Start();
+    }
+  });
+  ForEachActive([](Component* c) {
+    if (c->started_) c->Update();
+  });
+  ForEachActive([](Component* c) {
+    if (c->started_) c->LateUpdate();
+  });
+  Object::FlushDestroyQueue();
+  CompactBehaviours();
+  if (quitRequested_) DeliverQuit();
+}
+
+int Player::Run(float fps, std::optional<double> seconds, std::optional<int> frames) {
+  using Clock = std::chrono::steady_clock;
+  const auto frameTime = std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 30.0f));
+  const auto start = Clock::now();
+  auto last = start;
+  auto next = start;
+  int run = 0;
+  while (!quitRequested_) {
+    if (frames && run >= *frames) break;
+    if (seconds && std::chrono::duration<double>(Clock::now() - start).count() >= *seconds) break;
+    next += std::chrono::duration_cast<Clock::duration>(frameTime);
+    std::this_thread::sleep_until(next);
+    const auto now = Clock::now();
+    Step(std::chrono::duration<float>(now - last).count());
+    last = now;
+    ++run;
+  }
+  return run;
+}
+
+void Player::SetFocus(bool focus) {
+  if (focused_ == focus) return;
+  focused_ = focus;
+  ForEachActive([focus](Component* c) { c->OnApplicationFocus(focus); });
+}
+
+void Player::OpenURL(const std::string& url) {
+  openedUrls_.push_back(url);
+  EngineLog::Info("Application.OpenURL: " + url);
+  if (onOpenURL) onOpenURL(url);
+}
+
+void Player::Quit() { quitRequested_ = true; }
+
+void Player::DeliverQuit() {
+  if (quitDelivered_) return;
+  quitDelivered_ = true;
+  ForEachActive([](Component* c) { c->OnApplicationQuit(); });
+  if (onQuit) onQuit();
+}
+
+}  // namespace quarle::engine

@@ -1,0 +1,135 @@
+#pragma once
+// The player: one scene, the frame loop, game time, input, the screen and the application
+// facts of the simulated device. One player is current per process (tests make one per
+// test). A frame, Step(dt), runs in this order:
+//   input of the frame -> frame-pump steps (finished I/O, native messages) -> Start of new
+//   components -> Update of every active component -> LateUpdate -> end-of-frame Destroy.
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/scene.h"
+
+namespace quarle::engine {
+
+enum class KeyCode { None, Escape, Return, Space, Backspace };
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position{};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// What the game folder's app.json says about the application and the simulated device.
+struct DeviceProfile {
+  std::string version = "1.0.0";  // the installed package's version name
+  int apiLevel = 30;              // Android "SDK_INT"
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  std::vector<Rect> cutouts;      // display cutouts in screen pixels
+  std::string systemLanguage = "English";
+  NetworkReachability network = NetworkReachability::ReachableViaLocalAreaNetwork;
+  std::string deviceId = "quarle-device-0001";
+  std::string model = "Quarle Simulated Device";
+};
+
+struct PlayerOptions {
+  std::string gameDir;  // read-only game folder (app.json, Scenes/, Resources/, StreamingAssets/)
+  std::string dataDir;  // persistent data folder
+  bool editor = false;  // development mode ("running inside the editor")
+};
+
+class Player {
+ public:
+  // Reads `<gameDir>/app.json` when there is one; becomes the current player.
+  explicit Player(PlayerOptions options = {});
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+  // Destroys every object (persistent ones too) and stops being current.
+  ~Player();
+
+  static Player* Current();
+
+  const PlayerOptions& options() const { return options_; }
+  DeviceProfile& device() { return device_; }
+  Scene& scene() { return scene_; }
+  // Loads `<gameDir>/Scenes/<name>.json`; the first scene is the first file by name.
+  // Throws std::runtime_error when there is none or it cannot be read.
+  void LoadScene(const std::string& name);
+  void LoadFirstScene();
+
+  // One frame with a game-time step of `dt` seconds (before the time scale).
+  void Step(float dt);
+  // Frames in real time at `fps` until `seconds` of real time or `frames` frames have run,
+  // or the application quits. Returns the number of frames run.
+  int Run(float fps, std::optional<double> seconds, std::optional<int> frames);
+
+  // Game time: scaled, single precision, the same throughout a frame.
+  float time() const { return time_; }
+  float deltaTime() const { return deltaTime_; }
+  float unscaledTime() const { return unscaledTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  int frameCount() const { return frameCount_; }
+  double realtimeSinceStartup() const;
+
+  // Input: queued now, seen by the next frame only.
+  void PressKey(KeyCode key) { pendingKeys_.push_back(key); }
+  bool GetKeyDown(KeyCode key) const { return keysDown_.count(static_cast<int>(key)) != 0; }
+  void QueueTouch(Touch touch) { pendingTouches_.push_back(touch); }
+  const std::vector<Touch>& touches() const { return touches_; }
+
+  // Application facts and requests.
+  void SetFocus(bool focus);
+  bool isFocused() const { return focused_; }
+  void OpenURL(const std::string& url);
+  const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+  // Ends the run after the current frame; components get OnApplicationQuit once.
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+  int sleepTimeout = -2;  // the engine's "system setting"; -1 = never sleep
+
+  // Hooks for tests and the command line (called after the player's own handling).
+  std::function<void(const std::string&)> onOpenURL;
+  std::function<void()> onQuit;
+
+ private:
+  friend class GameObject;
+  void RegisterBehaviour(Component* component);
+  void UnregisterBehaviour(Component* component);
+  void CompactBehaviours();
+  template <typename F>
+  void ForEachActive(F&& f);
+  void DeliverQuit();
+
+  PlayerOptions options_;
+  DeviceProfile device_;
+  Scene scene_;
+  Player* previous_ = nullptr;
+
+  float time_ = 0, deltaTime_ = 0, unscaledTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+  int frameCount_ = 0;
+  std::chrono::steady_clock::time_point startTime_;
+
+  std::vector<KeyCode> pendingKeys_;
+  std::unordered_set<int> keysDown_;
+  std::vector<Touch> pendingTouches_, touches_;
+
+  bool focused_ = true;
+  bool quitRequested_ = false;
+  bool quitDelivered_ = false;
+  std::vector<std::string> openedUrls_;
+
+  std::vector<Component*> behaviours_;  // creation order; null slots are compacted per frame
+  std::size_t nullSlots_ = 0;
+};
+
+}  // namespace quarle::engine
