@@ -5,7 +5,7 @@
 set(QUARLE_PLATFORM_TYPE "OWN_TAPTAP" CACHE STRING "EPlatformType member of the edition")
 
 # Version servers and content hosts (absolute base URLs ending in "/"; production on https).
-set(QUARLE_SERVER_URL_TEST                 "http://test.quarle.example:8080/"        CACHE STRING "")
+set(QUARLE_SERVER_URL_TEST                 "https://test.quarle.example/"            CACHE STRING "")
 set(QUARLE_SERVER_URL_TEST_001             "https://pre.quarle.example/"             CACHE STRING "")
 set(QUARLE_SERVER_URL_Brelling             "https://brelling-test.quarle.example/"   CACHE STRING "")
 set(QUARLE_SERVER_URL_BrellingRelease0000  "https://brelling.quarle.example/"        CACHE STRING "")

@@ -1,5 +1,6 @@
 #include "engine/core/application.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace quarle::engine {
@@ -12,7 +13,11 @@ Player& Application::P() {
 
 std::string Application::persistentDataPath() { return P().options().dataDir; }
 
-std::string Application::streamingAssetsPath() { return P().options().gameDir + "/StreamingAssets"; }
+std::string Application::streamingAssetsFolder() {
+  return std::filesystem::absolute(P().options().gameDir).lexically_normal().string() + "/StreamingAssets";
+}
+
+std::string Application::streamingAssetsPath() { return "file://" + streamingAssetsFolder(); }
 
 std::string Application::bundleCachePath() { return P().options().dataDir + "/BundleCache"; }
 

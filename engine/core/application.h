@@ -15,8 +15,12 @@ struct Application {
   static NetworkReachability internetReachability() { return P().device().network; }
   // The persistent data folder (no trailing '/').
   static std::string persistentDataPath();
-  // `<game>/StreamingAssets` (no trailing '/').
+  // The package's streaming-assets folder as a URL, "file://<game>/StreamingAssets" (no
+  // trailing '/'): as on Android, where it is a URL inside the package that only the web
+  // request can read.
   static std::string streamingAssetsPath();
+  // The same folder as a plain file path.
+  static std::string streamingAssetsFolder();
   // The game folder itself.
   static std::string dataPath() { return P().options().gameDir; }
   // The folder the player keeps downloaded bundles in, inside the persistent data folder.

@@ -1,0 +1,63 @@
+#include "engine/io/file_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quarle::engine {
+
+std::optional<std::string> FileIO::ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return ss.str();
+}
+
+std::optional<std::vector<std::uint8_t>> FileIO::ReadBytes(const std::filesystem::path& path) {
+  auto text = ReadText(path);
+  if (!text) return std::nullopt;
+  return std::vector<std::uint8_t>(text->begin(), text->end());
+}
+
+void FileIO::WriteAtomic(const std::filesystem::path& path, std::string_view content) {
+  const auto fail = [&](const char* what) {
+    throw std::runtime_error(std::string(what) + " " + path.string() + ": " + std::strerror(errno));
+  };
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+  const std::string tmp = path.string() + ".tmp" + std::to_string(::getpid());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) fail("cannot write");
+  std::size_t written = 0;
+  while (written < content.size()) {
+    const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      fail("cannot write");
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    ::unlink(tmp.c_str());
+    fail("cannot write");
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    fail("cannot replace");
+  }
+}
+
+void FileIO::WriteAtomic(const std::filesystem::path& path, const std::vector<std::uint8_t>& content) {
+  WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+}
+
+}  // namespace quarle::engine

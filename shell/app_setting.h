@@ -1,0 +1,77 @@
+#pragma once
+// Process-wide settings: build constants, flags fixed at start-up, the selected channel and
+// its server URLs, values from the version reply, and the folders and URLs of the game.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/e_platform_type.h"
+#include "shell/game_channel.h"
+
+namespace quarle {
+
+class AppSetting {
+ public:
+  static inline const std::string ExtName = ".brund3d";
+  static inline const std::string UIAtlasDir = "UIAtlas/";
+  static inline const std::string SkeletonDataAssetDir = "SkeletonAnimation/";
+  static inline const std::string SkeletonDataExtName = ".asset";
+  static inline const std::string SkeletonDataName = "_SkeletonData";
+  static inline const std::string HotFixName = "HotFix_Quarle";
+  static inline const std::string HotFixName1 = "Quarle/Assets/Script/HotFix";
+  static inline const std::string ProjectName = "Quarle";
+  static inline const std::string ConfigName = "Config";
+  static constexpr bool HotFixUnbound = true;
+  static inline const std::string ConfigBundleDir = "Data/Json/";
+  static inline const std::string HoxFixBundleDir = "Data/HotFix/";
+  static inline const std::string ABFiles = "ABFiles.txt";
+  static inline const std::string MapDataDir = "Data/MapData/";
+  static inline const std::string BundleResDir = "Assets/GameRes/BundleRes/";
+  static inline const std::string BundleArtResDir = "Assets/GameRes/ArtRes/";
+
+  static inline bool IsRelease = false;
+  static inline bool IsVersionCheck = true;
+  static inline bool LoaddelayTest = false;
+  static inline bool ILRNotABTest = false;
+  static inline bool EditorVerCheckt = false;
+  static inline bool IsEncryptHotFix = false;
+  static inline bool IsOnekeyLogin = false;
+  static inline const std::vector<std::string> CopyAssetBundlesDirs = {"ui", "textures", "font", "effect", "sound"};
+  static inline bool IsForcedUpdate = false;
+  static inline bool IsAPPDownLoad = false;
+  static inline int ApkState = 0;
+  static inline bool IsCDN = false;
+  static inline std::shared_ptr<GameChannel> channel;
+  static inline std::string HTTPLoginURL;
+  static inline int ServState = 0;
+
+  // Chooses the channel (resource "ch") and the server URLs. Throws when the channel name
+  // names no preset.
+  static void Init();
+  static void SetHttpServer();
+  static const std::string& HTTPServerURL() { return httpServerURL_; }
+
+  // The edition's platform type, fixed by the build (QUARLE_PLATFORM_TYPE).
+  static EPlatformType PlatformType();
+  static std::string PlatformName() { return "Android"; }
+  static constexpr bool IsWebGLPlatform() { return false; }
+  // Development folders beside the working directory, with '/' separators.
+  static std::string ILRCodeDir();
+  static std::string ExportResBaseDir();
+  // "<persistent data folder>/Android/" and its file:/// URL.
+  static std::string PersistentDataPath();
+  static std::string PersistentDataURL() { return "file:///" + PersistentDataPath(); }
+  // "<streaming-assets folder>/Android/"; the folder is a URL already, so both are equal.
+  static std::string StreamingAssetsPath();
+  static std::string StreamingAssetsURL() { return StreamingAssetsPath(); }
+  static std::string StreamingAssetsDir();
+
+  // Back to the values a process starts with (tests run many start-ups in one process).
+  static void ResetForTests();
+
+ private:
+  static inline std::string httpServerURL_;
+};
+
+}  // namespace quarle

@@ -1,0 +1,171 @@
+#include "shell/file_utils.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/statvfs.h>
+#include <zip.h>
+
+#include "engine/core/application.h"
+#include "engine/core/player.h"
+#include "engine/io/file_io.h"
+#include "engine/log/engine_log.h"
+
+namespace quarle {
+namespace fs = std::filesystem;
+
+int FileUtils::AndroidAPILevel() {
+  // The simulated device answers for "android.os.Build$VERSION".SDK_INT.
+  engine::Player* player = engine::Player::Current();
+  return player != nullptr ? player->device().apiLevel : 0;
+}
+
+std::int64_t FileUtils::FreeSpace() {
+  struct statvfs st {};
+  const std::string path = engine::Application::persistentDataPath();
+  if (::statvfs(path.c_str(), &st) != 0)
+    throw fs::filesystem_error("cannot read free space", path, std::error_code(errno, std::generic_category()));
+  return static_cast<std::int64_t>(st.f_bavail) * static_cast<std::int64_t>(st.f_frsize);
+}
+
+std::string FileUtils::Combine(const std::string& a, const std::string& b) {
+  if (a.empty()) return b;
+  if (!b.empty() && b.front() == '/') return b;
+  return a.back() == '/' ? a + b : a + "/" + b;
+}
+
+std::vector<std::string> FileUtils::FileList(const std::string& dirPath, bool recursion,
+                                             const std::string& searchSuffix) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  if (!fs::is_directory(dirPath, ec)) return files;
+  for (const auto& entry : fs::directory_iterator(dirPath)) {
+    const std::string path = Combine(dirPath, entry.path().filename().string());
+    if (entry.is_directory()) {
+      if (recursion) {
+        auto sub = FileList(path, true, searchSuffix);
+        files.insert(files.end(), sub.begin(), sub.end());
+      }
+    } else if (searchSuffix == "*" ||
+               (path.size() >= searchSuffix.size() &&
+                path.compare(path.size() - searchSuffix.size(), searchSuffix.size(), searchSuffix) == 0)) {
+      files.push_back(path);
+    }
+  }
+  return files;
+}
+
+void FileUtils::DeleteDirectoryIfExists(const std::string& dirPath) {
+  if (fs::is_directory(dirPath)) fs::remove_all(dirPath);
+}
+
+namespace {
+// Copies every file of `src` into `dst` (created when missing), then every sub-folder.
+void CopyTree(const fs::path& src, const fs::path& dst, fs::copy_options files) {
+  fs::create_directories(dst);
+  std::vector<fs::path> dirs;
+  for (const auto& entry : fs::directory_iterator(src)) {
+    if (entry.is_directory())
+      dirs.push_back(entry.path());
+    else
+      fs::copy_file(entry.path(), dst / entry.path().filename(), files);
+  }
+  for (const auto& dir : dirs) CopyTree(dir, dst / dir.filename(), files);
+}
+}  // namespace
+
+void FileUtils::CopyAndReplaceDirectory(const std::string& srcPath, const std::string& dstPath) {
+  if (!fs::is_directory(srcPath))
+    throw DirectoryNotFoundError(srcPath);
+  DeleteDirectoryIfExists(dstPath);
+  // A file already there is an error, as with a plain copy.
+  CopyTree(srcPath, dstPath, fs::copy_options::none);
+}
+
+void FileUtils::CopyFiles(const std::string& filesDir, const std::string& dstPath) {
+  if (!fs::is_directory(filesDir)) {
+    engine::EngineLog::Error("Directory not found: " + filesDir);
+    return;
+  }
+  CopyTree(filesDir, dstPath, fs::copy_options::overwrite_existing);
+}
+
+void FileUtils::Move(const std::string& srcPath, const std::string& destPath) {
+  if (fs::is_regular_file(srcPath)) {
+    if (fs::is_regular_file(destPath)) fs::remove(destPath);
+    fs::rename(srcPath, destPath);
+  } else if (fs::is_directory(srcPath)) {
+    if (fs::is_directory(destPath)) fs::remove_all(destPath);
+    fs::rename(srcPath, destPath);
+  }
+}
+
+void FileUtils::DeleteFileIfExists(const std::string& filePath) {
+  if (fs::is_regular_file(filePath)) fs::remove(filePath);
+}
+
+void FileUtils::SaveFile(const std::vector<std::uint8_t>* bytes, const std::string& dirPath,
+                         const std::string& fileName) {
+  if (bytes == nullptr) throw std::invalid_argument("bytes");
+  if (dirPath.empty()) throw std::invalid_argument("dirPath");
+  if (fileName.empty()) throw std::invalid_argument("fileName");
+  if (!fs::is_directory(dirPath)) throw DirectoryNotFoundError(dirPath);
+  engine::FileIO::WriteAtomic(Combine(dirPath, fileName), *bytes);
+}
+
+void FileUtils::ZipDirectory(const std::string& workDir, const std::string& source,
+                             const std::string& destFileName) {
+  const std::string sourceDir = Combine(workDir, source);
+  if (!fs::is_directory(sourceDir)) throw DirectoryNotFoundError(sourceDir);
+  std::string name = destFileName;
+  if (name.empty()) {
+    std::string trimmed = source;
+    while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
+    name = fs::path(trimmed).filename().string() + ".zip";
+  }
+  const std::string archivePath = Combine(workDir, name);
+
+  // Entries in a stable order, so the same folder gives the same archive listing.
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(sourceDir))
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+
+  // Build beside the target and rename, so a failure never leaves half an archive.
+  const std::string tmpPath = archivePath + ".tmp";
+  int err = 0;
+  zip_t* archive = zip_open(tmpPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (archive == nullptr) {
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, err);
+    const std::string msg = std::string("cannot create ") + archivePath + ": " + zip_error_strerror(&ze);
+    zip_error_fini(&ze);
+    throw std::runtime_error(msg);
+  }
+  for (const auto& file : files) {
+    const std::string entryName = file.lexically_relative(sourceDir).generic_string();
+    zip_source_t* src = zip_source_file(archive, file.c_str(), 0, -1);
+    if (src == nullptr || zip_file_add(archive, entryName.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+      if (src != nullptr) zip_source_free(src);
+      const std::string msg = std::string("cannot add ") + file.string() + ": " + zip_strerror(archive);
+      zip_discard(archive);
+      fs::remove(tmpPath);
+      throw std::runtime_error(msg);
+    }
+  }
+  if (zip_close(archive) != 0) {
+    const std::string msg = std::string("cannot write ") + archivePath + ": " + zip_strerror(archive);
+    zip_discard(archive);
+    fs::remove(tmpPath);
+    throw std::runtime_error(msg);
+  }
+  if (files.empty()) {
+    // libzip writes nothing for an empty archive; write the empty end-of-directory record.
+    static const unsigned char kEmptyZip[22] = {0x50, 0x4b, 0x05, 0x06};
+    std::ofstream(tmpPath, std::ios::binary).write(reinterpret_cast<const char*>(kEmptyZip), sizeof kEmptyZip);
+  }
+  fs::rename(tmpPath, archivePath);
+}
+
+}  // namespace quarle
