@@ -61,7 +61,11 @@ GameObject* BuildInactive(const nlohmann::json& doc, Transform* parent, std::vec
       ReadRect(doc["rect"], *object->rectTransform());
     else if (doc.contains("transform"))
       ReadTransform(doc["transform"], *object->transform());
-    for (const auto& c : doc.value("components", nlohmann::json::array())) {
+    // Iterate the document itself: pending fields point into it until they are read.
+    static const nlohmann::json kNone = nlohmann::json::array();
+    const nlohmann::json& components = doc.contains("components") ? doc["components"] : kNone;
+    const nlohmann::json& children = doc.contains("children") ? doc["children"] : kNone;
+    for (const auto& c : components) {
       const std::string type = c.value("type", std::string());
       std::unique_ptr<Component> component = ComponentRegistry::Create(type);
       if (!component) throw std::runtime_error("unknown component type '" + type + "'");
@@ -69,7 +73,7 @@ GameObject* BuildInactive(const nlohmann::json& doc, Transform* parent, std::vec
       Component* raw = object->AddComponent(std::move(component));
       if (c.contains("fields")) pending.push_back({raw, &c["fields"]});
     }
-    for (const auto& child : doc.value("children", nlohmann::json::array())) {
+    for (const auto& child : children) {
       GameObject* built = BuildInactive(child, object->transform(), pending);
       built->SetActive(child.value("active", true));  // the parent is inactive: no calls yet
     }

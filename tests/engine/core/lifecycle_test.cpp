@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/player.h"
+#include "engine/core/time.h"
+
+namespace quarle::engine {
+namespace {
+
+std::vector<std::string>* gCalls = nullptr;
+
+// Records every lifecycle call as "<object>.<call>".
+class Recorder : public ComponentOf<Recorder> {
+ public:
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void OnApplicationFocus(bool focus) override { Note(focus ? "Focus" : "Blur"); }
+  void OnApplicationQuit() override { Note("Quit"); }
+
+ private:
+  void Note(const char* what) {
+    if (gCalls) gCalls->push_back(gameObject()->name() + "." + what);
+  }
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gCalls = &calls; }
+  void TearDown() override { gCalls = nullptr; }
+  std::vector<std::string> Take() { return std::exchange(calls, {}); }
+  std::vector<std::string> calls;
+  Player player;
+};
+
+TEST_F(LifecycleTest, ComponentRunsCreatedEnabledStartFrameLateFrameInOrder) {
+  GameObject::Create("a")->AddComponent<Recorder>();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  player.Step(0.1f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+  player.Step(0.1f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilActivatedAndDisablesOnDeactivate) {
+  GameObject* parent = GameObject::Create("p");
+  parent->SetActive(false);
+  GameObject::Create("c", parent->transform())->AddComponent<Recorder>();
+  player.Step(0.1f);
+  EXPECT_TRUE(Take().empty());
+  parent->SetActive(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+  player.Step(0.1f);
+  Take();
+  parent->SetActive(false);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnDisable"}));
+  player.Step(0.1f);
+  EXPECT_TRUE(Take().empty()) << "inactive objects get no frames";
+}
+
+TEST_F(LifecycleTest, DestroyWaitsForEndOfFrameAndImmediateDoesNot) {
+  GameObject* a = GameObject::Create("a");
+  a->AddComponent<Recorder>();
+  GameObject* b = GameObject::Create("b");
+  b->AddComponent<Recorder>();
+  player.Step(0.1f);
+  Take();
+  const int aId = a->GetInstanceID();
+  Object::Destroy(a);
+  EXPECT_TRUE(Object::IsAlive(aId));
+  Object::DestroyImmediate(b);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"b.OnDisable", "b.OnDestroy"}));
+  player.Step(0.1f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_FALSE(Object::IsAlive(aId));
+}
+
+// Destroying another object from inside Update must not touch freed memory (ASan checks).
+class Killer : public ComponentOf<Killer> {
+ public:
+  GameObject* victim = nullptr;
+  void Update() override {
+    if (victim) Object::DestroyImmediate(victim);
+    victim = nullptr;
+  }
+};
+
+TEST_F(LifecycleTest, DestroyImmediateOfALaterComponentDuringUpdateSkipsIt) {
+  auto* killer = GameObject::Create("k")->AddComponent<Killer>();
+  GameObject* victim = GameObject::Create("v");
+  victim->AddComponent<Recorder>();
+  killer->victim = victim;
+  player.Step(0.1f);  // Start phase ran for both; the victim dies before its Update
+  EXPECT_EQ(Take(), (std::vector<std::string>{"v.Awake", "v.OnEnable", "v.Start", "v.OnDisable", "v.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, FocusAndQuitReachActiveComponentsOnly) {
+  GameObject::Create("on")->AddComponent<Recorder>();
+  GameObject* off = GameObject::Create("off");
+  off->AddComponent<Recorder>();
+  off->SetActive(false);
+  player.Step(0.1f);
+  Take();
+  player.SetFocus(false);
+  player.SetFocus(true);
+  player.Quit();
+  player.Step(0.1f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"on.Blur", "on.Focus", "on.Update", "on.LateUpdate", "on.Quit"}));
+  EXPECT_TRUE(player.quitRequested());
+}
+
+TEST_F(LifecycleTest, GameTimeIsScaledSinglePrecisionAndKeysLastOneFrame) {
+  player.Step(0.5f);
+  Time::SetTimeScale(2.0f);
+  player.PressKey(KeyCode::Escape);
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "a key is seen by the next frame";
+  player.Step(0.25f);
+  EXPECT_FLOAT_EQ(Time::time(), 1.0f);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.5f);
+  EXPECT_FLOAT_EQ(Time::unscaledTime(), 0.75f);
+  EXPECT_EQ(Time::frameCount(), 2);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  player.Step(0.25f);
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+}
+
+}  // namespace
+}  // namespace quarle::engine
