@@ -116,3 +116,6 @@ T* Component::GetComponent() const {
   return gameObject_ != nullptr ? gameObject_->template GetComponent<T>() : nullptr;
 }
 }  // namespace quarle::engine
+
+// Most users of a game object walk its transform.
+#include "engine/core/transform.h"
