@@ -16,7 +16,8 @@ class Zlib {
 
   // The whole of `data` as one zlib stream. `level` is -1 (default) or 0..9, otherwise
   // std::invalid_argument. `bufferSize` is the size of the output buffer that each deflate
-  // call fills; it changes the number of calls, never the bytes produced.
+  // call fills. At levels 1..9 it changes only the number of calls; at level 0 the stored
+  // blocks are cut to the buffer, so the bytes differ (the data inside does not).
   static std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> data, int level = kDefaultLevel,
                                             std::size_t bufferSize = kDefaultBuffer);
 
