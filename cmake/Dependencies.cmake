@@ -8,6 +8,9 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 pkg_check_modules(MONO REQUIRED IMPORTED_TARGET mono-2)
+# Debian ships cpp-httplib compiled (with TLS, zlib and brotli); the target carries the matching
+# defines, which every user of the header must see.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_program(MCS mcs REQUIRED)
 find_program(MONO_EXE mono REQUIRED)
 if(QUARLE_TESTS)
