@@ -1,0 +1,35 @@
+#pragma once
+// Byte-level cipher helpers offered to the hot-fix code: DES-CBC with PKCS7 padding, keyed by
+// an integer. The digest helpers of the verified download belong to this class too.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quarle {
+
+class MD5Utils {
+ public:
+  // Initialisation vector of every DES operation, from the build setting kDesIvHex. Data
+  // encrypted by a build with another value decrypts only with that value.
+  static const std::array<std::uint8_t, 8> rgbKey;
+
+  // The key is the first 8 characters of the decimal text of key + kDesKeyAddend. The sum is
+  // a 32-bit two's-complement addition that wraps on overflow, like unchecked int addition on
+  // the managed side, so every key gives the same bytes there and here. A sum whose text is
+  // shorter than 8 characters throws std::invalid_argument before any data is touched.
+  std::vector<std::uint8_t> EncryptDES(const std::vector<std::uint8_t>& srcBs, std::int32_t key) const;
+  // Throws std::runtime_error when srcBs is not a whole number of 8-byte blocks or its padding
+  // is wrong (for example after a wrong key).
+  std::vector<std::uint8_t> DecryptDES(const std::vector<std::uint8_t>& srcBs, std::int32_t key) const;
+
+  // Encrypts the file inFilePath into outFilePath (created or truncated), keyed by the first 8
+  // characters of key's own decimal text (no addend). Key errors come first, before either
+  // file is opened; a missing or unreadable input throws std::filesystem::filesystem_error and
+  // leaves outFilePath alone. Both paths naming the same file is refused
+  // (std::invalid_argument): truncating the output would destroy the input.
+  static void EncryptDESFile(const std::string& inFilePath, const std::string& outFilePath, std::int32_t key);
+};
+
+}  // namespace quarle
