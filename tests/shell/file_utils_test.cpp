@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <zip.h>
+
+#include "engine/core/player.h"
+#include "engine/log/engine_log.h"
+#include "shell/file_utils.h"
+#include "tests/support/test_support.h"
+
+namespace quarle {
+namespace {
+
+namespace fs = std::filesystem;
+using quarle::testing::ReadFile;
+using quarle::testing::TempDir;
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+std::vector<std::string> ZipEntries(const fs::path& path) {
+  int err = 0;
+  zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &err);
+  if (z == nullptr) return {"<cannot open>"};
+  std::vector<std::string> names;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) names.emplace_back(zip_get_name(z, i, 0));
+  zip_close(z);
+  return Sorted(names);
+}
+
+class FileUtilsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("src/a.txt", "a");
+    dir.Write("src/b.bin", "b");
+    dir.Write("src/sub/c.txt", "c");
+  }
+  TempDir dir;
+  std::string P(const std::string& rel) const { return dir.Str() + "/" + rel; }
+};
+
+TEST_F(FileUtilsTest, FileListFiltersBySuffixAndRecursion) {
+  struct Row {
+    bool recursion;
+    std::string suffix;
+    std::vector<std::string> expected;
+  };
+  for (const Row& row : std::vector<Row>{
+           {true, "*", {P("src/a.txt"), P("src/b.bin"), P("src/sub/c.txt")}},
+           {true, ".txt", {P("src/a.txt"), P("src/sub/c.txt")}},
+           {false, "*", {P("src/a.txt"), P("src/b.bin")}},
+           {false, ".TXT", {}},
+       }) {
+    EXPECT_EQ(Sorted(FileUtils::FileList(P("src"), row.recursion, row.suffix)), row.expected) << row.suffix;
+  }
+  EXPECT_TRUE(FileUtils::FileList(P("missing"), true, "*").empty());
+}
+
+TEST_F(FileUtilsTest, CopyAndReplaceRemovesWhatTheSourceLacksAndCopyFilesOverwrites) {
+  dir.Write("dst/stale.txt", "old");
+  FileUtils::CopyAndReplaceDirectory(P("src"), P("dst"));
+  EXPECT_FALSE(fs::exists(P("dst/stale.txt")));
+  EXPECT_EQ(ReadFile(P("dst/sub/c.txt")), "c");
+
+  dir.Write("more/a.txt", "new a");
+  dir.Write("dst/keep.txt", "kept");
+  FileUtils::CopyFiles(P("more"), P("dst"));
+  EXPECT_EQ(ReadFile(P("dst/a.txt")), "new a");
+  EXPECT_EQ(ReadFile(P("dst/keep.txt")), "kept");
+
+  engine::LogCapture log;
+  FileUtils::CopyFiles(P("nowhere"), P("dst"));
+  EXPECT_EQ(log.Lines(engine::LogType::Error), std::vector<std::string>{"Directory not found: " + P("nowhere")});
+}
+
+TEST_F(FileUtilsTest, MoveReplacesTheTargetAndIgnoresAMissingSource) {
+  dir.Write("target.txt", "target");
+  FileUtils::Move(P("src/a.txt"), P("target.txt"));
+  EXPECT_EQ(ReadFile(P("target.txt")), "a");
+  dir.Write("dstdir/x", "x");
+  FileUtils::Move(P("src/sub"), P("dstdir"));
+  EXPECT_TRUE(fs::exists(P("dstdir/c.txt")));
+  EXPECT_FALSE(fs::exists(P("dstdir/x")));
+  EXPECT_NO_THROW(FileUtils::Move(P("nothing"), P("else")));
+  EXPECT_FALSE(fs::exists(P("else")));
+}
+
+TEST_F(FileUtilsTest, SaveFileChecksItsArguments) {
+  const std::vector<std::uint8_t> bytes{'h', 'i'};
+  FileUtils::SaveFile(&bytes, dir.Str(), "out.bin");
+  EXPECT_EQ(ReadFile(P("out.bin")), "hi");
+  EXPECT_THROW(FileUtils::SaveFile(nullptr, dir.Str(), "x"), std::invalid_argument);
+  EXPECT_THROW(FileUtils::SaveFile(&bytes, "", "x"), std::invalid_argument);
+  EXPECT_THROW(FileUtils::SaveFile(&bytes, dir.Str(), ""), std::invalid_argument);
+}
+
+TEST_F(FileUtilsTest, ZipDirectoryNamesTheArchiveAfterTheFolderAndKeepsRelativePaths) {
+  dir.Write("logs/today.log", "1");
+  dir.Write("logs/old/yesterday.log", "2");
+  FileUtils::ZipDirectory(dir.Str(), "logs", "");
+  EXPECT_EQ(ZipEntries(P("logs.zip")), (std::vector<std::string>{"old/yesterday.log", "today.log"}));
+  FileUtils::ZipDirectory(dir.Str(), "src", "named.zip");
+  EXPECT_EQ(ZipEntries(P("named.zip")), (std::vector<std::string>{"a.txt", "b.bin", "sub/c.txt"}));
+  fs::create_directories(P("empty"));
+  FileUtils::ZipDirectory(dir.Str(), "empty", "");
+  EXPECT_TRUE(ZipEntries(P("empty.zip")).empty());
+  try {
+    FileUtils::ZipDirectory(dir.Str(), "absent", "");
+    FAIL();
+  } catch (const DirectoryNotFoundError& e) {
+    EXPECT_EQ(std::string(e.what()), P("absent"));
+  }
+}
+
+TEST_F(FileUtilsTest, DeviceFactsComeFromTheDeviceAndTheDataFileSystem) {
+  dir.Write("game/app.json", R"({"version":"1.0","device":{"apiLevel":33}})");
+  engine::Player player({.gameDir = P("game"), .dataDir = dir.Str()});
+  EXPECT_EQ(FileUtils::AndroidAPILevel(), 33);
+  EXPECT_GT(FileUtils::FreeSpace(), 0);
+}
+
+}  // namespace
+}  // namespace quarle
