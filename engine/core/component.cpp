@@ -1,3 +1,4 @@
+#include "engine/core/lifecycle_guard.h"
 #include "engine/core/component.h"
 
 #include "engine/core/transform.h"
@@ -18,10 +19,10 @@ void Component::SetEnabled(bool enabled) {
   if (gameObject_ == nullptr || !gameObject_->activeInHierarchy() || !awoken_) return;
   if (enabled && !enableDelivered_) {
     enableDelivered_ = true;
-    OnEnable();
+    Guarded([&] { OnEnable(); });
   } else if (!enabled && enableDelivered_) {
     enableDelivered_ = false;
-    OnDisable();
+    Guarded([&] { OnDisable(); });
   }
 }
 

@@ -1,3 +1,4 @@
+#include "engine/core/lifecycle_guard.h"
 #include "engine/core/game_object.h"
 
 #include <algorithm>
@@ -110,12 +111,12 @@ void GameObject::ActivateTree() {
     Component* c = components_[i].get();
     if (!c->awoken_) {
       c->awoken_ = true;
-      c->Awake();
+      Guarded([&] { c->Awake(); });
       if (!activeInHierarchy()) return;  // Awake deactivated us
     }
     if (c->enabled_ && !c->enableDelivered_) {
       c->enableDelivered_ = true;
-      c->OnEnable();
+      Guarded([&] { c->OnEnable(); });
     }
   }
   for (std::size_t i = 0; i < children_.size(); ++i)
@@ -129,7 +130,7 @@ void GameObject::DeactivateTree() {
     Component* c = components_[i].get();
     if (c->enableDelivered_) {
       c->enableDelivered_ = false;
-      c->OnDisable();
+      Guarded([&] { c->OnDisable(); });
     }
   }
 }
@@ -141,12 +142,12 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   if (Player* player = Player::Current()) player->RegisterBehaviour(raw);
   if (activeInHierarchy()) {
     raw->awoken_ = true;
-    raw->Awake();
+    Guarded([&] { raw->Awake(); });
     // Awake may have destroyed the component or deactivated the object.
     if (Object::FindById(raw->GetInstanceID()) == nullptr) return nullptr;
     if (raw->enabled_ && activeInHierarchy() && !raw->enableDelivered_) {
       raw->enableDelivered_ = true;
-      raw->OnEnable();
+      Guarded([&] { raw->OnEnable(); });
     }
   }
   return raw;
@@ -156,9 +157,9 @@ void GameObject::RemoveComponent(Component* component) {
   if (component == transform_) return;  // a transform goes with its object only
   if (component->enableDelivered_) {
     component->enableDelivered_ = false;
-    component->OnDisable();
+    Guarded([&] { component->OnDisable(); });
   }
-  if (component->awoken_) component->OnDestroy();
+  if (component->awoken_) Guarded([&] { component->OnDestroy(); });
   if (Player* player = Player::Current()) player->UnregisterBehaviour(component);
   auto it = std::find_if(components_.begin(), components_.end(),
                          [&](const auto& c) { return c.get() == component; });
@@ -176,7 +177,7 @@ void GameObject::DestroyNow() {
       for (std::size_t i = 0; i < o.children_.size(); ++i) Run(*o.children_[i]);
       for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component* c = o.components_[i].get();
-        if (c->awoken_ && c != o.transform_) c->OnDestroy();
+        if (c->awoken_ && c != o.transform_) Guarded([&] { c->OnDestroy(); });
         if (Player* player = Player::Current()) player->UnregisterBehaviour(c);
       }
     }

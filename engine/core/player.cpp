@@ -1,3 +1,4 @@
+#include "engine/core/lifecycle_guard.h"
 #include "engine/core/player.h"
 
 #include <algorithm>
@@ -151,14 +152,14 @@ void Player::Step(float dt) {
   ForEachActive([](Component* c) {
     if (!c->started_) {
       c->started_ = true;
-      c->Start();
+      Guarded([&] { c->Start(); });
     }
   });
   ForEachActive([](Component* c) {
-    if (c->started_) c->Update();
+    if (c->started_) Guarded([&] { c->Update(); });
   });
   ForEachActive([](Component* c) {
-    if (c->started_) c->LateUpdate();
+    if (c->started_) Guarded([&] { c->LateUpdate(); });
   });
   Object::FlushDestroyQueue();
   CompactBehaviours();
@@ -188,7 +189,7 @@ int Player::Run(float fps, std::optional<double> seconds, std::optional<int> fra
 void Player::SetFocus(bool focus) {
   if (focused_ == focus) return;
   focused_ = focus;
-  ForEachActive([focus](Component* c) { c->OnApplicationFocus(focus); });
+  ForEachActive([focus](Component* c) { Guarded([&] { c->OnApplicationFocus(focus); }); });
 }
 
 void Player::OpenURL(const std::string& url) {
@@ -202,7 +203,7 @@ void Player::Quit() { quitRequested_ = true; }
 void Player::DeliverQuit() {
   if (quitDelivered_) return;
   quitDelivered_ = true;
-  ForEachActive([](Component* c) { c->OnApplicationQuit(); });
+  ForEachActive([](Component* c) { Guarded([&] { c->OnApplicationQuit(); }); });
   if (onQuit) onQuit();
 }
 

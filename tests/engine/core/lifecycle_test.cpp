@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/player.h"
 #include "engine/core/time.h"
+#include "engine/log/engine_log.h"
 
 namespace quarle::engine {
 namespace {
@@ -129,6 +130,35 @@ TEST_F(LifecycleTest, GameTimeIsScaledSinglePrecisionAndKeysLastOneFrame) {
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
   player.Step(0.25f);
   EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+}
+
+}  // namespace
+}  // namespace quarle::engine
+
+namespace quarle::engine {
+namespace {
+
+class Thrower : public ComponentOf<Thrower> {
+ public:
+  int updates = 0;
+  void Awake() override { throw std::runtime_error("awake failed"); }
+  void Update() override {
+    ++updates;
+    throw std::runtime_error("update failed");
+  }
+};
+
+TEST(LifecycleErrorsTest, AnExceptionStopsOnlyThatCallAndIsLogged) {
+  Player player;
+  LogCapture log;
+  GameObject* o = GameObject::Create("t");
+  Thrower* t = o->AddComponent<Thrower>();
+  ASSERT_NE(t, nullptr);
+  player.Step(0.1f);
+  player.Step(0.1f);
+  EXPECT_EQ(t->updates, 2) << "the component keeps getting frames";
+  EXPECT_EQ(log.Lines(LogType::Error),
+            (std::vector<std::string>{"awake failed", "update failed", "update failed"}));
 }
 
 }  // namespace
