@@ -1,1 +1,29 @@
-int main() { return 0; }
+// The quarle executable: the launcher's subcommands.
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/play_command.h"
+
+namespace {
+
+const char* kHelp =
+    "usage: quarle <command> [options]\n"
+    "\n"
+    "commands:\n"
+    "  play   run the player headless on a game folder\n"
+    "\n"
+    "Run 'quarle <command> --help' for the options of a command.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
+    std::fputs(kHelp, argc < 2 ? stderr : stdout);
+    return argc < 2 ? 2 : 0;
+  }
+  const char* command = argv[1];
+  if (std::strcmp(command, "play") == 0) return quarle::app::PlayMain(argc - 2, argv + 2);
+  std::fprintf(stderr, "quarle: unknown command '%s'\n\n%s", command, kHelp);
+  return 2;
+}

@@ -1,0 +1,105 @@
+#include "shell/main/main.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/application.h"
+#include "engine/core/document.h"
+#include "engine/core/game_object.h"
+#include "engine/io/file_io.h"
+#include "engine/text/version.h"
+#include "shell/app_setting.h"
+#include "shell/clog.h"
+
+namespace quarle {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  const char* ws = " \t\r\n\v\f";
+  const auto b = s.find_first_not_of(ws);
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(ws) - b + 1);
+}
+
+}  // namespace
+
+void Main::Register() { engine::ComponentRegistry::Register<Main>("Main"); }
+
+void Main::ReadFields(const nlohmann::json& f, engine::DocumentReader&) {
+  ReleaseTest = f.value("ReleaseTest", ReleaseTest);
+  LoadAssetFromAssetBundle = f.value("LoadAssetFromAssetBundle", LoadAssetFromAssetBundle);
+  EditorVerCheck = f.value("EditorVerCheck", EditorVerCheck);
+  LoaddelayTest = f.value("LoaddelayTest", LoaddelayTest);
+  ILRNotABTest = f.value("ILRNotABTest", ILRNotABTest);
+  TestCutoutsHeight = f.value("TestCutoutsHeight", TestCutoutsHeight);
+  TestOnekeyLogin = f.value("TestOnekeyLogin", TestOnekeyLogin);
+}
+
+void Main::Awake() {
+  I = this;
+  if (engine::Application::isEditor()) {
+    AppSetting::IsRelease = ReleaseTest;
+    AppSetting::LoaddelayTest = LoaddelayTest;
+    AppSetting::ILRNotABTest = ILRNotABTest;
+    AppSetting::EditorVerCheckt = EditorVerCheck;
+    AppSetting::IsOnekeyLogin = TestOnekeyLogin;
+    bundleFlag = LoadAssetFromAssetBundle;
+  } else {
+    AppSetting::IsRelease = true;
+    AppSetting::ILRNotABTest = false;
+    AppSetting::IsOnekeyLogin = false;
+    LoadAssetFromAssetBundle = true;
+    bundleFlag = true;
+  }
+
+  std::string line = std::string("是否为发布版:") + (AppSetting::IsRelease ? "True" : "False") +
+                     "   反射调用未绑定方法:" + (AppSetting::HotFixUnbound ? "True" : "False");
+  // A channel that cannot be selected ends the creation step here.
+  AppSetting::Init();
+  line += " HTTPServer:" + AppSetting::HTTPServerURL();
+  CLog::Sys({line});
+
+  gameObject()->DontDestroyOnLoad();
+  UpdatePersistentData();
+}
+
+void Main::OnDestroy() {
+  if (I == this) I = nullptr;
+}
+
+void Main::UpdatePersistentData() {
+  CLog::Log({"UpdatePersistentData..."});
+  const fs::path data = engine::Application::persistentDataPath();
+  const fs::path versionFile = data / "v";
+
+  engine::Version stored(0, 0);
+  std::error_code ec;
+  if (fs::exists(versionFile, ec)) {
+    try {
+      auto text = engine::FileIO::ReadText(versionFile);
+      if (!text) throw std::runtime_error("cannot read " + versionFile.string());
+      stored = engine::Version::Parse(Trim(*text));
+    } catch (const std::exception& e) {
+      CLog::Error({"Read version file failed!", e.what()});
+      stored = engine::Version(0, 0);
+    }
+  }
+  const engine::Version app = engine::Version::Parse(engine::Application::version());
+  if (!(app > stored)) return;
+
+  const fs::path cache = engine::Application::bundleCachePath();
+  if (fs::is_directory(cache, ec)) {
+    CLog::Log({"Delete bundle cache directory: " + cache.string()});
+    fs::remove_all(cache);
+  }
+  const fs::path platform = data / AppSetting::PlatformName();
+  if (fs::is_directory(platform, ec)) {
+    CLog::Log({"Delete hotfix directory..."});
+    fs::remove_all(platform);
+  }
+  engine::FileIO::WriteAtomic(versionFile, app.ToString());
+}
+
+}  // namespace quarle
