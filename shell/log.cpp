@@ -1,37 +1,19 @@
 #include "shell/log.h"
 
-#include <charconv>
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 
 #include "engine/log/engine_log.h"
+#include "engine/text/composite_format.h"
+#include "engine/text/date_time.h"
+#include "engine/text/number_format.h"
 
 namespace quarle {
 
-LogItem::LogItem(float value) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
-  text_ = std::string(buf, r.ptr);
-}
-
-LogItem::LogItem(double value) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
-  text_ = std::string(buf, r.ptr);
-}
+// Numbers read as the game code's own ToString() writes them.
+LogItem::LogItem(float value) : text_(engine::NumberFormat::Format(value)) {}
+LogItem::LogItem(double value) : text_(engine::NumberFormat::Format(value)) {}
 
 std::string TimeStampedLine(const std::string& text) {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t t = system_clock::to_time_t(now);
-  const int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "[%04d-%02d-%02d %02d:%02d:%02d.%03d]: ", local.tm_year + 1900,
-                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, ms);
-  return stamp + text;
+  return engine::Format("[{0:yyyy-MM-dd HH:mm:ss.fff}]: {1}", {engine::DateTime::Now(), text});
 }
 
 std::string Log::MessagesToString(const Items& messages) {

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+
+#include "tests/support/test_support.h"
+
+namespace quarle {
+namespace {
+
+struct Result {
+  int status;
+  std::string output;
+};
+
+Result RunQuarle(const std::string& args) {
+  const std::string exe = (quarle::testing::BuildDir() / "app" / "quarle").string();
+  std::string output;
+  FILE* pipe = ::popen((exe + " " + args + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return {-1, ""};
+  std::array<char, 4096> buf{};
+  while (std::fgets(buf.data(), buf.size(), pipe) != nullptr) output += buf.data();
+  const int status = ::pclose(pipe);
+  return {WEXITSTATUS(status), output};
+}
+
+TEST(QuarlePlayTest, SampleGameWritesTheStartupLineResetsAndWritesTheVersionFile) {
+  quarle::testing::TempDir data;
+  const std::string game = (quarle::testing::SourceDir() / "samples" / "demo").string();
+  const Result r = RunQuarle("play --game " + game + " --data " + data.Str() + " --frames 3 --fps 200");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("Channel info:    Test002    TEST    DEV"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("是否为发布版:True   反射调用未绑定方法:True HTTPServer:"), std::string::npos);
+  EXPECT_NE(r.output.find("UpdatePersistentData..."), std::string::npos);
+  EXPECT_EQ(quarle::testing::ReadFile(data.Path() / "v"), "1.0.3");
+  // A second run finds the same version: no reset.
+  data.Write("Android/kept", "x");
+  const Result again = RunQuarle("play --game " + game + " --data " + data.Str() + " --frames 1 --fps 200");
+  ASSERT_EQ(again.status, 0) << again.output;
+  EXPECT_TRUE(std::filesystem::exists(data.Path() / "Android/kept"));
+}
+
+TEST(QuarlePlayTest, BadArgumentsExplainThemselves) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"play --game /nonexistent --data /tmp/x", "no game folder at /nonexistent"},
+      {"play --data /tmp/x", "--game and --data are required"},
+      {"play --game . --data /tmp/x --frames 2 --seconds 1", "give --frames or --seconds, not both"},
+      {"play --game . --data /tmp/x --fps fast", "needs a non-negative number"},
+      {"play --bogus", "unknown option: --bogus"},
+      {"nosuch", "unknown command 'nosuch'"},
+  };
+  for (const auto& [args, message] : cases) {
+    const Result r = RunQuarle(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.output.find(message), std::string::npos) << args << "\n" << r.output;
+  }
+  EXPECT_EQ(RunQuarle("play --help").status, 0);
+}
+
+}  // namespace
+}  // namespace quarle
