@@ -61,7 +61,9 @@ TEST(GameChannelTest, EveryPresetHasItsSourceModeBundleSymbolsServerAndCdn) {
     EXPECT_EQ(c->isProduction(), row.production);
     EXPECT_EQ(c->mode, row.production ? "PRODUCTION" : "DEV");
     EXPECT_EQ(c->bundleIdentifier.has_value(), row.bundle != nullptr);
-    if (row.bundle) EXPECT_EQ(*c->bundleIdentifier, row.bundle);
+    if (row.bundle) {
+      EXPECT_EQ(*c->bundleIdentifier, row.bundle);
+    }
     EXPECT_EQ(c->defineSymbols.value_or(std::vector<std::string>{}), row.symbols);
     EXPECT_EQ(c->serverUrl(), *row.url);
     EXPECT_EQ(c->isGoogle(), row.source == Src::GOOGLE);
@@ -75,8 +77,11 @@ TEST(GameChannelTest, ServerUrlsAreAbsoluteBaseUrlsAndProductionOnesUseHttps) {
     auto c = GameChannel::LoadChannel(name);
     const std::string url = c->serverUrl();
     EXPECT_EQ(url.back(), '/') << name;
-    if (c->isProduction()) EXPECT_EQ(url.rfind("https://", 0), 0u) << name;
-    else EXPECT_TRUE(url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) << name;
+    if (c->isProduction()) {
+      EXPECT_EQ(url.rfind("https://", 0), 0u) << name;
+    } else {
+      EXPECT_TRUE(url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) << name;
+    }
   }
 }
 
