@@ -32,6 +32,7 @@ LoopbackServer::LoopbackServer(std::unique_ptr<httplib::Server> server) : server
   // connections closed soon, so stopping never waits long.
   server_->new_task_queue = [] { return new httplib::ThreadPool(64); };
   server_->set_keep_alive_timeout(1);
+  server_->set_tcp_nodelay(true);
 }
 
 LoopbackServer::~LoopbackServer() {

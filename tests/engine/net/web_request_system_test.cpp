@@ -3,8 +3,12 @@
 
 #include "engine/net/web_request_system.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/frame_pump.h"
@@ -19,8 +23,9 @@ TEST_F(WebRequestTest, FinishedTransferIsDoneOnlyAfterThePump) {
   auto request = WebRequest::Get(Url("/hello"));
   int completions = 0;
   request->OnCompleted([&] { ++completions; });
+  const std::size_t steps = FramePump::Count();
   request->Send();
-  EXPECT_EQ(FramePump::Count(), 1u);
+  EXPECT_EQ(FramePump::Count(), steps + 1);  // the delivery step, registered by the first send
 
   ASSERT_TRUE(WaitUntil([] { return WebRequestSystem::FinishedWaiting() == 1; }));
   EXPECT_FALSE(request->isDone());
@@ -155,16 +160,41 @@ TEST_F(WebRequestTest, ShutdownAbortsWhatIsPendingAndTheSystemStartsAgain) {
   first->Send();
   second->Send();
   ASSERT_TRUE(PumpUntil([&] { return second->downloadedBytes() >= kSlowFirst; }));
+  const std::size_t steps = FramePump::Count();
 
   WebRequestSystem::Shutdown();
   EXPECT_EQ(completed, (std::vector<std::string>{"first:Request aborted", "second:Request aborted"}));
   EXPECT_EQ(WebRequestSystem::InFlight(), 0u);
-  EXPECT_EQ(FramePump::Count(), 0u);
+  EXPECT_EQ(FramePump::Count(), steps - 1);
   WebRequestSystem::Shutdown();  // twice is harmless
 
   auto again = WebRequest::Get(Url("/hello"));
   SendAndWait(again);
   EXPECT_EQ(again->text(), "hello world");
+}
+
+// Process exit with transfers running and no Shutdown: the network thread is joined by the
+// system's own teardown instead of terminating or hanging the process.
+TEST(WebRequestExitTest, ExitWithATransferInFlightEndsTheProcessCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // A server that accepts connections (the kernel does) but never answers.
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        ::listen(fd, 8);
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        auto request = WebRequest::Get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/");
+        request->OnCompleted([] { std::_Exit(3); });  // must not run at exit
+        request->Send();
+        std::this_thread::sleep_for(100ms);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
