@@ -38,7 +38,11 @@ case "${1:-}" in
   demo)
     install_missing
     build
-    exec "$BUILD_DIR/app/quarle" play --game samples/demo --data "$BUILD_DIR/demo-data" --seconds 3
+    # The demo device ran 1.0.2 before: its old downloads are reset by the upgrade to 1.0.3.
+    data="$BUILD_DIR/demo-data"
+    rm -rf "$data" && mkdir -p "$data/Android" "$data/BundleCache"
+    printf "1.0.2" > "$data/v"
+    exec "$BUILD_DIR/app/quarle" play --game samples/demo --data "$data" --seconds 3
     ;;
   *)
     echo "usage: $0 test|demo" >&2
