@@ -9,8 +9,8 @@
 //   ... each frame: request->downloadProgress(), request->downloadedBytes() ...
 //   request->OnCompleted([request] { if (request->error().empty()) Use(request->data()); });
 //
-// An owner may drop its request at any time; the request system keeps it alive until it is
-// done, so its callbacks still run.
+// An owner may drop its request at any time; once sent (or aborted) the request system keeps
+// it alive until it is done, so its callbacks still run.
 
 #include <cstdint>
 #include <memory>
@@ -48,7 +48,8 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   const std::string& error() const { return error_; }
   // HTTP status; 0 before the response headers arrive and for file:// URLs.
   long responseCode() const { return responseCode_; }
-  // The body received, also after an HTTP error or a broken transfer (what arrived).
+  // The body received, also after an HTTP error or a broken transfer (what arrived); empty
+  // after Abort.
   const std::vector<std::uint8_t>& data() const { return data_; }
   std::string text() const { return std::string(data_.begin(), data_.end()); }
   // Values of every header of that name, joined by ", "; empty when there is none. Available

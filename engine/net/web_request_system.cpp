@@ -132,9 +132,8 @@ void WebRequestSystem::Shutdown() {
     s.curlReady = false;
   }
 
-  // Callbacks run last and in the order the requests were sent: one of them may send a new
-  // request, which starts everything afresh.
-  // Everything in `failing` is also in `inFlight`.
+  // Callbacks run last, in the order the requests were created: one of them may send a new
+  // request, which starts everything afresh. Everything in `failing` is also in `inFlight`.
   failing.clear();
   std::vector<std::shared_ptr<WebRequest>> pending;
   for (auto& [transfer, request] : inFlight) pending.push_back(std::move(request));
