@@ -1,0 +1,37 @@
+#pragma once
+// An assembly loaded into a domain, and its types by full name.
+
+#include <string>
+#include <string_view>
+
+#include <mono/metadata/image.h>
+#include <mono/utils/mono-forward.h>
+
+#include "engine/clr/clr_type.h"
+
+namespace quarle::engine {
+
+class ClrAssembly {
+ public:
+  ClrAssembly() = default;
+  ClrAssembly(MonoDomain* domain, MonoAssembly* assembly, bool hasSymbols)
+      : domain_(domain), assembly_(assembly), hasSymbols_(hasSymbols) {}
+
+  explicit operator bool() const { return assembly_ != nullptr; }
+  MonoAssembly* Raw() const { return assembly_; }
+  MonoImage* Image() const;
+  // The assembly's own name ("HotFix_Quarle"), from its metadata.
+  std::string Name() const;
+  // True when symbols were given and read (stack traces then carry files and lines).
+  bool HasSymbols() const { return hasSymbols_; }
+
+  // "HotFix_Quarle.Main", "Namespace.Outer/Inner" (or "+Inner"); empty when absent.
+  ClrType FindType(std::string_view fullName) const;
+
+ private:
+  MonoDomain* domain_ = nullptr;
+  MonoAssembly* assembly_ = nullptr;
+  bool hasSymbols_ = false;
+};
+
+}  // namespace quarle::engine

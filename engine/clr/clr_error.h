@@ -1,0 +1,43 @@
+#pragma once
+// Errors of the CLI host. ClrError is a host-side failure (a bad image, an argument that
+// does not fit a parameter, an option given too late); ClrException is an exception that
+// managed code threw and the host caught at the boundary. Both end at the caller: nothing
+// managed ever unwinds through C++ frames, and the runtime stays usable afterwards.
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/clr/clr_object.h"
+
+namespace quarle::engine {
+
+class ClrError : public std::runtime_error {
+ public:
+  explicit ClrError(const std::string& message) : std::runtime_error(message) {}
+};
+
+class ClrException : public ClrError {
+ public:
+  // Reads type name, message and stack trace from a managed exception object. Reading them
+  // runs managed code; should that fail too, the parts that could be read are kept.
+  static ClrException FromManaged(MonoObject* exception);
+
+  ClrException(std::string typeName, std::string message, std::string stackTrace, ClrObject exception);
+
+  // "System.InvalidOperationException" (nested types as "Outer/Inner").
+  const std::string& TypeName() const { return typeName_; }
+  // The exception's Message.
+  const std::string& Message() const { return message_; }
+  // The managed stack trace; carries file names and lines when the assembly has symbols.
+  const std::string& StackTrace() const { return stackTrace_; }
+  // The exception object itself, held alive for as long as this error is.
+  const ClrObject& Exception() const { return exception_; }
+
+ private:
+  std::string typeName_;
+  std::string message_;
+  std::string stackTrace_;
+  ClrObject exception_;
+};
+
+}  // namespace quarle::engine

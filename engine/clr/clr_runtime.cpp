@@ -1,0 +1,146 @@
+#include "engine/clr/clr_runtime.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include <mono/jit/jit.h>
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/loader.h>
+#include <mono/metadata/mono-config.h>
+#include <mono/metadata/mono-debug.h>
+#include <mono/metadata/mono-gc.h>
+
+#include "engine/clr/clr_error.h"
+#include "engine/log/engine_log.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mono keeps its metadata, JIT and thread structures until the process exits and frees
+// none of them; under LeakSanitizer that would fail every program that embeds it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libmonosgen-2.0.so\n"; }
+#endif
+
+namespace quarle::engine {
+namespace {
+
+// Mono 6.8 has no public name for "interpreter only": its execution-mode switch takes
+// MONO_AOT_MODE_LAST for it (what `mono --interpreter` selects). Setting the exported
+// mono_use_interpreter flag alone still runs everything through the JIT.
+constexpr MonoAotMode kInterpreterOnly = MONO_AOT_MODE_LAST;
+
+struct RuntimeState {
+  ClrRuntimeOptions options;
+  bool started = false;
+  bool startFailed = false;
+  std::vector<std::pair<std::string, const void*>> pendingInternalCalls;
+};
+
+RuntimeState& State() {
+  static RuntimeState state;
+  return state;
+}
+
+// Mono's agent says nothing when its port is taken and the game simply runs without a
+// debugger; say it here so the developer knows why nothing answers.
+void WarnIfPortTaken(std::uint16_t port) {
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  if (probe < 0) return;
+  const int reuse = 1;
+  setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 && errno == EADDRINUSE) {
+    EngineLog::Warning("CLR debugger agent: 127.0.0.1:" + std::to_string(port) +
+                       " is in use; remote debugging is off");
+  }
+  close(probe);
+}
+
+}  // namespace
+
+const char* ClrExecutionName(ClrExecution execution) {
+  return execution == ClrExecution::Interpreter ? "interpreter" : "JIT";
+}
+
+void ClrRuntime::Configure(const ClrRuntimeOptions& options) {
+  if (State().started || State().startFailed) {
+    throw ClrError(
+        "CLR runtime options are fixed once the runtime has started; give them before the first domain is "
+        "created");
+  }
+  if (options.debuggerAgent && options.debuggerPort == 0) throw ClrError("CLR debugger agent needs a port");
+  State().options = options;
+}
+
+const ClrRuntimeOptions& ClrRuntime::Options() { return State().options; }
+
+bool ClrRuntime::IsStarted() { return State().started; }
+
+bool ClrRuntime::KeepsSymbols() {
+  return State().started && (State().options.symbols || State().options.debuggerAgent);
+}
+
+void ClrRuntime::Start() {
+  RuntimeState& state = State();
+  if (state.started) return;
+  if (state.startFailed) throw ClrError("CLR runtime failed to start earlier in this process");
+  state.startFailed = true;  // Mono's start-up switches cannot be given twice
+  const ClrRuntimeOptions& options = state.options;
+
+  // Mono's default (hybrid) suspend mode aborts the embedding thread as soon as it formats
+  // an exception ("Cannot transition thread ... from STATE_BLOCKING with DO_BLOCKING");
+  // the choice is read once, at start.
+  setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
+  // Faults that are not Mono's own (a crash in native code) go on to the handlers that
+  // were there before, such as a sanitizer's.
+  mono_set_signal_chaining(1);
+  if (options.debuggerAgent) {
+    WarnIfPortTaken(options.debuggerPort);
+    std::string agent = "--debugger-agent=transport=dt_socket,address=127.0.0.1:" +
+                        std::to_string(options.debuggerPort) + ",server=y,suspend=n";
+    char* argv[] = {agent.data()};
+    mono_jit_parse_options(1, argv);
+  }
+  if (options.symbols || options.debuggerAgent) mono_debug_init(MONO_DEBUG_FORMAT_MONO);
+  if (options.execution == ClrExecution::Interpreter) mono_jit_set_aot_mode(kInterpreterOnly);
+  mono_config_parse(nullptr);
+  if (mono_jit_init_version("Quarle", "v4.0.30319") == nullptr) throw ClrError("CLR runtime failed to start");
+
+  state.started = true;
+  state.startFailed = false;
+  for (const auto& [name, function] : state.pendingInternalCalls) mono_add_internal_call(name.c_str(), function);
+  state.pendingInternalCalls.clear();
+
+  std::string line = std::string("CLR runtime started: ") + ClrExecutionName(options.execution);
+  if (options.symbols || options.debuggerAgent) line += ", symbols";
+  if (options.debuggerAgent) line += ", debugger agent on 127.0.0.1:" + std::to_string(options.debuggerPort);
+  EngineLog::Info(line);
+}
+
+void ClrRuntime::AddInternalCall(std::string_view name, const void* function) {
+  std::string copy(name);
+  if (State().started) {
+    mono_add_internal_call(copy.c_str(), function);  // Mono copies the name
+  } else {
+    State().pendingInternalCalls.emplace_back(std::move(copy), function);
+  }
+}
+
+void ClrRuntime::CollectGarbage() {
+  if (State().started) mono_gc_collect(mono_gc_max_generation());
+}
+
+void ClrRuntime::EnterDomain(MonoDomain* domain) {
+  if (mono_domain_get() != domain) mono_domain_set(domain, 0);
+}
+
+}  // namespace quarle::engine

@@ -1,0 +1,76 @@
+#include "tests/engine/clr/clr_test_support.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <mono/jit/jit.h>
+#include <mono/metadata/appdomain.h>
+
+#include "engine/clr/clr_string.h"
+#include "tests/support/test_support.h"
+
+namespace quarle::engine::testing {
+namespace {
+
+std::int32_t NativeAdd(std::int32_t a, std::int32_t b) { return a + b; }
+
+MonoString* NativeEcho(MonoString* text) {
+  std::string echoed = "[";
+  echoed += ClrStringToUtf8(text);
+  echoed += ']';
+  return ClrStringFromUtf8(echoed);
+}
+
+// Whether the managed caller is generated code: the JIT's code is in Mono's table of
+// compiled methods, while under the interpreter the caller is Mono's own C code.
+__attribute__((noinline)) MonoBoolean NativeCallerIsJitted() {
+  void* caller = __builtin_return_address(0);
+  return mono_jit_info_table_find(mono_domain_get(), static_cast<char*>(caller)) != nullptr;
+}
+
+void NativeKeep(MonoObject* function) { KeptDelegate() = ClrDelegate(function); }
+
+}  // namespace
+
+std::filesystem::path ClrFixtureDir() { return quarle::testing::BuildDir() / "tests" / "fixtures" / "clr"; }
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("missing fixture " + path.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+ClrRuntimeOptions TestOptions(ClrExecution execution) {
+  ClrRuntimeOptions options;
+  options.execution = execution;
+  options.symbols = true;
+  return options;
+}
+
+bool StartRuntime(const ClrRuntimeOptions& options) {
+  if (ClrRuntime::IsStarted()) return ClrRuntime::Options() == options;
+  ClrRuntime::AddInternalCall("HotFix_Quarle.Native::Add", &NativeAdd);
+  ClrRuntime::AddInternalCall("HotFix_Quarle.Native::Echo", &NativeEcho);
+  ClrRuntime::AddInternalCall("HotFix_Quarle.Native::CallerIsJitted", &NativeCallerIsJitted);
+  ClrRuntime::AddInternalCall("HotFix_Quarle.Native::Keep", &NativeKeep);
+  ClrRuntime::Configure(options);
+  ClrRuntime::Start();
+  return true;
+}
+
+std::optional<ClrDelegate>& KeptDelegate() {
+  static std::optional<ClrDelegate> kept;
+  return kept;
+}
+
+HotFix LoadHotFix(bool withSymbols, const std::filesystem::path& dll) {
+  ClrDomain domain = ClrDomain::Create("HotFix", ClrFixtureDir());
+  const std::vector<std::uint8_t> symbols =
+      withSymbols ? ReadBytes(dll.string() + ".mdb") : std::vector<std::uint8_t>();
+  ClrAssembly assembly = domain.LoadAssembly("HotFix_Quarle.dll", ReadBytes(dll), symbols);
+  ClrType main = assembly.FindType("HotFix_Quarle.Main");
+  return {std::move(domain), assembly, main};
+}
+
+}  // namespace quarle::engine::testing
