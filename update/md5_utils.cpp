@@ -1,5 +1,6 @@
 #include "update/md5_utils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -80,15 +81,18 @@ using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 constinit const std::array<std::uint8_t, 8> MD5Utils::rgbKey = IvFromHex(build::kDesIvHex);
 
-std::vector<std::uint8_t> MD5Utils::EncryptDES(const std::vector<std::uint8_t>& srcBs, std::int32_t key) const {
+std::vector<std::uint8_t> MD5Utils::EncryptDES(const std::vector<std::uint8_t>& srcBs,
+                                               std::int32_t key) const {
   return RunChunked(CipherDirection::Encrypt, srcBs, KeyWithAddend(key));
 }
 
-std::vector<std::uint8_t> MD5Utils::DecryptDES(const std::vector<std::uint8_t>& srcBs, std::int32_t key) const {
+std::vector<std::uint8_t> MD5Utils::DecryptDES(const std::vector<std::uint8_t>& srcBs,
+                                               std::int32_t key) const {
   return RunChunked(CipherDirection::Decrypt, srcBs, KeyWithAddend(key));
 }
 
-void MD5Utils::EncryptDESFile(const std::string& inFilePath, const std::string& outFilePath, std::int32_t key) {
+void MD5Utils::EncryptDESFile(const std::string& inFilePath, const std::string& outFilePath,
+                              std::int32_t key) {
   DesKey desKey = KeyFromText(std::to_string(key));
 
   File in(std::fopen(inFilePath.c_str(), "rb"), &std::fclose);
@@ -105,7 +109,8 @@ void MD5Utils::EncryptDESFile(const std::string& inFilePath, const std::string& 
   std::vector<std::uint8_t> encrypted;
   encrypted.reserve(kChunk + DesCbc::kBlockSize);
   auto write = [&] {
-    if (!encrypted.empty() && std::fwrite(encrypted.data(), 1, encrypted.size(), out.get()) != encrypted.size()) {
+    if (!encrypted.empty() &&
+        std::fwrite(encrypted.data(), 1, encrypted.size(), out.get()) != encrypted.size()) {
       FileError("cannot write the encrypted file", outFilePath);
     }
     encrypted.clear();

@@ -27,8 +27,8 @@ std::vector<std::uint8_t> ZipUtils::Decompress(const std::vector<std::uint8_t>& 
   if (content.empty()) return content;
   if (offset > content.size() || count > content.size() - offset) {
     throw std::out_of_range("ZipUtils.Decompress: " + std::to_string(count) + " bytes from offset " +
-                            std::to_string(offset) + " run past the end of " + std::to_string(content.size()) +
-                            " bytes");
+                            std::to_string(offset) + " run past the end of " +
+                            std::to_string(content.size()) + " bytes");
   }
   return engine::Zlib::Inflate(std::span(content).subspan(offset, count), nullptr, kBuffer);
 }

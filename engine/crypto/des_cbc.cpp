@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -90,12 +91,14 @@ DesCbc::DesCbc(CipherDirection direction, std::span<const std::uint8_t> key, std
                                 std::to_string(key.size()));
   }
   if (iv.size() != kBlockSize) {
-    throw std::invalid_argument(std::string(Name(direction)) + ": the initialisation vector must be 8 bytes, not " +
+    throw std::invalid_argument(std::string(Name(direction)) +
+                                ": the initialisation vector must be 8 bytes, not " +
                                 std::to_string(iv.size()));
   }
   const EVP_CIPHER* des = DesProvider::Cipher();
   ctx_ = EVP_CIPHER_CTX_new();
-  if (ctx_ == nullptr) throw std::runtime_error(std::string(Name(direction)) + ": cannot allocate a cipher context");
+  if (ctx_ == nullptr)
+    throw std::runtime_error(std::string(Name(direction)) + ": cannot allocate a cipher context");
   int enc = direction == CipherDirection::Encrypt ? 1 : 0;
   // Padding is on by default for EVP (PKCS7 with 8-byte blocks).
   if (EVP_CipherInit_ex2(ctx_, des, key.data(), iv.data(), enc, nullptr) != 1) {
@@ -126,7 +129,8 @@ DesCbc& DesCbc::operator=(DesCbc&& other) noexcept {
 }
 
 void DesCbc::Update(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output) {
-  if (ctx_ == nullptr || finished_) throw std::logic_error(std::string(Name(direction_)) + ": the cipher is spent");
+  if (ctx_ == nullptr || finished_)
+    throw std::logic_error(std::string(Name(direction_)) + ": the cipher is spent");
   // EVP takes an int length; feed very large inputs in slices.
   constexpr std::size_t kSlice = 1 << 30;
   while (!input.empty()) {
@@ -145,7 +149,8 @@ void DesCbc::Update(std::span<const std::uint8_t> input, std::vector<std::uint8_
 }
 
 void DesCbc::Final(std::vector<std::uint8_t>& output) {
-  if (ctx_ == nullptr || finished_) throw std::logic_error(std::string(Name(direction_)) + ": the cipher is spent");
+  if (ctx_ == nullptr || finished_)
+    throw std::logic_error(std::string(Name(direction_)) + ": the cipher is spent");
   finished_ = true;
   if (direction_ == CipherDirection::Decrypt && inputBytes_ % kBlockSize != 0) {
     throw std::runtime_error("DES decryption: the data is not a whole number of 8-byte blocks (" +
@@ -161,20 +166,23 @@ void DesCbc::Final(std::vector<std::uint8_t>& output) {
     output.resize(start);
     std::string detail = OpenSslError();
     if (direction_ == CipherDirection::Decrypt) {
-      throw std::runtime_error("DES decryption: the padding is invalid (wrong key, initialisation vector or data; " +
-                               detail + ")");
+      throw std::runtime_error(
+          "DES decryption: the padding is invalid (wrong key, initialisation vector or data; " + detail +
+          ")");
     }
     throw std::runtime_error("DES encryption failed (" + detail + ")");
   }
   output.resize(start + static_cast<std::size_t>(written));
 }
 
-std::vector<std::uint8_t> DesCbc::Encrypt(std::span<const std::uint8_t> data, std::span<const std::uint8_t> key,
+std::vector<std::uint8_t> DesCbc::Encrypt(std::span<const std::uint8_t> data,
+                                          std::span<const std::uint8_t> key,
                                           std::span<const std::uint8_t> iv) {
   return RunWhole(CipherDirection::Encrypt, data, key, iv);
 }
 
-std::vector<std::uint8_t> DesCbc::Decrypt(std::span<const std::uint8_t> data, std::span<const std::uint8_t> key,
+std::vector<std::uint8_t> DesCbc::Decrypt(std::span<const std::uint8_t> data,
+                                          std::span<const std::uint8_t> key,
                                           std::span<const std::uint8_t> iv) {
   return RunWhole(CipherDirection::Decrypt, data, key, iv);
 }

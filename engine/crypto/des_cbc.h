@@ -38,9 +38,11 @@ class DesCbc {
   // not a whole number of blocks or the padding is wrong. The object is spent afterwards.
   void Final(std::vector<std::uint8_t>& output);
 
-  static std::vector<std::uint8_t> Encrypt(std::span<const std::uint8_t> data, std::span<const std::uint8_t> key,
+  static std::vector<std::uint8_t> Encrypt(std::span<const std::uint8_t> data,
+                                           std::span<const std::uint8_t> key,
                                            std::span<const std::uint8_t> iv);
-  static std::vector<std::uint8_t> Decrypt(std::span<const std::uint8_t> data, std::span<const std::uint8_t> key,
+  static std::vector<std::uint8_t> Decrypt(std::span<const std::uint8_t> data,
+                                           std::span<const std::uint8_t> key,
                                            std::span<const std::uint8_t> iv);
 
  private:

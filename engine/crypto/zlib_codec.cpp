@@ -26,9 +26,11 @@ void CheckBuffer(std::size_t bufferSize) {
 
 }  // namespace
 
-std::vector<std::uint8_t> Zlib::Compress(std::span<const std::uint8_t> data, int level, std::size_t bufferSize) {
+std::vector<std::uint8_t> Zlib::Compress(std::span<const std::uint8_t> data, int level,
+                                         std::size_t bufferSize) {
   if (level < -1 || level > 9) {
-    throw std::invalid_argument("zlib: the compression level must be -1 or 0..9, not " + std::to_string(level));
+    throw std::invalid_argument("zlib: the compression level must be -1 or 0..9, not " +
+                                std::to_string(level));
   }
   CheckBuffer(bufferSize);
   z_stream stream{};
@@ -67,7 +69,8 @@ std::vector<std::uint8_t> Zlib::Inflate(std::span<const std::uint8_t> data, std:
   CheckBuffer(bufferSize);
   z_stream stream{};
   int code = inflateInit(&stream);
-  if (code != Z_OK) throw std::runtime_error("zlib: cannot start decompression (" + Detail(stream, code) + ")");
+  if (code != Z_OK)
+    throw std::runtime_error("zlib: cannot start decompression (" + Detail(stream, code) + ")");
 
   std::vector<std::uint8_t> output;
   std::vector<std::uint8_t> buffer(bufferSize);
@@ -90,8 +93,9 @@ std::vector<std::uint8_t> Zlib::Inflate(std::span<const std::uint8_t> data, std:
     // can only be because the input ran out: the data ends inside the stream.
     if (code == Z_BUF_ERROR && stream.avail_in == 0 && offset == data.size()) {
       inflateEnd(&stream);
-      throw std::runtime_error("zlib: the compressed data ends before the end of the stream (truncated after " +
-                               std::to_string(data.size()) + " bytes)");
+      throw std::runtime_error(
+          "zlib: the compressed data ends before the end of the stream (truncated after " +
+          std::to_string(data.size()) + " bytes)");
     }
     std::string detail = code == Z_NEED_DICT ? "the stream needs a preset dictionary" : Detail(stream, code);
     inflateEnd(&stream);

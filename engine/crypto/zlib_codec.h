@@ -25,7 +25,8 @@ class Zlib {
   // bytes after it are not read, and `consumed`, when given, receives the length of the
   // stream so callers can tell whether anything followed it. Throws std::runtime_error when
   // the data ends before the stream does (truncated input) or is not a valid zlib stream.
-  static std::vector<std::uint8_t> Inflate(std::span<const std::uint8_t> data, std::size_t* consumed = nullptr,
+  static std::vector<std::uint8_t> Inflate(std::span<const std::uint8_t> data,
+                                           std::size_t* consumed = nullptr,
                                            std::size_t bufferSize = kDefaultBuffer);
 };
 

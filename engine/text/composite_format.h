@@ -3,8 +3,8 @@
 //   Format("[{0:yyyy-MM-dd HH:mm:ss.fff}]: {1}", {DateTime::Now(), text})
 // Items are {index[,alignment][:format]}; "{{" and "}}" write single braces, also inside an
 // item format. A positive alignment pads on the left, a negative one on the right, counting
-// UTF-16 units as the managed side does. A malformed item, an index without an argument or an unsupported item
-// format throws std::invalid_argument.
+// UTF-16 units as the managed side does. A malformed item, an index without an argument or an unsupported
+// item format throws std::invalid_argument.
 
 #include <initializer_list>
 #include <span>

@@ -1,12 +1,14 @@
 #include "engine/text/date_time.h"
 
+#include <algorithm>
 #include <ctime>
 #include <stdexcept>
 
 namespace quarle::engine {
 namespace {
 
-const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                 "Thursday", "Friday", "Saturday"};
 const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 
@@ -23,7 +25,8 @@ void Require(bool ok, const char* what) {
 
 std::string Padded(long value, int width) {
   std::string text = std::to_string(value < 0 ? -value : value);
-  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+  if (static_cast<int>(text.size()) < width)
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
   return value < 0 ? text.insert(0, 1, '-') : text;
 }
 
@@ -139,10 +142,14 @@ std::string DateTime::ToString(std::string_view format) const {
         out += n <= 2 ? Padded(year_ % 100, n) : Padded(year_, n);
         break;
       case 'M':
-        out += n <= 2 ? Padded(month_, n) : n == 3 ? std::string(kMonthNames[month_ - 1], 3) : kMonthNames[month_ - 1];
+        out += n <= 2   ? Padded(month_, n)
+               : n == 3 ? std::string(kMonthNames[month_ - 1], 3)
+                        : kMonthNames[month_ - 1];
         break;
       case 'd':
-        out += n <= 2 ? Padded(day_, n) : n == 3 ? std::string(kDayNames[DayOfWeek()], 3) : kDayNames[DayOfWeek()];
+        out += n <= 2   ? Padded(day_, n)
+               : n == 3 ? std::string(kDayNames[DayOfWeek()], 3)
+                        : kDayNames[DayOfWeek()];
         break;
       case 'H':
         out += Padded(hour_, std::min(n, 2));
@@ -206,7 +213,8 @@ std::string DateTime::ToString(std::string_view format) const {
         continue;
       case '%':
         // "%d" is the custom pattern "d" on its own (a single letter would be a standard one).
-        if (i + 1 == pattern.size() || pattern[i + 1] == '%') BadFormat(format, "'%' must precede one pattern letter");
+        if (i + 1 == pattern.size() || pattern[i + 1] == '%')
+          BadFormat(format, "'%' must precede one pattern letter");
         ++i;
         single = true;
         continue;

@@ -24,11 +24,10 @@ class FormatArg {
   FormatArg(char c) : value_(std::string(1, c)) {}
   FormatArg(bool value) : value_(value) {}
   template <std::signed_integral T>
-    requires(!std::same_as<T, char>)
-  FormatArg(T value) : value_(static_cast<std::int64_t>(value)) {}
+  requires(!std::same_as<T, char>) FormatArg(T value) : value_(static_cast<std::int64_t>(value)) {}
   template <std::unsigned_integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-  FormatArg(T value) : value_(static_cast<std::uint64_t>(value)) {}
+  requires(!std::same_as<T, bool> && !std::same_as<T, char>) FormatArg(T value)
+      : value_(static_cast<std::uint64_t>(value)) {}
   FormatArg(float value) : value_(value) {}
   FormatArg(double value) : value_(value) {}
   FormatArg(const DateTime& value) : value_(value) {}
@@ -41,7 +40,8 @@ class FormatArg {
   std::string ToString(std::string_view format = {}) const;
 
  private:
-  std::variant<std::monostate, std::string, std::int64_t, std::uint64_t, float, double, bool, DateTime> value_;
+  std::variant<std::monostate, std::string, std::int64_t, std::uint64_t, float, double, bool, DateTime>
+      value_;
 };
 
 }  // namespace quarle::engine

@@ -1,5 +1,6 @@
 #include "engine/text/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -37,7 +38,8 @@ void RoundToCount(Digits& d, int count) {
   d.digits.resize(static_cast<std::size_t>(count));
   if (up) {
     int i = count - 1;
-    while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') d.digits[static_cast<std::size_t>(i--)] = '0';
+    while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9')
+      d.digits[static_cast<std::size_t>(i--)] = '0';
     if (i >= 0) {
       ++d.digits[static_cast<std::size_t>(i)];
     } else {
@@ -53,21 +55,27 @@ Digits FromDouble(double value, int precision) {
   Digits d;
   d.negative = std::signbit(value);
   if (value == 0) return d;
-  // 767 significant digits hold the exact expansion of any double, so this text is not
-  // rounded and the half-away rounding below sees the true digits.
-  char buffer[800];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 767);
+  // |value| = f * 2^e with f in [0.5, 1) holding at most 53 bits, so it is a multiple of
+  // 2^(e - 53) and 53 - e decimals write it exactly: the text below is not rounded, and the
+  // half-away rounding after it sees the true digits. (Denormals need the most: 1126.)
+  double magnitude = std::fabs(value);
+  int e = 0;
+  std::frexp(magnitude, &e);
+  int decimals = std::max(0, 53 - e);
+  char buffer[1200];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals);
   std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  std::size_t e = text.find('e');
-  d.digits.reserve(e);
-  for (char c : text.substr(0, e)) {
-    if (c != '.') d.digits.push_back(c);
+  std::size_t dot = text.find('.');
+  std::string_view integer = text.substr(0, dot);
+  std::string_view fraction = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+  if (integer != "0") {
+    d.digits.assign(integer).append(fraction);
+    d.point = static_cast<int>(integer.size());
+  } else {
+    std::size_t zeros = fraction.find_first_not_of('0');
+    d.digits.assign(fraction.substr(zeros));
+    d.point = -static_cast<int>(zeros);
   }
-  int exponent = 0;
-  std::string_view exp = text.substr(e + 1);
-  if (!exp.empty() && exp.front() == '+') exp.remove_prefix(1);
-  std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
-  d.point = exponent + 1;
   TrimTrailingZeros(d);
   RoundToCount(d, precision);
   return d;
@@ -136,6 +144,13 @@ std::string Fixed(Digits d, int decimals, bool groups) {
   return out;
 }
 
+bool IsFixed(const Spec& spec) { return spec.kind == 'F' || spec.kind == 'N'; }
+
+// F and N write 2 decimals unless told otherwise; N adds the "," groups.
+std::string Fixed(const Digits& d, const Spec& spec) {
+  return Fixed(d, spec.precision < 0 ? 2 : spec.precision, spec.kind == 'N');
+}
+
 std::string General(Digits d, int precision, bool lower) {
   RoundToCount(d, precision);
   if (d.digits.empty()) return "0";
@@ -152,7 +167,8 @@ std::string General(Digits d, int precision, bool lower) {
   }
   if (d.point <= 0) return out.append("0.").append(static_cast<std::size_t>(-d.point), '0').append(d.digits);
   for (int i = 0; i < d.point; ++i) out.push_back(DigitAt(d, i));
-  if (static_cast<int>(d.digits.size()) > d.point) out.append(".").append(d.digits, static_cast<std::size_t>(d.point));
+  if (static_cast<int>(d.digits.size()) > d.point)
+    out.append(".").append(d.digits, static_cast<std::size_t>(d.point));
   return out;
 }
 
@@ -164,37 +180,24 @@ std::string FormatFloating(double value, std::string_view format, int defaultDig
   // General formats asking for more digits than the default get up to two more (the managed
   // runtime's limit); every other format starts from the default digits.
   int digits = defaultDigits;
-  if (spec.kind == 'G' && spec.precision > defaultDigits) digits = std::min(spec.precision, defaultDigits + 2);
+  if (spec.kind == 'G' && spec.precision > defaultDigits)
+    digits = std::min(spec.precision, defaultDigits + 2);
   Digits d = FromDouble(value, digits);
-  switch (spec.kind) {
-    case 'F':
-      return Fixed(d, spec.precision < 0 ? 2 : spec.precision, false);
-    case 'N':
-      return Fixed(d, spec.precision < 0 ? 2 : spec.precision, true);
-    default:
-      return General(d, spec.precision > 0 ? spec.precision : defaultDigits, spec.lower);
-  }
+  if (IsFixed(spec)) return Fixed(d, spec);
+  return General(d, spec.precision > 0 ? spec.precision : defaultDigits, spec.lower);
 }
 
 std::string FormatInteger(std::uint64_t magnitude, bool negative, std::string_view format) {
   Spec spec = ParseSpec(format);
   Digits d = FromInteger(magnitude, negative);
-  switch (spec.kind) {
-    case 'F':
-      return Fixed(d, spec.precision < 0 ? 2 : spec.precision, false);
-    case 'N':
-      return Fixed(d, spec.precision < 0 ? 2 : spec.precision, true);
-    case 'D': {
-      std::string text = std::to_string(magnitude);
-      if (spec.precision > static_cast<int>(text.size())) {
-        text.insert(0, static_cast<std::size_t>(spec.precision) - text.size(), '0');
-      }
-      return negative ? text.insert(0, 1, '-') : text;
-    }
-    default:
-      if (spec.precision <= 0) return std::string(negative ? "-" : "").append(std::to_string(magnitude));
-      return General(d, spec.precision, spec.lower);
+  if (IsFixed(spec)) return Fixed(d, spec);
+  if (spec.kind == 'G' && spec.precision > 0) return General(d, spec.precision, spec.lower);
+  // D and the default text: every digit, D zero-padded to its precision.
+  std::string text = std::to_string(magnitude);
+  if (spec.kind == 'D' && spec.precision > static_cast<int>(text.size())) {
+    text.insert(0, static_cast<std::size_t>(spec.precision) - text.size(), '0');
   }
+  return negative ? text.insert(0, 1, '-') : text;
 }
 
 }  // namespace
@@ -209,7 +212,8 @@ std::string NumberFormat::Format(float value, std::string_view format) {
 
 std::string NumberFormat::Format(std::int64_t value, std::string_view format) {
   // The magnitude of INT64_MIN does not fit int64; compute it unsigned.
-  std::uint64_t magnitude = value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
+  std::uint64_t magnitude =
+      value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
   return FormatInteger(magnitude, value < 0, format);
 }
 

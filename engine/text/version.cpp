@@ -7,7 +7,8 @@ namespace quarle::engine {
 namespace {
 
 void RequireNonNegative(std::int32_t part, const char* name) {
-  if (part < 0) throw std::invalid_argument(std::string("Version: the ") + name + " part must not be negative");
+  if (part < 0)
+    throw std::invalid_argument(std::string("Version: the ") + name + " part must not be negative");
 }
 
 // White space as the managed integer parser skips it: space and \t \n \v \f \r.
@@ -23,7 +24,8 @@ std::optional<std::string> ParsePart(std::string_view text, std::int32_t& value)
   std::int64_t number = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
     number = number * 10 + (text[i] - '0');
-    if (number > INT32_MAX + std::int64_t{1}) number = INT32_MAX + std::int64_t{1};  // saturate; overflow below
+    if (number > INT32_MAX + std::int64_t{1})
+      number = INT32_MAX + std::int64_t{1};  // saturate; overflow below
   }
   if (i == digitsStart) return "is not a decimal number";
   while (i < text.size() && IsBlank(text[i])) ++i;
@@ -53,7 +55,8 @@ std::optional<Version> ParseVersion(std::string_view text, std::string* error) {
   std::int32_t values[4] = {0, 0, -1, -1};
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (auto why = ParsePart(parts[i], values[i])) {
-      if (error != nullptr) *error = "part " + std::to_string(i + 1) + " (\"" + std::string(parts[i]) + "\") " + *why;
+      if (error != nullptr)
+        *error = "part " + std::to_string(i + 1) + " (\"" + std::string(parts[i]) + "\") " + *why;
       return std::nullopt;
     }
   }

@@ -72,10 +72,9 @@ TEST(MD5UtilsDes, SumsThatOverflowWrapLikeUncheckedIntAddition) {
   MD5Utils utils;
   Bytes plain = B("wrap");
   for (std::int32_t key : {INT32_MAX, INT32_MIN, INT32_MAX - build::kDesKeyAddend + 1}) {
-    auto wrapped = static_cast<std::int32_t>(static_cast<std::int64_t>(key) + build::kDesKeyAddend -
-                                             (static_cast<std::int64_t>(key) + build::kDesKeyAddend > INT32_MAX
-                                                  ? (std::int64_t{1} << 32)
-                                                  : 0));
+    auto wrapped = static_cast<std::int32_t>(
+        static_cast<std::int64_t>(key) + build::kDesKeyAddend -
+        (static_cast<std::int64_t>(key) + build::kDesKeyAddend > INT32_MAX ? (std::int64_t{1} << 32) : 0));
     std::string text = std::to_string(wrapped);
     ASSERT_GE(text.size(), 8u) << key;
     EXPECT_EQ(utils.EncryptDES(plain, key), DesCbc::Encrypt(plain, B(text.substr(0, 8)), kIv)) << key;
@@ -129,7 +128,8 @@ TEST(MD5UtilsDes, FileEncryptionChecksTheKeyBeforeTouchingAnyFile) {
   auto in = dir.Write("plain.bin", "data");
   auto out = dir.Path() / "out.bin";
   EXPECT_THROW(MD5Utils::EncryptDESFile(in.string(), out.string(), 1234567), std::invalid_argument);
-  EXPECT_THROW(MD5Utils::EncryptDESFile((dir.Path() / "absent").string(), out.string(), 42), std::invalid_argument);
+  EXPECT_THROW(MD5Utils::EncryptDESFile((dir.Path() / "absent").string(), out.string(), 42),
+               std::invalid_argument);
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 

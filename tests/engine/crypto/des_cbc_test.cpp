@@ -70,6 +70,17 @@ TEST(DesCbc, PaddingAddsOneToEightBytes) {
   }
 }
 
+Bytes InChunks(CipherDirection direction, const Bytes& key, const Bytes& iv, const Bytes& data,
+               std::size_t chunk) {
+  DesCbc cipher(direction, key, iv);
+  Bytes out;
+  for (std::size_t i = 0; i < data.size(); i += chunk) {
+    cipher.Update(std::span(data).subspan(i, std::min(chunk, data.size() - i)), out);
+  }
+  cipher.Final(out);
+  return out;
+}
+
 TEST(DesCbc, StreamingInUnevenChunksGivesTheWholeBufferResult) {
   std::mt19937 rng(3);
   Bytes plain(5000);
@@ -79,21 +90,9 @@ TEST(DesCbc, StreamingInUnevenChunksGivesTheWholeBufferResult) {
   Bytes whole = DesCbc::Encrypt(plain, key, iv);
 
   for (std::size_t chunk : {1u, 7u, 8u, 9u, 513u, 4096u}) {
-    DesCbc enc(CipherDirection::Encrypt, key, iv);
-    Bytes cipher;
-    for (std::size_t i = 0; i < plain.size(); i += chunk) {
-      enc.Update(std::span(plain).subspan(i, std::min(chunk, plain.size() - i)), cipher);
-    }
-    enc.Final(cipher);
+    Bytes cipher = InChunks(CipherDirection::Encrypt, key, iv, plain, chunk);
     EXPECT_EQ(cipher, whole) << "chunk " << chunk;
-
-    DesCbc dec(CipherDirection::Decrypt, key, iv);
-    Bytes back;
-    for (std::size_t i = 0; i < cipher.size(); i += chunk) {
-      dec.Update(std::span(cipher).subspan(i, std::min(chunk, cipher.size() - i)), back);
-    }
-    dec.Final(back);
-    EXPECT_EQ(back, plain) << "chunk " << chunk;
+    EXPECT_EQ(InChunks(CipherDirection::Decrypt, key, iv, cipher, chunk), plain) << "chunk " << chunk;
   }
 }
 
@@ -115,8 +114,10 @@ void ExpectDecryptError(const Bytes& data, const Bytes& key, const Bytes& iv, co
 TEST(DesCbc, DecryptionFailsOnPartialBlocksEmptyInputAndBadPadding) {
   Bytes key = B("87654321");
   Bytes cipher = DesCbc::Encrypt(B("ABCDEFG"), key, kZeroIv);
-  ExpectDecryptError(Bytes(cipher.begin(), cipher.begin() + 5), key, kZeroIv, "whole number of 8-byte blocks");
-  ExpectDecryptError(Bytes(cipher.begin(), cipher.begin() + 12), key, kZeroIv, "whole number of 8-byte blocks");
+  ExpectDecryptError(Bytes(cipher.begin(), cipher.begin() + 5), key, kZeroIv,
+                     "whole number of 8-byte blocks");
+  ExpectDecryptError(Bytes(cipher.begin(), cipher.begin() + 12), key, kZeroIv,
+                     "whole number of 8-byte blocks");
   ExpectDecryptError({}, key, kZeroIv, "empty");
 
   // Without its padding block the last block decrypts to "ABCDEFG\0": a final byte of 0 is

@@ -36,7 +36,8 @@ TEST(Zlib, SmallInputsGiveTheReferenceStreams) {
 }
 
 TEST(Zlib, RoundTripsEveryKindOfInputAtEveryBufferSize) {
-  const std::vector<Bytes> inputs = {{}, {0x00}, {0xff}, Text("hello"), Repetitive(100'000), Random(70'000, 1)};
+  const std::vector<Bytes> inputs = {
+      {}, {0x00}, {0xff}, Text("hello"), Repetitive(100'000), Random(70'000, 1)};
   for (const Bytes& input : inputs) {
     for (int level : {0, 1, 9}) {
       Bytes reference = Zlib::Compress(input, level);
@@ -47,7 +48,8 @@ TEST(Zlib, RoundTripsEveryKindOfInputAtEveryBufferSize) {
           EXPECT_EQ(packed, reference) << input.size() << " bytes, level " << level << ", buffer " << buffer;
         }
         std::size_t consumed = 0;
-        EXPECT_EQ(Zlib::Inflate(packed, &consumed, buffer), input) << input.size() << " bytes, level " << level;
+        EXPECT_EQ(Zlib::Inflate(packed, &consumed, buffer), input)
+            << input.size() << " bytes, level " << level;
         EXPECT_EQ(consumed, packed.size());
       }
     }

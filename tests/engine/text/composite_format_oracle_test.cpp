@@ -119,11 +119,41 @@ TEST(CompositeFormatOracle, ItemsEscapesAlignmentAndMalformedItems) {
 TEST(CompositeFormatOracle, FloatsRoundAsMonoDoesIncludingMidpoints) {
   const float maxFloat = std::numeric_limits<float>::max();
   std::vector<Arg> floats;
-  for (float f : {0.125f, 2.675f, 1.005f, 0.015f, 0.025f, 9.995f, 99.995f, 0.995f, -2.675f, -0.005f, -0.004f,
-                  -0.001f, -0.0f, 0.0f, 0.1f, 0.3f, 1.0f / 3.0f, -2.5f, 1024.5f, 1e10f, 1e-5f, 1e-4f, 1.5e-7f,
-                  16777216.0f, 123456789.0f, 1234567.0f, 12345678.0f, maxFloat, -maxFloat, FLT_MIN,
-                  std::numeric_limits<float>::denorm_min(), 1048576.0f * 0.0009765625f, 1048577.0f * 9.536743e-7f,
-                  std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+  for (float f : {0.125f,
+                  2.675f,
+                  1.005f,
+                  0.015f,
+                  0.025f,
+                  9.995f,
+                  99.995f,
+                  0.995f,
+                  -2.675f,
+                  -0.005f,
+                  -0.004f,
+                  -0.001f,
+                  -0.0f,
+                  0.0f,
+                  0.1f,
+                  0.3f,
+                  1.0f / 3.0f,
+                  -2.5f,
+                  1024.5f,
+                  1e10f,
+                  1e-5f,
+                  1e-4f,
+                  1.5e-7f,
+                  16777216.0f,
+                  123456789.0f,
+                  1234567.0f,
+                  12345678.0f,
+                  maxFloat,
+                  -maxFloat,
+                  FLT_MIN,
+                  std::numeric_limits<float>::denorm_min(),
+                  1048576.0f * 0.0009765625f,
+                  1048577.0f * 9.536743e-7f,
+                  std::numeric_limits<float>::infinity(),
+                  -std::numeric_limits<float>::infinity(),
                   std::numeric_limits<float>::quiet_NaN()}) {
     floats.push_back(Fl(f));
   }
@@ -133,9 +163,27 @@ TEST(CompositeFormatOracle, FloatsRoundAsMonoDoesIncludingMidpoints) {
 
 TEST(CompositeFormatOracle, DoublesRoundAsMonoDoes) {
   std::vector<Arg> doubles;
-  for (double d : {0.125, 2.675, 0.1, 1.0 / 3.0, 0.1 + 0.2, -1.5, -0.0, 1e15, 1e16, 1e21, 123456789012345678.0,
-                   1e-5, 1e-4, 0.00012345678901234, DBL_MAX, -DBL_MAX, DBL_MIN, 5e-324, 999999999999999.5,
-                   0.9999999999999995, std::numeric_limits<double>::infinity(),
+  for (double d : {0.125,
+                   2.675,
+                   0.1,
+                   1.0 / 3.0,
+                   0.1 + 0.2,
+                   -1.5,
+                   -0.0,
+                   1e15,
+                   1e16,
+                   1e21,
+                   123456789012345678.0,
+                   1e-5,
+                   1e-4,
+                   0.00012345678901234,
+                   DBL_MAX,
+                   -DBL_MAX,
+                   DBL_MIN,
+                   5e-324,
+                   999999999999999.5,
+                   0.9999999999999995,
+                   std::numeric_limits<double>::infinity(),
                    std::numeric_limits<double>::quiet_NaN()}) {
     doubles.push_back(Db(d));
   }
@@ -143,56 +191,25 @@ TEST(CompositeFormatOracle, DoublesRoundAsMonoDoes) {
 }
 
 TEST(CompositeFormatOracle, IntegersOfEveryWidth) {
-  std::vector<Arg> integers = {I(0),         I(-7),        I(7),         I(INT32_MIN), I(INT32_MAX),
-                               I(1234567),   L(INT64_MIN), L(INT64_MAX), L(-10000),    U(UINT64_MAX),
-                               U(1000000000)};
-  ExpectSameAsMono(Cross(integers, {"", "D", "d", "D5", "D010", "D20", "N0", "N2", "n", "F2", "F", "G", "G3", "g2"}));
+  std::vector<Arg> integers = {I(0),         I(-7),        I(7),      I(INT32_MIN),  I(INT32_MAX), I(1234567),
+                               L(INT64_MIN), L(INT64_MAX), L(-10000), U(UINT64_MAX), U(1000000000)};
+  ExpectSameAsMono(
+      Cross(integers, {"", "D", "d", "D5", "D010", "D20", "N0", "N2", "n", "F2", "F", "G", "G3", "g2"}));
 }
 
 TEST(CompositeFormatOracle, DatePatterns) {
-  std::vector<Arg> dates = {Dt(2024, 3, 5, 7, 8, 9, 45),    Dt(1999, 12, 31, 23, 59, 59, 999),
-                            Dt(2024, 2, 29, 12, 0, 0, 0),    Dt(2024, 1, 1, 0, 0, 0, 450),
-                            Dt(1, 1, 1, 0, 0, 0, 0),         Dt(9999, 12, 31, 23, 59, 59, 999),
+  std::vector<Arg> dates = {Dt(2024, 3, 5, 7, 8, 9, 45),  Dt(1999, 12, 31, 23, 59, 59, 999),
+                            Dt(2024, 2, 29, 12, 0, 0, 0), Dt(2024, 1, 1, 0, 0, 0, 450),
+                            Dt(1, 1, 1, 0, 0, 0, 0),      Dt(9999, 12, 31, 23, 59, 59, 999),
                             Dt(2023, 7, 16, 13, 5, 6, 7)};
-  ExpectSameAsMono(Cross(dates, {"yyyy-MM-dd HH:mm:ss.fff",
-                                 "",
-                                 "d",
-                                 "D",
-                                 "f",
-                                 "F",
-                                 "g",
-                                 "G",
-                                 "m",
-                                 "M",
-                                 "s",
-                                 "t",
-                                 "T",
-                                 "y",
-                                 "Y",
-                                 "h:mm tt",
-                                 "hh t",
-                                 "y yy yyy yyyy yyyyy",
-                                 "M MM MMM MMMM",
-                                 "d dd ddd dddd",
-                                 "H HH HHH h hh m mm s ss",
-                                 "f ff fff ffff fffffff",
-                                 "F FF FFF FFFFFFF",
-                                 "ss.FFF",
-                                 "'lit:eral' \"q\\\"uote\" \\y %d",
-                                 "%d",
-                                 "%M",
-                                 "%dd",
-                                 "HH\\:mm",
-                                 "yyyy/MM/dd",
-                                 "g gg",
-                                 "zzz",
-                                 "X-Q!",
-                                 // Malformed: both sides refuse.
-                                 "'open",
-                                 "ab\\",
-                                 "%",
-                                 "ffffffff",
-                                 "Q"}));
+  ExpectSameAsMono(Cross(
+      dates,
+      {"yyyy-MM-dd HH:mm:ss.fff", "", "d", "D", "f", "F", "g", "G", "m", "M", "s", "t", "T", "y", "Y",
+       "h:mm tt", "hh t", "y yy yyy yyyy yyyyy", "M MM MMM MMMM", "d dd ddd dddd", "H HH HHH h hh m mm s ss",
+       "f ff fff ffff fffffff", "F FF FFF FFFFFFF", "ss.FFF", "'lit:eral' \"q\\\"uote\" \\y %d", "%d", "%M",
+       "%dd", "HH\\:mm", "yyyy/MM/dd", "g gg", "zzz", "X-Q!",
+       // Malformed: both sides refuse.
+       "'open", "ab\\", "%", "ffffffff", "Q"}));
 }
 
 // Random values cover the digit machinery far beyond the hand-picked table: bit patterns
@@ -212,7 +229,8 @@ TEST(CompositeFormatOracle, RandomSweepOfFloatsDoublesAndIntegers) {
   for (int i = 0; i < 4000; ++i) {
     std::uint64_t bits = rng();
     // Half of them with exponents near 1 so that fixed formats show real digits.
-    if (i % 2 == 0) bits = (bits & 0x800FFFFFFFFFFFFFull) | (static_cast<std::uint64_t>(1023 - 40 + rng() % 80) << 52);
+    if (i % 2 == 0)
+      bits = (bits & 0x800FFFFFFFFFFFFFull) | (static_cast<std::uint64_t>(1023 - 40 + rng() % 80) << 52);
     cases.push_back({"{0}|{0:F2}|{0:G17}|{0:N3}|{0:G6}", {Db(std::bit_cast<double>(bits))}});
   }
   for (int i = 0; i < 1000; ++i) {

@@ -41,7 +41,8 @@ const quarle::testing::TempDir& OracleDir() {
 bool BuildOracle(const std::filesystem::path& exe) {
   if (std::filesystem::exists(exe)) return true;
   std::string command = std::string(QUARLE_MCS) + " -nologo -out:" + Quote(exe) + " " +
-                        Quote(QUARLE_TEXT_ORACLE_SOURCE) + " > " + Quote(OracleDir().Path() / "mcs.log") + " 2>&1";
+                        Quote(QUARLE_TEXT_ORACLE_SOURCE) + " > " + Quote(OracleDir().Path() / "mcs.log") +
+                        " 2>&1";
   if (std::system(command.c_str()) != 0) {
     ADD_FAILURE() << "mcs failed:\n" << quarle::testing::ReadFile(OracleDir().Path() / "mcs.log");
     return false;
