@@ -23,8 +23,13 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 // Mono keeps its metadata, JIT and thread structures until the process exits and frees
-// none of them; under LeakSanitizer that would fail every program that embeds it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libmonosgen-2.0.so\n"; }
+// none of them; under LeakSanitizer that would fail every program that embeds it. Its
+// debugger agent's formatted strings come from vasprintf with a stack the sanitizer
+// cannot walk past (Mono is built without frame pointers), hence the second line.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libmonosgen-2.0.so\n"
+         "leak:__vasprintf_internal\n";
+}
 #endif
 
 namespace quarle::engine {

@@ -33,7 +33,12 @@ void NativeKeep(MonoObject* function) { KeptDelegate() = ClrDelegate(function); 
 
 }  // namespace
 
-std::filesystem::path ClrFixtureDir() { return quarle::testing::BuildDir() / "tests" / "fixtures" / "clr"; }
+std::filesystem::path ClrFixtureDir() {
+  // The suite sits in <build>/tests, so this holds however the binary is started.
+  const std::filesystem::path besideSuite = ClrDomain::ExecutableDir() / "fixtures" / "clr";
+  if (std::filesystem::exists(besideSuite)) return besideSuite;
+  return quarle::testing::BuildDir() / "tests" / "fixtures" / "clr";
+}
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
