@@ -4,6 +4,7 @@
 
 #include "engine/clr/clr_error.h"
 #include "engine/clr/clr_gc_handle.h"
+#include "engine/clr/clr_runtime.h"
 #include "engine/clr/clr_string.h"
 #include "engine/clr/clr_type.h"
 
@@ -23,6 +24,7 @@ std::string ClrObject::TypeName() const {
 std::string ClrObject::ToString() const {
   MonoObject* object = Get();
   if (object == nullptr) return {};
+  ClrRuntime::EnterDomain(mono_object_get_domain(object));
   MonoObject* exception = nullptr;
   MonoString* text = mono_object_to_string(object, &exception);
   if (exception != nullptr) throw ClrException::FromManaged(exception);

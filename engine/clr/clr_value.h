@@ -31,6 +31,8 @@ class ClrValue {
   ClrValue(const char* value) : value_(std::string(value)) {}
   // An empty object is the null value.
   ClrValue(ClrObject value);
+  // A raw MonoObject* would silently become a bool; wrap it in a ClrObject instead.
+  ClrValue(const void*) = delete;
 
   ClrValueKind Kind() const { return static_cast<ClrValueKind>(value_.index()); }
   bool IsNull() const { return Kind() == ClrValueKind::Null; }
