@@ -39,8 +39,17 @@ void ReadAppJson(const std::filesystem::path& path, DeviceProfile& device) {
       device.screenWidth = d["screen"].at(0).get<int>();
       device.screenHeight = d["screen"].at(1).get<int>();
     }
-    for (const auto& c : d.value("cutouts", nlohmann::json::array()))
-      device.cutouts.push_back({c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), c.at(3).get<float>()});
+    const auto readRects = [](const nlohmann::json& list) {
+      std::vector<Rect> rects;
+      for (const auto& c : list)
+        rects.push_back({c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), c.at(3).get<float>()});
+      return rects;
+    };
+    device.cutouts = readRects(d.value("cutouts", nlohmann::json::array()));
+    if (d.contains("windowCutouts")) device.windowCutouts = readRects(d["windowCutouts"]);
+    device.testChannel = d.value("testChannel", device.testChannel);
+    for (const auto& [key, value] : d.value("metadata", nlohmann::json::object()).items())
+      device.metadata[key] = value.is_string() ? value.get<std::string>() : value.dump();
     device.systemLanguage = d.value("systemLanguage", device.systemLanguage);
     device.network = ParseNetwork(d.value("network", std::string("wifi")));
     device.deviceId = d.value("deviceId", device.deviceId);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -38,6 +39,12 @@ struct DeviceProfile {
   NetworkReachability network = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::string deviceId = "quarle-device-0001";
   std::string model = "Quarle Simulated Device";
+  // What the Android window insets report as display cutouts, in the same coordinates as
+  // `cutouts`. Unset: the same as `cutouts`. A device whose engine sees no cutout but whose
+  // window does has `cutouts` empty and this set.
+  std::optional<std::vector<Rect>> windowCutouts;
+  std::string testChannel = "quarle-test";    // what the game's activity answers to "GetChannel"
+  std::map<std::string, std::string> metadata;  // the package manifest's <meta-data> values
 };
 
 struct PlayerOptions {

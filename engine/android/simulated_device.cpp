@@ -1,0 +1,105 @@
+#include "engine/android/simulated_device.h"
+
+#include <vector>
+
+#include "engine/android/device_classes.h"
+#include "engine/android/java_call_log.h"
+#include "engine/android/java_class_registry.h"
+
+namespace quarle::engine {
+namespace {
+
+struct AnswerRule {
+  int id;
+  std::string className;
+  std::string method;
+  NativeMessage message;
+};
+
+struct State {
+  bool activityMade = false;
+  AndroidJavaObject activity;
+  std::vector<AnswerRule> answers;
+  int nextAnswerId = 1;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+// One pass, so that an argument's own text is never substituted again.
+std::string Substitute(const std::string& text, const JavaArgs& args) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto close = text[i] == '{' ? text.find('}', i) : std::string::npos;
+    if (close != std::string::npos && close > i + 1 &&
+        text.find_first_not_of("0123456789", i + 1) == close && close - i <= 4) {
+      const auto index = std::stoul(text.substr(i + 1, close - i - 1));
+      if (index < args.size()) {
+        out += args[index].Text();
+        i = close;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+void RegisterDeviceClasses(JavaClassRegistry& registry) {
+  RegisterLangClasses(registry);
+  RegisterActivityClasses(registry);
+  RegisterOsClasses(registry);
+  RegisterWindowClasses(registry);
+  RegisterMakerClasses(registry);
+}
+
+const DeviceProfile& SimulatedDevice::Profile() {
+  static const DeviceProfile fallback;
+  Player* player = Player::Current();
+  return player != nullptr ? player->device() : fallback;
+}
+
+AndroidJavaObject SimulatedDevice::CurrentActivity() {
+  auto& s = S();
+  if (!s.activityMade) {
+    s.activityMade = true;
+    s.activity = AndroidJavaObject(NewGameActivity());
+  }
+  return s.activity;
+}
+
+void SimulatedDevice::SetCurrentActivity(AndroidJavaObject activity) {
+  S().activityMade = true;
+  S().activity = std::move(activity);
+}
+
+int SimulatedDevice::AddAnswer(std::string className, std::string method, NativeMessage message) {
+  auto& s = S();
+  if (className.empty()) className = kActivityClass;
+  s.answers.push_back({s.nextAnswerId, std::move(className), std::move(method), std::move(message)});
+  return s.nextAnswerId++;
+}
+
+void SimulatedDevice::RemoveAnswer(int id) {
+  std::erase_if(S().answers, [id](const AnswerRule& a) { return a.id == id; });
+}
+
+void SimulatedDevice::Answer(const JavaCall& call) {
+  for (const auto& a : S().answers)
+    if (a.method == call.method && a.className == call.className)
+      NativeMessages::Send(a.message.object, a.message.method, Substitute(a.message.text, call.args));
+}
+
+void SimulatedDevice::Reset() {
+  JavaCallLog::Clear();
+  auto& s = S();
+  s.answers.clear();
+  s.activityMade = false;
+  s.activity = {};
+}
+
+}  // namespace quarle::engine
