@@ -62,7 +62,8 @@ void FrameCall(benchmark::State& state) {
 void NamedStringCall(benchmark::State& state) {
   const ClrValue argument("player");
   for (auto _ : state) {
-    ClrValue result = HotFix()->domain.FindType("HotFix_Quarle.Main").FindMethod("Greet", 1).Invoke({argument});
+    ClrValue result =
+        HotFix()->domain.FindType("HotFix_Quarle.Main").FindMethod("Greet", 1).Invoke({argument});
     benchmark::DoNotOptimize(result);
   }
 }

@@ -1,14 +1,14 @@
 #include "engine/clr/clr_arguments.h"
 
-#include <cstring>
-#include <limits>
-#include <optional>
-#include <string>
-
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/debug-helpers.h>
 #include <mono/metadata/metadata.h>
+
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
 
 #include "engine/clr/clr_error.h"
 #include "engine/clr/clr_string.h"
@@ -58,6 +58,13 @@ void ClrArguments::Store(int index, T value) {
   params_[index] = slots_[index].bytes;
 }
 
+template <typename T>
+bool ClrArguments::StoreIntegral(int index, std::optional<std::int64_t> value) {
+  if (!value || !InRange<T>(*value)) return false;
+  Store(index, static_cast<T>(*value));
+  return true;
+}
+
 ClrArguments::ClrArguments(MonoMethod* method, std::span<const ClrValue> values) {
   MonoMethodSignature* signature = mono_method_signature(method);
   if (signature == nullptr) throw ClrError("cannot read the signature of " + MethodName(method));
@@ -70,7 +77,8 @@ ClrArguments::ClrArguments(MonoMethod* method, std::span<const ClrValue> values)
     throw ClrError(MethodName(method) + " has more than " + std::to_string(kMaxArguments) + " parameters");
   }
   void* iterator = nullptr;
-  for (int i = 0; i < count; ++i) Convert(method, i, mono_signature_get_params(signature, &iterator), values[i]);
+  for (int i = 0; i < count; ++i)
+    Convert(method, i, mono_signature_get_params(signature, &iterator), values[i]);
 }
 
 void ClrArguments::Convert(MonoMethod* method, int index, MonoType* type, const ClrValue& value) {
@@ -96,30 +104,30 @@ void ClrArguments::Convert(MonoMethod* method, int index, MonoType* type, const 
       if (value.Kind() != ClrValueKind::Bool) Mismatch(method, index, type, value);
       return Store<MonoBoolean>(index, value.AsBool() ? 1 : 0);
     case MONO_TYPE_I1:
-      if (!integral || !InRange<std::int8_t>(*integral)) Mismatch(method, index, type, value);
-      return Store(index, static_cast<std::int8_t>(*integral));
+      if (!StoreIntegral<std::int8_t>(index, integral)) Mismatch(method, index, type, value);
+      return;
     case MONO_TYPE_U1:
-      if (!integral || !InRange<std::uint8_t>(*integral)) Mismatch(method, index, type, value);
-      return Store(index, static_cast<std::uint8_t>(*integral));
+      if (!StoreIntegral<std::uint8_t>(index, integral)) Mismatch(method, index, type, value);
+      return;
     case MONO_TYPE_I2:
-      if (!integral || !InRange<std::int16_t>(*integral)) Mismatch(method, index, type, value);
-      return Store(index, static_cast<std::int16_t>(*integral));
+      if (!StoreIntegral<std::int16_t>(index, integral)) Mismatch(method, index, type, value);
+      return;
     case MONO_TYPE_U2:
     case MONO_TYPE_CHAR:
-      if (!integral || !InRange<std::uint16_t>(*integral)) Mismatch(method, index, type, value);
-      return Store(index, static_cast<std::uint16_t>(*integral));
+      if (!StoreIntegral<std::uint16_t>(index, integral)) Mismatch(method, index, type, value);
+      return;
     case MONO_TYPE_I4:
-      if (!integral || !InRange<std::int32_t>(*integral)) Mismatch(method, index, type, value);
-      return Store(index, static_cast<std::int32_t>(*integral));
+      if (!StoreIntegral<std::int32_t>(index, integral)) Mismatch(method, index, type, value);
+      return;
     case MONO_TYPE_U4:
-      if (!integral || !InRange<std::uint32_t>(*integral)) Mismatch(method, index, type, value);
-      return Store(index, static_cast<std::uint32_t>(*integral));
+      if (!StoreIntegral<std::uint32_t>(index, integral)) Mismatch(method, index, type, value);
+      return;
     case MONO_TYPE_I8:
-      if (!integral) Mismatch(method, index, type, value);
-      return Store(index, *integral);
+      if (!StoreIntegral<std::int64_t>(index, integral)) Mismatch(method, index, type, value);
+      return;
     case MONO_TYPE_U8:
-      if (!integral || !InRange<std::uint64_t>(*integral)) Mismatch(method, index, type, value);
-      return Store(index, static_cast<std::uint64_t>(*integral));
+      if (!StoreIntegral<std::uint64_t>(index, integral)) Mismatch(method, index, type, value);
+      return;
     case MONO_TYPE_R4:
       if (value.Kind() == ClrValueKind::Float) return Store(index, value.AsFloat());
       if (value.Kind() == ClrValueKind::Int32) return Store(index, static_cast<float>(value.AsInt32()));

@@ -5,11 +5,12 @@
 // conservatively and so sees, and pins, the strings and boxes made here, while it would
 // not see them on the heap.
 
+#include <mono/metadata/object.h>
+
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
-
-#include <mono/metadata/object.h>
 
 #include "engine/clr/clr_value.h"
 
@@ -40,6 +41,9 @@ class ClrArguments {
   void Convert(MonoMethod* method, int index, MonoType* type, const ClrValue& value);
   template <typename T>
   void Store(int index, T value);
+  // False when `value` is missing or out of T's range.
+  template <typename T>
+  bool StoreIntegral(int index, std::optional<std::int64_t> value);
 
   std::array<Slot, kMaxArguments> slots_{};
   std::array<void*, kMaxArguments> params_{};

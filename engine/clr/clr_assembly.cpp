@@ -1,13 +1,15 @@
 #include "engine/clr/clr_assembly.h"
 
-#include <string>
-
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/class.h>
 
+#include <string>
+
 namespace quarle::engine {
 
-MonoImage* ClrAssembly::Image() const { return assembly_ != nullptr ? mono_assembly_get_image(assembly_) : nullptr; }
+MonoImage* ClrAssembly::Image() const {
+  return assembly_ != nullptr ? mono_assembly_get_image(assembly_) : nullptr;
+}
 
 std::string ClrAssembly::Name() const {
   if (assembly_ == nullptr) return {};
@@ -25,7 +27,8 @@ ClrType ClrAssembly::FindType(std::string_view fullName) const {
   const std::string name(dot == std::string_view::npos ? outer : outer.substr(dot + 1));
   MonoClass* type = mono_class_from_name(Image(), space.c_str(), name.c_str());
 
-  std::string_view rest = nestedAt == std::string_view::npos ? std::string_view() : fullName.substr(nestedAt + 1);
+  std::string_view rest =
+      nestedAt == std::string_view::npos ? std::string_view() : fullName.substr(nestedAt + 1);
   while (type != nullptr && !rest.empty()) {
     const std::size_t next = rest.find_first_of("/+");
     const std::string_view part = rest.substr(0, next);

@@ -1,11 +1,11 @@
 #pragma once
 // An assembly loaded into a domain, and its types by full name.
 
-#include <string>
-#include <string_view>
-
 #include <mono/metadata/image.h>
 #include <mono/utils/mono-forward.h>
+
+#include <string>
+#include <string_view>
 
 #include "engine/clr/clr_type.h"
 

@@ -1,13 +1,13 @@
 #include "engine/clr/clr_domain.h"
 
-#include <fstream>
-#include <iterator>
-#include <optional>
-
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/image.h>
 #include <mono/metadata/mono-debug.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "engine/clr/clr_error.h"
 #include "engine/clr/clr_runtime.h"
@@ -60,9 +60,10 @@ ClrAssembly ClrDomain::Load(const std::string& label, std::span<const std::uint8
   static int serial = 0;
   const std::string imageName = "memory:" + std::to_string(++serial) + ":" + label;
   MonoImageOpenStatus status = MONO_IMAGE_OK;
-  MonoImage* opened = mono_image_open_from_data_with_name(
-      reinterpret_cast<char*>(const_cast<std::uint8_t*>(image.data())), static_cast<std::uint32_t>(image.size()),
-      /*need_copy=*/1, &status, /*refonly=*/0, imageName.c_str());
+  MonoImage* opened =
+      mono_image_open_from_data_with_name(reinterpret_cast<char*>(const_cast<std::uint8_t*>(image.data())),
+                                          static_cast<std::uint32_t>(image.size()),
+                                          /*need_copy=*/1, &status, /*refonly=*/0, imageName.c_str());
   if (opened == nullptr) throw ClrError("cannot load assembly " + label + ": " + mono_image_strerror(status));
 
   // Symbols must be attached before the assembly is loaded: the load registers the image
@@ -81,7 +82,8 @@ ClrAssembly ClrDomain::Load(const std::string& label, std::span<const std::uint8
   MonoAssembly* assembly = mono_assembly_load_from_full(opened, location.c_str(), &status, /*refonly=*/0);
   const bool reused = assembly != nullptr && mono_assembly_get_image(assembly) != opened;
   mono_image_close(opened);  // a loaded assembly keeps its own reference
-  if (assembly == nullptr) throw ClrError("cannot load assembly " + label + ": " + mono_image_strerror(status));
+  if (assembly == nullptr)
+    throw ClrError("cannot load assembly " + label + ": " + mono_image_strerror(status));
   if (reused) {
     throw ClrError("assembly " + label + " is already loaded in CLR domain " + friendlyName_ +
                    "; load changed code into a new domain");

@@ -4,14 +4,14 @@
 // (the hot-fix host keeps its domain for the life of the process); ClrDomain is the
 // owner's handle and its list of loaded assemblies.
 
+#include <mono/utils/mono-forward.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <mono/utils/mono-forward.h>
 
 #include "engine/clr/clr_assembly.h"
 
@@ -23,7 +23,8 @@ class ClrDomain {
   // of the assemblies loaded here resolve first against assemblies already loaded into
   // the domain, then against files in `referenceDir` (default: the executable's folder,
   // where Quarle.Framework.dll sits).
-  static ClrDomain Create(std::string_view friendlyName, std::filesystem::path referenceDir = ExecutableDir());
+  static ClrDomain Create(std::string_view friendlyName,
+                          std::filesystem::path referenceDir = ExecutableDir());
 
   ClrDomain(ClrDomain&&) noexcept = default;
   ClrDomain& operator=(ClrDomain&&) noexcept = default;

@@ -1,8 +1,8 @@
 #include "engine/clr/clr_gc_handle.h"
 
-#include <utility>
-
 #include <mono/metadata/object.h>
+
+#include <utility>
 
 namespace quarle::engine {
 

@@ -3,9 +3,9 @@
 // lets the collector move the object (read the target again after managed code ran); a
 // pinned one also keeps its address fixed, for code that holds raw pointers into it.
 
-#include <cstdint>
-
 #include <mono/metadata/object-forward.h>
+
+#include <cstdint>
 
 namespace quarle::engine {
 

@@ -1,11 +1,11 @@
 #include "engine/clr/clr_method.h"
 
-#include <cstdint>
-
 #include <mono/metadata/class.h>
 #include <mono/metadata/debug-helpers.h>
 #include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
+
+#include <cstdint>
 
 #include "engine/clr/clr_arguments.h"
 #include "engine/clr/clr_error.h"

@@ -4,12 +4,12 @@
 // to a string; an object checked against the parameter's class); one that does not fit
 // is a ClrError before anything runs. A managed exception comes back as ClrException.
 
+#include <mono/metadata/object-forward.h>
+#include <mono/utils/mono-forward.h>
+
 #include <initializer_list>
 #include <span>
 #include <string>
-
-#include <mono/metadata/object-forward.h>
-#include <mono/utils/mono-forward.h>
 
 #include "engine/clr/clr_value.h"
 
@@ -31,7 +31,9 @@ class ClrMethod {
 
   // A static method. Throws ClrError for an instance method or an empty ClrMethod.
   ClrValue Invoke(std::span<const ClrValue> args = {}) const;
-  ClrValue Invoke(std::initializer_list<ClrValue> args) const { return Invoke(std::span(args.begin(), args.size())); }
+  ClrValue Invoke(std::initializer_list<ClrValue> args) const {
+    return Invoke(std::span(args.begin(), args.size()));
+  }
   // An instance method on `self` (virtual methods dispatch to the override).
   ClrValue InvokeOn(const ClrObject& self, std::span<const ClrValue> args = {}) const;
   ClrValue InvokeOn(const ClrObject& self, std::initializer_list<ClrValue> args) const {

@@ -3,10 +3,10 @@
 // the object lives as long as any copy does. Get() returns the current address, which
 // stays valid only until managed code runs again (the collector may move the object).
 
+#include <mono/metadata/object-forward.h>
+
 #include <memory>
 #include <string>
-
-#include <mono/metadata/object-forward.h>
 
 namespace quarle::engine {
 

@@ -1,6 +1,12 @@
 #include "engine/clr/clr_runtime.h"
 
 #include <arpa/inet.h>
+#include <mono/jit/jit.h>
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/loader.h>
+#include <mono/metadata/mono-config.h>
+#include <mono/metadata/mono-debug.h>
+#include <mono/metadata/mono-gc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,13 +16,6 @@
 #include <cstring>
 #include <utility>
 #include <vector>
-
-#include <mono/jit/jit.h>
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/loader.h>
-#include <mono/metadata/mono-config.h>
-#include <mono/metadata/mono-debug.h>
-#include <mono/metadata/mono-gc.h>
 
 #include "engine/clr/clr_error.h"
 #include "engine/log/engine_log.h"
@@ -110,8 +109,9 @@ void ClrRuntime::Start() {
   mono_set_signal_chaining(1);
   if (options.debuggerAgent) {
     WarnIfPortTaken(options.debuggerPort);
-    std::string agent = "--debugger-agent=transport=dt_socket,address=127.0.0.1:" +
-                        std::to_string(options.debuggerPort) + ",server=y,suspend=n";
+    std::string agent =
+        "--debugger-agent=transport=dt_socket,address=127.0.0.1:" + std::to_string(options.debuggerPort) +
+        ",server=y,suspend=n";
     char* argv[] = {agent.data()};
     mono_jit_parse_options(1, argv);
   }
@@ -122,7 +122,8 @@ void ClrRuntime::Start() {
 
   state.started = true;
   state.startFailed = false;
-  for (const auto& [name, function] : state.pendingInternalCalls) mono_add_internal_call(name.c_str(), function);
+  for (const auto& [name, function] : state.pendingInternalCalls)
+    mono_add_internal_call(name.c_str(), function);
   state.pendingInternalCalls.clear();
 
   std::string line = std::string("CLR runtime started: ") + ClrExecutionName(options.execution);

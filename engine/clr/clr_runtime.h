@@ -5,11 +5,11 @@
 // hot-fix load, when the channel is known). Options given after that are refused.
 // Main thread only: the runtime registers the thread that starts it.
 
+#include <mono/utils/mono-forward.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include <mono/utils/mono-forward.h>
 
 namespace quarle::engine {
 

@@ -1,8 +1,8 @@
 #include "engine/clr/clr_string.h"
 
-#include <cstdint>
-
 #include <mono/metadata/appdomain.h>
+
+#include <cstdint>
 
 namespace quarle::engine {
 namespace {

@@ -4,10 +4,10 @@
 // embedded NULs are kept, so any managed string survives a round trip that Mono's own
 // C-string helpers would cut short.
 
+#include <mono/metadata/object.h>
+
 #include <string>
 #include <string_view>
-
-#include <mono/metadata/object.h>
 
 namespace quarle::engine {
 

@@ -2,11 +2,11 @@
 // A managed class of a domain, and its methods by name and parameter count. An empty
 // ClrType (or ClrMethod) stands for "not there": look-ups never throw for absence.
 
-#include <string>
-#include <string_view>
-
 #include <mono/metadata/object-forward.h>
 #include <mono/utils/mono-forward.h>
+
+#include <string>
+#include <string_view>
 
 #include "engine/clr/clr_method.h"
 

@@ -54,7 +54,8 @@ class ClrValue {
   const T& As(ClrValueKind kind) const;
 
   // Order follows ClrValueKind.
-  std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string, ClrObject> value_;
+  std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string, ClrObject>
+      value_;
 };
 
 }  // namespace quarle::engine

@@ -1,34 +1,24 @@
 // The cached per-frame call, under the interpreter and the JIT.
 
+#include "engine/clr/clr_float_call.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 #include "engine/clr/clr_error.h"
-#include "engine/clr/clr_float_call.h"
 #include "tests/engine/clr/clr_test_support.h"
 
 namespace quarle::engine {
 namespace {
 
-using testing::HotFix;
-
-class ClrFloatCallTest : public ::testing::TestWithParam<ClrExecution> {
+class ClrFloatCallTest : public testing::HotFixTest {
  protected:
-  void SetUp() override {
-    if (!testing::StartRuntime(testing::TestOptions(GetParam()))) {
-      GTEST_SKIP() << "runtime already runs with other options";
-    }
-    hotFix_.emplace(testing::LoadHotFix());
-  }
-  ClrValue Read(const char* getter) const { return hotFix_->main.FindMethod(getter, 0).Invoke(); }
-  std::optional<HotFix> hotFix_;
+  ClrValue Read(const char* getter) const { return Call(getter, {}); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Execution, ClrFloatCallTest,
-                         ::testing::Values(ClrExecution::Interpreter, ClrExecution::Jit),
-                         [](const auto& info) { return std::string(ClrExecutionName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Execution, ClrFloatCallTest, testing::BothEngines(), testing::EngineName);
 
 TEST_P(ClrFloatCallTest, EveryCallReachesUpdateAndAThrowingFrameLeavesTheNextOneWorking) {
   const ClrFloatCall update(hotFix_->main.FindMethod("Update", 1));

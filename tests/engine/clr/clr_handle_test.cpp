@@ -11,16 +11,8 @@
 namespace quarle::engine {
 namespace {
 
-using testing::HotFix;
-
-class ClrHandleTest : public ::testing::TestWithParam<ClrExecution> {
+class ClrHandleTest : public testing::HotFixTest {
  protected:
-  void SetUp() override {
-    if (!testing::StartRuntime(testing::TestOptions(GetParam()))) {
-      GTEST_SKIP() << "runtime already runs with other options";
-    }
-    hotFix_.emplace(testing::LoadHotFix());
-  }
   void TearDown() override { testing::KeptDelegate().reset(); }
   // Garbage and full collections, so that unreferenced objects go and nursery objects move.
   void Churn() const {
@@ -29,14 +21,9 @@ class ClrHandleTest : public ::testing::TestWithParam<ClrExecution> {
       ClrRuntime::CollectGarbage();
     }
   }
-  ClrValue Call(const char* method, std::initializer_list<ClrValue> args) const {
-    return hotFix_->main.FindMethod(method, static_cast<int>(args.size())).Invoke(args);
-  }
-  std::optional<HotFix> hotFix_;
 };
 
-INSTANTIATE_TEST_SUITE_P(Execution, ClrHandleTest, ::testing::Values(ClrExecution::Interpreter, ClrExecution::Jit),
-                         [](const auto& info) { return std::string(ClrExecutionName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Execution, ClrHandleTest, testing::BothEngines(), testing::EngineName);
 
 TEST_P(ClrHandleTest, HeldObjectsSurviveCollectionsAndPinnedOnesKeepTheirAddress) {
   const ClrObject counter = Call("MakeCounter", {41}).AsObject();

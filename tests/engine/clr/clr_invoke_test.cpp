@@ -13,27 +13,9 @@
 namespace quarle::engine {
 namespace {
 
-using testing::HotFix;
-using testing::LoadHotFix;
-using testing::StartRuntime;
-using testing::TestOptions;
+class ClrInvokeTest : public testing::HotFixTest {};
 
-class ClrInvokeTest : public ::testing::TestWithParam<ClrExecution> {
- protected:
-  void SetUp() override {
-    if (!StartRuntime(TestOptions(GetParam()))) GTEST_SKIP() << "runtime already runs with other options";
-    hotFix_.emplace(LoadHotFix());
-  }
-  ClrValue Call(const char* method, std::vector<ClrValue> args) const {
-    ClrMethod found = hotFix_->main.FindMethod(method, static_cast<int>(args.size()));
-    if (!found) throw std::runtime_error(std::string("no method ") + method);
-    return found.Invoke(args);
-  }
-  std::optional<HotFix> hotFix_;
-};
-
-INSTANTIATE_TEST_SUITE_P(Execution, ClrInvokeTest, ::testing::Values(ClrExecution::Interpreter, ClrExecution::Jit),
-                         [](const auto& info) { return std::string(ClrExecutionName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Execution, ClrInvokeTest, testing::BothEngines(), testing::EngineName);
 
 TEST_P(ClrInvokeTest, TypesAreFoundByFullNameIncludingNestedOnesAndAbsenceIsEmpty) {
   const ClrAssembly& assembly = hotFix_->assembly;
@@ -44,7 +26,8 @@ TEST_P(ClrInvokeTest, TypesAreFoundByFullNameIncludingNestedOnesAndAbsenceIsEmpt
     ASSERT_TRUE(type) << nested;
     EXPECT_EQ(type.FindMethod("Depth", 0).Invoke(), ClrValue(1));
   }
-  for (const char* absent : {"HotFix_Quarle.Missing", "", "Main", "HotFix_Quarle.Counter/Missing", "HotFix.Main"}) {
+  for (const char* absent :
+       {"HotFix_Quarle.Missing", "", "Main", "HotFix_Quarle.Counter/Missing", "HotFix.Main"}) {
     EXPECT_FALSE(assembly.FindType(absent)) << absent;
     EXPECT_FALSE(hotFix_->domain.FindType(absent)) << absent;
   }
@@ -107,7 +90,8 @@ TEST_P(ClrInvokeTest, ObjectsComeBackAsHandlesAndGoBackInAsArguments) {
   ClrMethod next = counterType.FindMethod("Next", 0);
   EXPECT_EQ(next.InvokeOn(counter.AsObject()), ClrValue(6));
   EXPECT_EQ(counter.AsObject().ToString(), "Counter(6)");
-  const ClrValue fast = hotFix_->domain.FindType("HotFix_Quarle.FastCounter").FindMethod("Make", 1).Invoke({1});
+  const ClrValue fast =
+      hotFix_->domain.FindType("HotFix_Quarle.FastCounter").FindMethod("Make", 1).Invoke({1});
   EXPECT_EQ(next.InvokeOn(fast.AsObject()), ClrValue(11));
 
   // A boxed enum is an object too, and passes back as its own value type.
@@ -151,8 +135,8 @@ TEST_P(ClrInvokeTest, ArgumentsThatDoNotFitAreRefusedBeforeAnythingRuns) {
     }
   }
   ClrMethod next = hotFix_->domain.FindType("HotFix_Quarle.Counter").FindMethod("Next", 0);
-  EXPECT_THROW(next.Invoke(), ClrError);                                         // needs an object
-  EXPECT_THROW(next.InvokeOn(Call("NextDay", {3}).AsObject()), ClrError);        // not a Counter
+  EXPECT_THROW(next.Invoke(), ClrError);                                   // needs an object
+  EXPECT_THROW(next.InvokeOn(Call("NextDay", {3}).AsObject()), ClrError);  // not a Counter
   EXPECT_THROW(hotFix_->main.FindMethod("AddOne", 1).InvokeOn(counter.AsObject(), {1}), ClrError);  // static
   EXPECT_THROW(ClrMethod().Invoke(), ClrError);
   EXPECT_EQ(Call("AddOne", {1}), ClrValue(2));
@@ -183,7 +167,8 @@ TEST_P(ClrInvokeTest, ManagedExceptionsBecomeClrExceptionsAndTheRuntimeGoesOn) {
       EXPECT_EQ(e.Exception().TypeName(), c.typeName);
       // Mono 6.8's interpreter records no stack trace for the faults it raises itself.
       if (!c.raisedByRuntime || GetParam() == ClrExecution::Jit) {
-        EXPECT_NE(e.StackTrace().find("HotFix_Quarle.Main." + std::string(c.method) + " ("), std::string::npos)
+        EXPECT_NE(e.StackTrace().find("HotFix_Quarle.Main." + std::string(c.method) + " ("),
+                  std::string::npos)
             << e.StackTrace();
         EXPECT_NE(e.StackTrace().find("HotFix_Quarle.cs:"), std::string::npos) << e.StackTrace();
       }

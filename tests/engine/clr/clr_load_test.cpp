@@ -61,9 +61,7 @@ TEST(ClrLoadTest, BytesThatAreNoAssemblyAreAClrErrorAndTheDomainStaysUsable) {
   const std::vector<std::uint8_t> good = ReadBytes(ClrFixtureDir() / "HotFix_Quarle.dll");
   const std::string text = "not an assembly";
   const std::vector<std::vector<std::uint8_t>> bad = {
-      {},
-      {text.begin(), text.end()},
-      {good.begin(), good.begin() + 300},  // a truncated image
+      {}, {text.begin(), text.end()}, {good.begin(), good.begin() + 300},  // a truncated image
   };
   ClrDomain domain = ClrDomain::Create("Broken", ClrFixtureDir());
   for (const auto& bytes : bad) {
@@ -71,7 +69,8 @@ TEST(ClrLoadTest, BytesThatAreNoAssemblyAreAClrErrorAndTheDomainStaysUsable) {
       domain.LoadAssembly("HotFix_Quarle.dll", bytes);
       ADD_FAILURE() << bytes.size() << " bytes were loaded";
     } catch (const ClrError& e) {
-      EXPECT_NE(std::string(e.what()).find("cannot load assembly HotFix_Quarle.dll"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("cannot load assembly HotFix_Quarle.dll"), std::string::npos)
+          << e.what();
     }
   }
   ClrAssembly assembly = domain.LoadAssembly("HotFix_Quarle.dll", good);
@@ -85,7 +84,10 @@ TEST(ClrLoadTest, ReferencesResolveFromTheReferenceFolderOrFromAPreloadedAssembl
   quarle::testing::TempDir empty;
 
   ClrDomain beside = ClrDomain::Create("Beside", ClrFixtureDir());
-  EXPECT_EQ(beside.LoadAssembly("HotFix_Quarle.dll", hotFix).FindType("HotFix_Quarle.Main").FindMethod("UseLib", 1).Invoke({5}),
+  EXPECT_EQ(beside.LoadAssembly("HotFix_Quarle.dll", hotFix)
+                .FindType("HotFix_Quarle.Main")
+                .FindMethod("UseLib", 1)
+                .Invoke({5}),
             ClrValue(11));
 
   ClrDomain preloaded = ClrDomain::Create("Preloaded", empty.Path());

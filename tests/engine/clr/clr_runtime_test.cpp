@@ -1,9 +1,8 @@
 // Runtime options: execution engine, start-once, the debugger agent's socket, internal
 // calls. Each test needs its own process (ctest gives it one).
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,8 +25,7 @@ using testing::TestOptions;
 
 class ClrExecutionTest : public ::testing::TestWithParam<ClrExecution> {};
 
-INSTANTIATE_TEST_SUITE_P(Execution, ClrExecutionTest, ::testing::Values(ClrExecution::Interpreter, ClrExecution::Jit),
-                         [](const auto& info) { return std::string(ClrExecutionName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Execution, ClrExecutionTest, testing::BothEngines(), testing::EngineName);
 
 TEST_P(ClrExecutionTest, TheChosenEngineRunsTheManagedCode) {
   if (!StartRuntime(TestOptions(GetParam()))) GTEST_SKIP() << "runtime already runs with other options";
@@ -37,19 +35,22 @@ TEST_P(ClrExecutionTest, TheChosenEngineRunsTheManagedCode) {
 
 TEST(ClrRuntimeTest, WithoutOptionsTheInterpreterRunsAndLaterOptionsAreRefused) {
   if (ClrRuntime::IsStarted()) GTEST_SKIP() << "runtime already started in this process";
-  ClrRuntime::AddInternalCall("HotFix_Quarle.Native::Add", +[](std::int32_t a, std::int32_t b) { return a * 100 + b; });
+  ClrRuntime::AddInternalCall(
+      "HotFix_Quarle.Native::Add", +[](std::int32_t a, std::int32_t b) { return a * 100 + b; });
   ASSERT_EQ(ClrRuntime::Options(), ClrRuntimeOptions());
   ClrDomain domain = ClrDomain::Create("Defaults", testing::ClrFixtureDir());  // starts the runtime
   EXPECT_TRUE(ClrRuntime::IsStarted());
   EXPECT_FALSE(ClrRuntime::KeepsSymbols());
-  ClrType main = domain.LoadAssemblyFile(testing::ClrFixtureDir() / "HotFix_Quarle.dll").FindType("HotFix_Quarle.Main");
+  ClrType main =
+      domain.LoadAssemblyFile(testing::ClrFixtureDir() / "HotFix_Quarle.dll").FindType("HotFix_Quarle.Main");
   EXPECT_EQ(main.FindMethod("NativeAdd", 2).Invoke({3, 4}), ClrValue(304));  // registered before the start
 
   try {
     ClrRuntime::Configure(TestOptions(ClrExecution::Jit));
     ADD_FAILURE() << "options were taken after the start";
   } catch (const ClrError& e) {
-    EXPECT_NE(std::string(e.what()).find("fixed once the runtime has started"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("fixed once the runtime has started"), std::string::npos)
+        << e.what();
   }
   EXPECT_EQ(ClrRuntime::Options(), ClrRuntimeOptions());
   ClrRuntime::Start();  // a second start does nothing

@@ -1,11 +1,11 @@
 #include "tests/engine/clr/clr_test_support.h"
 
+#include <mono/jit/jit.h>
+#include <mono/metadata/appdomain.h>
+
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-
-#include <mono/jit/jit.h>
-#include <mono/metadata/appdomain.h>
 
 #include "engine/clr/clr_string.h"
 #include "tests/support/test_support.h"
@@ -76,6 +76,17 @@ HotFix LoadHotFix(bool withSymbols, const std::filesystem::path& dll) {
   ClrAssembly assembly = domain.LoadAssembly("HotFix_Quarle.dll", ReadBytes(dll), symbols);
   ClrType main = assembly.FindType("HotFix_Quarle.Main");
   return {std::move(domain), assembly, main};
+}
+
+void HotFixTest::SetUp() {
+  if (!StartRuntime(TestOptions(GetParam()))) GTEST_SKIP() << "runtime already runs with other options";
+  hotFix_.emplace(LoadHotFix());
+}
+
+ClrValue HotFixTest::Call(const char* method, std::vector<ClrValue> args) const {
+  ClrMethod found = hotFix_->main.FindMethod(method, static_cast<int>(args.size()));
+  if (!found) throw std::runtime_error(std::string("no method ") + method);
+  return found.Invoke(args);
 }
 
 }  // namespace quarle::engine::testing

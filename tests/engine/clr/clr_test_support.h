@@ -4,10 +4,13 @@
 // needs and is skipped when the process already runs with others (a plain run of the
 // whole binary).
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/clr/clr_delegate.h"
@@ -36,7 +39,23 @@ struct HotFix {
 };
 // A new domain with the fixture assembly loaded from bytes; references resolve in the
 // fixture folder.
-HotFix LoadHotFix(bool withSymbols = true, const std::filesystem::path& dll = ClrFixtureDir() / "HotFix_Quarle.dll");
+HotFix LoadHotFix(bool withSymbols = true,
+                  const std::filesystem::path& dll = ClrFixtureDir() / "HotFix_Quarle.dll");
+
+// A test run once under each engine, with the fixture loaded into a fresh domain.
+class HotFixTest : public ::testing::TestWithParam<ClrExecution> {
+ protected:
+  void SetUp() override;
+  // A static method of HotFix_Quarle.Main found by name and argument count.
+  ClrValue Call(const char* method, std::vector<ClrValue> args) const;
+
+  std::optional<HotFix> hotFix_;
+};
+
+inline auto BothEngines() { return ::testing::Values(ClrExecution::Interpreter, ClrExecution::Jit); }
+inline std::string EngineName(const ::testing::TestParamInfo<ClrExecution>& info) {
+  return ClrExecutionName(info.param);
+}
 
 }  // namespace quarle::engine::testing
 
