@@ -103,7 +103,9 @@ void ClrRuntime::Start() {
   // Mono's default (hybrid) suspend mode aborts the embedding thread as soon as it formats
   // an exception ("Cannot transition thread ... from STATE_BLOCKING with DO_BLOCKING");
   // the choice is read once, at start.
-  setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
+  const char* suspend = std::getenv("MONO_THREADS_SUSPEND");
+  if (suspend == nullptr || std::strcmp(suspend, "preemptive") != 0)
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
   // Faults that are not Mono's own (a crash in native code) go on to the handlers that
   // were there before, such as a sanitizer's.
   mono_set_signal_chaining(1);

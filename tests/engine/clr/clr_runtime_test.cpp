@@ -35,15 +35,15 @@ TEST_P(ClrExecutionTest, TheChosenEngineRunsTheManagedCode) {
 
 TEST(ClrRuntimeTest, WithoutOptionsTheInterpreterRunsAndLaterOptionsAreRefused) {
   if (ClrRuntime::IsStarted()) GTEST_SKIP() << "runtime already started in this process";
-  ClrRuntime::AddInternalCall(
-      "HotFix_Quarle.Native::Add", +[](std::int32_t a, std::int32_t b) { return a * 100 + b; });
+  testing::RegisterTestNatives();  // before the start: kept until then
   ASSERT_EQ(ClrRuntime::Options(), ClrRuntimeOptions());
   ClrDomain domain = ClrDomain::Create("Defaults", testing::ClrFixtureDir());  // starts the runtime
   EXPECT_TRUE(ClrRuntime::IsStarted());
   EXPECT_FALSE(ClrRuntime::KeepsSymbols());
   ClrType main =
       domain.LoadAssemblyFile(testing::ClrFixtureDir() / "HotFix_Quarle.dll").FindType("HotFix_Quarle.Main");
-  EXPECT_EQ(main.FindMethod("NativeAdd", 2).Invoke({3, 4}), ClrValue(304));  // registered before the start
+  EXPECT_EQ(main.FindMethod("NativeAdd", 2).Invoke({3, 4}), ClrValue(7));
+  EXPECT_EQ(main.FindMethod("NativeSeesJit", 0).Invoke(), ClrValue(false));  // the interpreter is the default
 
   try {
     ClrRuntime::Configure(TestOptions(ClrExecution::Jit));

@@ -53,12 +53,19 @@ ClrRuntimeOptions TestOptions(ClrExecution execution) {
   return options;
 }
 
-bool StartRuntime(const ClrRuntimeOptions& options) {
-  if (ClrRuntime::IsStarted()) return ClrRuntime::Options() == options;
+void RegisterTestNatives() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
   ClrRuntime::AddInternalCall("HotFix_Quarle.Native::Add", &NativeAdd);
   ClrRuntime::AddInternalCall("HotFix_Quarle.Native::Echo", &NativeEcho);
   ClrRuntime::AddInternalCall("HotFix_Quarle.Native::CallerIsJitted", &NativeCallerIsJitted);
   ClrRuntime::AddInternalCall("HotFix_Quarle.Native::Keep", &NativeKeep);
+}
+
+bool StartRuntime(const ClrRuntimeOptions& options) {
+  if (ClrRuntime::IsStarted()) return ClrRuntime::Options() == options;
+  RegisterTestNatives();
   ClrRuntime::Configure(options);
   ClrRuntime::Start();
   return true;

@@ -25,6 +25,8 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
 
 // Symbols on, so stack traces carry lines.
 ClrRuntimeOptions TestOptions(ClrExecution execution = ClrExecution::Interpreter);
+// Binds HotFix_Quarle.Native's internal calls (kept until the start if it has not happened).
+void RegisterTestNatives();
 // Registers the fixture's internal calls, configures and starts the runtime. False when
 // it already runs with other options.
 bool StartRuntime(const ClrRuntimeOptions& options);
