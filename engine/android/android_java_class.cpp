@@ -9,7 +9,8 @@ AndroidJavaClass::AndroidJavaClass(const std::string& className)
 
 const std::string& AndroidJavaClass::name() const { return class_->name(); }
 
-JavaValue AndroidJavaClass::Invoke(const std::string& method, const JavaArgs& args, const JavaType& result) const {
+JavaValue AndroidJavaClass::Invoke(const std::string& method, const JavaArgs& args,
+                                   const JavaType& result) const {
   return JavaClassRegistry::Get().Call(*class_, nullptr, true, method, args, result);
 }
 

@@ -21,16 +21,17 @@ class AndroidJavaClass {
 
   template <typename R = void, typename... A>
   R CallStatic(const std::string& method, A&&... args) const {
-    const JavaValue v = Invoke(method, java_detail::MakeArgs(std::forward<A>(args)...), java_detail::TypeOf<R>::Get());
+    const JavaValue v =
+        Invoke(method, java_detail::MakeArgs(std::forward<A>(args)...), java_detail::TypeOf<R>());
     if constexpr (!std::is_void_v<R>) return java_detail::FromValue<R>(v);
   }
   template <typename T>
   T GetStatic(const std::string& field) const {
-    return java_detail::FromValue<T>(Read(field, java_detail::TypeOf<T>::Get()));
+    return java_detail::FromValue<T>(Read(field, java_detail::TypeOf<T>()));
   }
   template <typename T>
   void SetStatic(const std::string& field, T&& value) const {
-    Write(field, java_detail::TypeOf<std::decay_t<T>>::Get(), JavaValue(std::forward<T>(value)));
+    Write(field, java_detail::TypeOf<T>(), JavaValue(std::forward<T>(value)));
   }
 
   const std::string& name() const;

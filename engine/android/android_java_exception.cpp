@@ -8,21 +8,24 @@ std::string S(std::string_view v) { return std::string(v); }
 }  // namespace
 
 AndroidJavaException::AndroidJavaException(std::string javaClass, const std::string& message)
-    : std::runtime_error(javaClass + (message.empty() ? "" : ": " + message)), javaClass_(std::move(javaClass)) {}
+    : std::runtime_error(javaClass + (message.empty() ? "" : ": " + message)),
+      javaClass_(std::move(javaClass)) {}
 
 AndroidJavaException AndroidJavaException::ClassNotFound(std::string_view className) {
   return {"java.lang.ClassNotFoundException", S(className)};
 }
 
 AndroidJavaException AndroidJavaException::NoSuchMethod(bool isStatic, std::string_view name,
-                                                        std::string_view signature, std::string_view className) {
-  return {"java.lang.NoSuchMethodError", "no " + S(isStatic ? "static" : "non-static") + " method with name='" +
-                                             S(name) + "' signature='" + S(signature) + "' in class " +
-                                             ClassDescriptor(className)};
+                                                        std::string_view signature,
+                                                        std::string_view className) {
+  return {"java.lang.NoSuchMethodError", "no " + S(isStatic ? "static" : "non-static") +
+                                             " method with name='" + S(name) + "' signature='" +
+                                             S(signature) + "' in class " + ClassDescriptor(className)};
 }
 
 AndroidJavaException AndroidJavaException::NoSuchField(bool isStatic, std::string_view name,
-                                                       std::string_view signature, std::string_view className) {
+                                                       std::string_view signature,
+                                                       std::string_view className) {
   return {"java.lang.NoSuchFieldError", "no " + S(isStatic ? "static" : "non-static") + " field with name='" +
                                             S(name) + "' signature='" + S(signature) + "' in class " +
                                             ClassDescriptor(className)};

@@ -8,7 +8,8 @@ namespace quarle::engine {
 
 std::string AndroidJavaObject::className() const { return instance_ ? instance_->javaClass().name() : ""; }
 
-std::shared_ptr<JavaInstance> AndroidJavaObject::Construct(const std::string& className, const JavaArgs& args) {
+std::shared_ptr<JavaInstance> AndroidJavaObject::Construct(const std::string& className,
+                                                           const JavaArgs& args) {
   auto& registry = JavaClassRegistry::Get();
   return registry.New(registry.Require(className), args);
 }
@@ -22,15 +23,15 @@ JavaValue AndroidJavaObject::Invoke(bool isStatic, const std::string& method, co
 
 JavaValue AndroidJavaObject::Read(bool isStatic, const std::string& field, const JavaType& type) const {
   if (!instance_) throw AndroidJavaException::NullPointer("read field '" + field + "'");
-  return JavaClassRegistry::Get().GetField(instance_->javaClass(), isStatic ? nullptr : instance_.get(), isStatic,
-                                           field, type);
+  return JavaClassRegistry::Get().GetField(instance_->javaClass(), isStatic ? nullptr : instance_.get(),
+                                           isStatic, field, type);
 }
 
 void AndroidJavaObject::Write(bool isStatic, const std::string& field, const JavaType& type,
                               const JavaValue& value) const {
   if (!instance_) throw AndroidJavaException::NullPointer("write field '" + field + "'");
-  JavaClassRegistry::Get().SetField(instance_->javaClass(), isStatic ? nullptr : instance_.get(), isStatic, field,
-                                    type, value);
+  JavaClassRegistry::Get().SetField(instance_->javaClass(), isStatic ? nullptr : instance_.get(), isStatic,
+                                    field, type, value);
 }
 
 }  // namespace quarle::engine

@@ -24,44 +24,32 @@ class AndroidJavaObject;
 
 namespace java_detail {
 
+template <typename>
+inline constexpr bool kNotABridgeType = false;
+
+// The Java type a C++ result, field or argument type stands for.
 template <typename T>
-struct TypeOf;
-template <>
-struct TypeOf<void> {
-  static JavaType Get() { return JavaType::Void(); }
-};
-template <>
-struct TypeOf<bool> {
-  static JavaType Get() { return JavaType::Boolean(); }
-};
-template <>
-struct TypeOf<std::int32_t> {
-  static JavaType Get() { return JavaType::Int(); }
-};
-template <>
-struct TypeOf<std::int64_t> {
-  static JavaType Get() { return JavaType::Long(); }
-};
-template <>
-struct TypeOf<float> {
-  static JavaType Get() { return JavaType::Float(); }
-};
-template <>
-struct TypeOf<double> {
-  static JavaType Get() { return JavaType::Double(); }
-};
-template <>
-struct TypeOf<std::string> {
-  static JavaType Get() { return JavaType::String(); }
-};
-template <>
-struct TypeOf<const char*> : TypeOf<std::string> {};
-template <>
-struct TypeOf<AndroidJavaObject> {
-  static JavaType Get() { return JavaType::Object(); }
-};
-template <>
-struct TypeOf<std::nullptr_t> : TypeOf<AndroidJavaObject> {};
+JavaType TypeOf() {
+  using U = std::decay_t<T>;
+  if constexpr (std::is_void_v<U>)
+    return JavaType::Void();
+  else if constexpr (std::is_same_v<U, bool>)
+    return JavaType::Boolean();
+  else if constexpr (std::is_same_v<U, std::int32_t>)
+    return JavaType::Int();
+  else if constexpr (std::is_same_v<U, std::int64_t>)
+    return JavaType::Long();
+  else if constexpr (std::is_same_v<U, float>)
+    return JavaType::Float();
+  else if constexpr (std::is_same_v<U, double>)
+    return JavaType::Double();
+  else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, const char*>)
+    return JavaType::String();
+  else if constexpr (std::is_same_v<U, AndroidJavaObject> || std::is_same_v<U, std::nullptr_t>)
+    return JavaType::Object();
+  else
+    static_assert(kNotABridgeType<U>, "not a type the Java bridge carries");
+}
 
 template <typename... A>
 JavaArgs MakeArgs(A&&... args) {
@@ -88,30 +76,30 @@ class AndroidJavaObject {
 
   template <typename R = void, typename... A>
   R Call(const std::string& method, A&&... args) const {
-    return Result<R>(Invoke(false, method, java_detail::MakeArgs(std::forward<A>(args)...),
-                            java_detail::TypeOf<R>::Get()));
+    return Result<R>(
+        Invoke(false, method, java_detail::MakeArgs(std::forward<A>(args)...), java_detail::TypeOf<R>()));
   }
   // A static method of the object's class.
   template <typename R = void, typename... A>
   R CallStatic(const std::string& method, A&&... args) const {
-    return Result<R>(Invoke(true, method, java_detail::MakeArgs(std::forward<A>(args)...),
-                            java_detail::TypeOf<R>::Get()));
+    return Result<R>(
+        Invoke(true, method, java_detail::MakeArgs(std::forward<A>(args)...), java_detail::TypeOf<R>()));
   }
   template <typename T>
   T Get(const std::string& field) const {
-    return java_detail::FromValue<T>(Read(false, field, java_detail::TypeOf<T>::Get()));
+    return java_detail::FromValue<T>(Read(false, field, java_detail::TypeOf<T>()));
   }
   template <typename T>
   T GetStatic(const std::string& field) const {
-    return java_detail::FromValue<T>(Read(true, field, java_detail::TypeOf<T>::Get()));
+    return java_detail::FromValue<T>(Read(true, field, java_detail::TypeOf<T>()));
   }
   template <typename T>
   void Set(const std::string& field, T&& value) const {
-    Write(false, field, java_detail::TypeOf<std::decay_t<T>>::Get(), JavaValue(std::forward<T>(value)));
+    Write(false, field, java_detail::TypeOf<T>(), JavaValue(std::forward<T>(value)));
   }
   template <typename T>
   void SetStatic(const std::string& field, T&& value) const {
-    Write(true, field, java_detail::TypeOf<std::decay_t<T>>::Get(), JavaValue(std::forward<T>(value)));
+    Write(true, field, java_detail::TypeOf<T>(), JavaValue(std::forward<T>(value)));
   }
 
   bool IsNull() const { return instance_ == nullptr; }
@@ -127,7 +115,8 @@ class AndroidJavaObject {
     if constexpr (!std::is_void_v<R>) return java_detail::FromValue<R>(v);
   }
   static std::shared_ptr<JavaInstance> Construct(const std::string& className, const JavaArgs& args);
-  JavaValue Invoke(bool isStatic, const std::string& method, const JavaArgs& args, const JavaType& result) const;
+  JavaValue Invoke(bool isStatic, const std::string& method, const JavaArgs& args,
+                   const JavaType& result) const;
   JavaValue Read(bool isStatic, const std::string& field, const JavaType& type) const;
   void Write(bool isStatic, const std::string& field, const JavaType& type, const JavaValue& value) const;
 

@@ -29,18 +29,12 @@ struct ActivityMethod {
 // Every SDK method of the game's activity. Those without a result only start a native flow;
 // its outcome comes back later as a message, which the device sends when told to.
 constexpr ActivityMethod kActivityMethods[] = {
-    {"GoogleLogin", 0, false},
-    {"GoogleSignOut", 0, false},
-    {"GoogleRevokeAccess", 0, false},
-    {"QueryAllSkuDetails", 1, false},
-    {"GooglePay", 1, false},
-    {"AliPay", 1, false},
-    {"WechatPay", 1, false},
-    {"GetUniqueIdentificationCode", 0, true},
-    {"RequestGoogleChanel", 0, false},
-    {"GetChannel", 0, true},
-    {"LoadRewardedAd", 0, false},
-    {"ShowRewardedVideo", 0, false},
+    {"GoogleLogin", 0, false},         {"GoogleSignOut", 0, false},
+    {"GoogleRevokeAccess", 0, false},  {"QueryAllSkuDetails", 1, false},
+    {"GooglePay", 1, false},           {"AliPay", 1, false},
+    {"WechatPay", 1, false},           {"GetUniqueIdentificationCode", 0, true},
+    {"RequestGoogleChanel", 0, false}, {"GetChannel", 0, true},
+    {"LoadRewardedAd", 0, false},      {"ShowRewardedVideo", 0, false},
 };
 
 JavaValue TextQuery(const std::string& method) {
@@ -61,11 +55,13 @@ void RegisterActivityClasses(JavaClassRegistry& registry) {
       });
   registry.Define("com.unity3d.player.UnityPlayerActivity", "android.app.Activity");
 
-  JavaClass& game = registry.Define(SimulatedDevice::kActivityClass, "com.unity3d.player.UnityPlayerActivity");
+  JavaClass& game =
+      registry.Define(SimulatedDevice::kActivityClass, "com.unity3d.player.UnityPlayerActivity");
   for (const auto& m : kActivityMethods) {
     const std::string name = m.name;
     game.Method(name, std::vector<JavaType>(static_cast<std::size_t>(m.textArgs), T::String()),
-                m.returnsText ? T::String() : T::Void(), [name, text = m.returnsText](const JavaCallContext&) {
+                m.returnsText ? T::String() : T::Void(),
+                [name, text = m.returnsText](const JavaCallContext&) {
                   return text ? TextQuery(name) : JavaValue();
                 });
   }
@@ -79,7 +75,9 @@ void RegisterActivityClasses(JavaClassRegistry& registry) {
       .StaticField(
           "currentActivity", T::Object("android.app.Activity"),
           [](JavaInstance*) { return JavaValue(SimulatedDevice::CurrentActivity()); },
-          [](JavaInstance*, const JavaValue& v) { SimulatedDevice::SetCurrentActivity(AndroidJavaObject(v.AsObject())); })
+          [](JavaInstance*, const JavaValue& v) {
+            SimulatedDevice::SetCurrentActivity(AndroidJavaObject(v.AsObject()));
+          })
       .StaticMethod("UnitySendMessage", {T::String(), T::String(), T::String()}, T::Void(),
                     [](const JavaCallContext& c) {
                       NativeMessages::Send(c.String(0), c.String(1), c.String(2));
@@ -88,7 +86,8 @@ void RegisterActivityClasses(JavaClassRegistry& registry) {
 }
 
 std::shared_ptr<JavaInstance> NewGameActivity() {
-  return std::make_shared<ActivityInstance>(JavaClassRegistry::Get().Require(SimulatedDevice::kActivityClass));
+  return std::make_shared<ActivityInstance>(
+      JavaClassRegistry::Get().Require(SimulatedDevice::kActivityClass));
 }
 
 }  // namespace quarle::engine

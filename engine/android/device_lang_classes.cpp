@@ -20,7 +20,8 @@ class IntegerInstance final : public JavaInstance {
 
 class ArrayListInstance final : public JavaInstance {
  public:
-  ArrayListInstance(const JavaClass& c, std::vector<JavaValue> items) : JavaInstance(c), items(std::move(items)) {}
+  ArrayListInstance(const JavaClass& c, std::vector<JavaValue> items)
+      : JavaInstance(c), items(std::move(items)) {}
   std::vector<JavaValue> items;
 };
 
@@ -41,9 +42,11 @@ void RegisterLangClasses(JavaClassRegistry& registry) {
       });
 
   registry.Define("java.lang.Integer", "java.lang.Number")
-      .Constructor({T::Int()},
-                   [](const JavaCallContext& c) { return std::make_shared<IntegerInstance>(c.javaClass, c.Int(0)); })
-      .Method("intValue", {}, T::Int(), [](const JavaCallContext& c) { return c.Self<IntegerInstance>().value; })
+      .Constructor(
+          {T::Int()},
+          [](const JavaCallContext& c) { return std::make_shared<IntegerInstance>(c.javaClass, c.Int(0)); })
+      .Method("intValue", {}, T::Int(),
+              [](const JavaCallContext& c) { return c.Self<IntegerInstance>().value; })
       .Method("toString", {}, T::String(),
               [](const JavaCallContext& c) { return std::to_string(c.Self<IntegerInstance>().value); });
   registry.Define("java.lang.Number");
@@ -58,8 +61,9 @@ void RegisterLangClasses(JavaClassRegistry& registry) {
         const auto& items = c.Self<ArrayListInstance>().items;
         const std::int32_t i = c.Int(0);
         if (i < 0 || static_cast<std::size_t>(i) >= items.size())
-          throw AndroidJavaException("java.lang.IndexOutOfBoundsException",
-                                     "Index: " + std::to_string(i) + ", Size: " + std::to_string(items.size()));
+          throw AndroidJavaException(
+              "java.lang.IndexOutOfBoundsException",
+              "Index: " + std::to_string(i) + ", Size: " + std::to_string(items.size()));
         return items[static_cast<std::size_t>(i)];
       });
 }

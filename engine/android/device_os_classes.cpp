@@ -25,8 +25,9 @@ std::int32_t Narrow(std::uint64_t v) { return static_cast<std::int32_t>(static_c
 
 void RegisterOsClasses(JavaClassRegistry& registry) {
   using T = JavaType;
-  registry.Define("android.os.Build$VERSION")
-      .StaticField("SDK_INT", T::Int(), [](JavaInstance*) { return JavaValue(SimulatedDevice::ApiLevel()); });
+  registry.Define("android.os.Build$VERSION").StaticField("SDK_INT", T::Int(), [](JavaInstance*) {
+    return JavaValue(SimulatedDevice::ApiLevel());
+  });
 
   // The 64-bit getters came with API level 18; older devices only have the int ones.
   registry.Define("android.os.StatFs")
@@ -40,11 +41,15 @@ void RegisterOsClasses(JavaClassRegistry& registry) {
                    })
       .Method(
           "getBlockSizeLong", {}, T::Long(),
-          [](const JavaCallContext& c) { return static_cast<std::int64_t>(c.Self<StatFsInstance>().stat.f_frsize); },
+          [](const JavaCallContext& c) {
+            return static_cast<std::int64_t>(c.Self<StatFsInstance>().stat.f_frsize);
+          },
           18)
       .Method(
           "getAvailableBlocksLong", {}, T::Long(),
-          [](const JavaCallContext& c) { return static_cast<std::int64_t>(c.Self<StatFsInstance>().stat.f_bavail); },
+          [](const JavaCallContext& c) {
+            return static_cast<std::int64_t>(c.Self<StatFsInstance>().stat.f_bavail);
+          },
           18)
       .Method("getBlockSize", {}, T::Int(),
               [](const JavaCallContext& c) { return Narrow(c.Self<StatFsInstance>().stat.f_frsize); })

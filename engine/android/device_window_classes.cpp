@@ -76,21 +76,23 @@ JavaFieldGetter GetEdge(std::int32_t Box::*edge) {
 }
 
 JavaFieldSetter SetEdge(std::int32_t Box::*edge) {
-  return [edge](JavaInstance* self, const JavaValue& v) { dynamic_cast<RectInstance&>(*self).box.*edge = v.AsInt(); };
+  return [edge](JavaInstance* self, const JavaValue& v) {
+    dynamic_cast<RectInstance&>(*self).box.*edge = v.AsInt();
+  };
 }
 
 }  // namespace
 
 void RegisterWindowClasses(JavaClassRegistry& registry) {
   using T = JavaType;
-  registry.Define("android.view.Window").Method("getDecorView", {}, T::Object("android.view.View"),
-                                                [](const JavaCallContext& c) {
-                                                  auto& window = c.Self<WindowInstance>();
-                                                  if (!window.decorView)
-                                                    window.decorView = std::make_shared<JavaInstance>(
-                                                        JavaClassRegistry::Get().Require("android.view.View"));
-                                                  return JavaValue(window.decorView);
-                                                });
+  registry.Define("android.view.Window")
+      .Method("getDecorView", {}, T::Object("android.view.View"), [](const JavaCallContext& c) {
+        auto& window = c.Self<WindowInstance>();
+        if (!window.decorView)
+          window.decorView =
+              std::make_shared<JavaInstance>(JavaClassRegistry::Get().Require("android.view.View"));
+        return JavaValue(window.decorView);
+      });
 
   registry.Define("android.view.View")
       .Method(
@@ -129,11 +131,13 @@ void RegisterWindowClasses(JavaClassRegistry& registry) {
 
   const auto rectOf = [](const JavaCallContext& c) -> Box& { return c.Self<RectInstance>().box; };
   registry.Define("android.graphics.Rect")
-      .Constructor({}, [](const JavaCallContext& c) { return std::make_shared<RectInstance>(c.javaClass, Box{}); })
-      .Constructor({T::Int(), T::Int(), T::Int(), T::Int()},
-                   [](const JavaCallContext& c) {
-                     return std::make_shared<RectInstance>(c.javaClass, Box{c.Int(0), c.Int(1), c.Int(2), c.Int(3)});
-                   })
+      .Constructor(
+          {}, [](const JavaCallContext& c) { return std::make_shared<RectInstance>(c.javaClass, Box{}); })
+      .Constructor(
+          {T::Int(), T::Int(), T::Int(), T::Int()},
+          [](const JavaCallContext& c) {
+            return std::make_shared<RectInstance>(c.javaClass, Box{c.Int(0), c.Int(1), c.Int(2), c.Int(3)});
+          })
       .Field("left", T::Int(), GetEdge(&Box::left), SetEdge(&Box::left))
       .Field("top", T::Int(), GetEdge(&Box::top), SetEdge(&Box::top))
       .Field("right", T::Int(), GetEdge(&Box::right), SetEdge(&Box::right))
@@ -144,8 +148,8 @@ void RegisterWindowClasses(JavaClassRegistry& registry) {
               [rectOf](const JavaCallContext& c) { return rectOf(c).bottom - rectOf(c).top; })
       .Method("toString", {}, T::String(), [rectOf](const JavaCallContext& c) {
         const Box& b = rectOf(c);
-        return "Rect(" + std::to_string(b.left) + ", " + std::to_string(b.top) + " - " + std::to_string(b.right) +
-               ", " + std::to_string(b.bottom) + ")";
+        return "Rect(" + std::to_string(b.left) + ", " + std::to_string(b.top) + " - " +
+               std::to_string(b.right) + ", " + std::to_string(b.bottom) + ")";
       });
 }
 

@@ -17,13 +17,15 @@ JavaClass& JavaClass::Constructor(std::vector<JavaType> params, JavaConstructorI
 
 JavaClass& JavaClass::Method(std::string name, std::vector<JavaType> params, JavaType result,
                              JavaMethodImpl impl, int sinceApi) {
-  methods_.push_back({std::move(name), std::move(params), std::move(result), false, sinceApi, std::move(impl)});
+  methods_.push_back(
+      {std::move(name), std::move(params), std::move(result), false, sinceApi, std::move(impl)});
   return *this;
 }
 
 JavaClass& JavaClass::StaticMethod(std::string name, std::vector<JavaType> params, JavaType result,
                                    JavaMethodImpl impl, int sinceApi) {
-  methods_.push_back({std::move(name), std::move(params), std::move(result), true, sinceApi, std::move(impl)});
+  methods_.push_back(
+      {std::move(name), std::move(params), std::move(result), true, sinceApi, std::move(impl)});
   return *this;
 }
 

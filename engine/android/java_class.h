@@ -85,8 +85,8 @@ class JavaClass {
   JavaClass& Constructor(std::vector<JavaType> params, JavaConstructorImpl make, int sinceApi = 1);
   JavaClass& Method(std::string name, std::vector<JavaType> params, JavaType result, JavaMethodImpl impl,
                     int sinceApi = 1);
-  JavaClass& StaticMethod(std::string name, std::vector<JavaType> params, JavaType result, JavaMethodImpl impl,
-                          int sinceApi = 1);
+  JavaClass& StaticMethod(std::string name, std::vector<JavaType> params, JavaType result,
+                          JavaMethodImpl impl, int sinceApi = 1);
   JavaClass& Field(std::string name, JavaType type, JavaFieldGetter get, JavaFieldSetter set = {},
                    int sinceApi = 1);
   JavaClass& StaticField(std::string name, JavaType type, JavaFieldGetter get, JavaFieldSetter set = {},

@@ -18,7 +18,8 @@ bool ResultFits(const JavaType& declared, const JavaType& wanted) {
   if (!wanted.IsReference()) return declared.kind == wanted.kind;
   if (!declared.IsReference()) return false;
   // A method declared to return Object may be read as a String; the value decides.
-  if (wanted.kind == JavaKind::String) return declared.kind == JavaKind::String || declared.className == kObject;
+  if (wanted.kind == JavaKind::String)
+    return declared.kind == JavaKind::String || declared.className == kObject;
   return true;  // an AndroidJavaObject takes any reference
 }
 
@@ -98,7 +99,8 @@ JavaValue JavaClassRegistry::Convert(const JavaValue& value, const JavaType& res
   }
   if (value.IsNull()) return {};
   const auto object = value.AsObject();
-  const bool isText = value.kind() == JavaKind::String || dynamic_cast<const JavaStringInstance*>(object.get());
+  const bool isText =
+      value.kind() == JavaKind::String || dynamic_cast<const JavaStringInstance*>(object.get());
   if (result.kind == JavaKind::String) {
     if (!isText) throw AndroidJavaException::ClassCast(value.ClassName(), "java.lang.String");
     return value.AsString();
@@ -128,42 +130,44 @@ JavaValue JavaClassRegistry::Call(const JavaClass& javaClass, JavaInstance* self
     for (const auto& m : c->methods()) {
       if (m.name != name || m.isStatic != isStatic || m.sinceApi > api) continue;
       if (!Accepts(m.params, args) || !ResultFits(m.result, result)) continue;
-      JavaCallLog::Record({self != nullptr ? self->javaClass().name() : javaClass.name(), m.name, isStatic, args});
+      JavaCallLog::Record(
+          {self != nullptr ? self->javaClass().name() : javaClass.name(), m.name, isStatic, args});
       return Convert(m.impl({javaClass, self, args}), result);
     }
   }
   throw AndroidJavaException::NoSuchMethod(isStatic, name, MethodDescriptor(args, result), javaClass.name());
 }
 
+const JavaField* JavaClassRegistry::FindField(const JavaClass& javaClass, bool isStatic,
+                                              std::string_view name, const JavaType& type,
+                                              const JavaClass*& owner) const {
+  const int api = SimulatedDevice::ApiLevel();
+  for (owner = &javaClass; owner != nullptr; owner = Super(*owner))
+    for (const auto& f : owner->fields())
+      if (f.name == name && f.isStatic == isStatic && f.sinceApi <= api && FieldFits(f.type, type)) return &f;
+  throw AndroidJavaException::NoSuchField(isStatic, name, type.Descriptor(), javaClass.name());
+}
+
 JavaValue JavaClassRegistry::GetField(const JavaClass& javaClass, JavaInstance* self, bool isStatic,
                                       std::string_view name, const JavaType& type) const {
   if (!isStatic && self == nullptr)
     throw AndroidJavaException::NullPointer("read field '" + std::string(name) + "'");
-  const int api = SimulatedDevice::ApiLevel();
-  for (const JavaClass* c = &javaClass; c != nullptr; c = Super(*c))
-    for (const auto& f : c->fields())
-      if (f.name == name && f.isStatic == isStatic && f.sinceApi <= api && FieldFits(f.type, type))
-        return Convert(f.get(self), type);
-  throw AndroidJavaException::NoSuchField(isStatic, name, type.Descriptor(), javaClass.name());
+  const JavaClass* owner = nullptr;
+  return Convert(FindField(javaClass, isStatic, name, type, owner)->get(self), type);
 }
 
 void JavaClassRegistry::SetField(const JavaClass& javaClass, JavaInstance* self, bool isStatic,
                                  std::string_view name, const JavaType& type, const JavaValue& value) const {
   if (!isStatic && self == nullptr)
     throw AndroidJavaException::NullPointer("write field '" + std::string(name) + "'");
-  const int api = SimulatedDevice::ApiLevel();
-  for (const JavaClass* c = &javaClass; c != nullptr; c = Super(*c)) {
-    for (const auto& f : c->fields()) {
-      if (f.name != name || f.isStatic != isStatic || f.sinceApi > api || !FieldFits(f.type, type)) continue;
-      if (!f.set) throw AndroidJavaException::IllegalAccess("field " + c->name() + "." + f.name + " is final");
-      if (!Accepts(f.type, value))
-        throw AndroidJavaException::IllegalArgument("field " + c->name() + "." + f.name + " of type " +
-                                                    f.type.Descriptor() + " cannot hold " + value.Descriptor());
-      f.set(self, value);
-      return;
-    }
-  }
-  throw AndroidJavaException::NoSuchField(isStatic, name, type.Descriptor(), javaClass.name());
+  const JavaClass* owner = nullptr;
+  const JavaField& f = *FindField(javaClass, isStatic, name, type, owner);
+  const std::string field = owner->name() + "." + f.name;
+  if (!f.set) throw AndroidJavaException::IllegalAccess("field " + field + " is final");
+  if (!Accepts(f.type, value))
+    throw AndroidJavaException::IllegalArgument("field " + field + " of type " + f.type.Descriptor() +
+                                                " cannot hold " + value.Descriptor());
+  f.set(self, value);
 }
 
 }  // namespace quarle::engine

@@ -49,6 +49,9 @@ class JavaClassRegistry {
   bool Accepts(const JavaType& param, const JavaValue& arg) const;
   bool Accepts(const std::vector<JavaType>& params, const JavaArgs& args) const;
   JavaValue Convert(const JavaValue& value, const JavaType& result) const;
+  // The field and the class declaring it, or throws NoSuchFieldError.
+  const JavaField* FindField(const JavaClass& javaClass, bool isStatic, std::string_view name,
+                             const JavaType& type, const JavaClass*& owner) const;
 
   std::map<std::string, std::unique_ptr<JavaClass>, std::less<>> classes_;
 };

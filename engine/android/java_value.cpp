@@ -14,12 +14,23 @@ std::string Quoted(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += c;
     }
   }
   return out + "\"";
@@ -48,14 +59,22 @@ std::string ClassDescriptor(std::string_view className) {
 
 std::string JavaType::Descriptor() const {
   switch (kind) {
-    case JavaKind::Void: return "V";
-    case JavaKind::Boolean: return "Z";
-    case JavaKind::Int: return "I";
-    case JavaKind::Long: return "J";
-    case JavaKind::Float: return "F";
-    case JavaKind::Double: return "D";
-    case JavaKind::String: return "Ljava/lang/String;";
-    case JavaKind::Object: return ClassDescriptor(className.empty() ? "java.lang.Object" : className);
+    case JavaKind::Void:
+      return "V";
+    case JavaKind::Boolean:
+      return "Z";
+    case JavaKind::Int:
+      return "I";
+    case JavaKind::Long:
+      return "J";
+    case JavaKind::Float:
+      return "F";
+    case JavaKind::Double:
+      return "D";
+    case JavaKind::String:
+      return "Ljava/lang/String;";
+    case JavaKind::Object:
+      return ClassDescriptor(className.empty() ? "java.lang.Object" : className);
   }
   return "V";
 }
@@ -68,13 +87,20 @@ JavaValue::JavaValue(const AndroidJavaObject& object) : JavaValue(object.instanc
 
 JavaKind JavaValue::kind() const {
   switch (value_.index()) {
-    case 1: return JavaKind::Boolean;
-    case 2: return JavaKind::Int;
-    case 3: return JavaKind::Long;
-    case 4: return JavaKind::Float;
-    case 5: return JavaKind::Double;
-    case 6: return JavaKind::String;
-    default: return JavaKind::Object;
+    case 1:
+      return JavaKind::Boolean;
+    case 2:
+      return JavaKind::Int;
+    case 3:
+      return JavaKind::Long;
+    case 4:
+      return JavaKind::Float;
+    case 5:
+      return JavaKind::Double;
+    case 6:
+      return JavaKind::String;
+    default:
+      return JavaKind::Object;
   }
 }
 
@@ -104,28 +130,41 @@ std::string JavaValue::Descriptor() const {
 
 std::string JavaValue::Format() const {
   switch (kind()) {
-    case JavaKind::String: return Quoted(AsString());
-    case JavaKind::Long: return std::to_string(AsLong()) + "L";
-    case JavaKind::Float: return FloatText(AsFloat(), 9) + "f";
+    case JavaKind::String:
+      return Quoted(AsString());
+    case JavaKind::Long:
+      return std::to_string(AsLong()) + "L";
+    case JavaKind::Float:
+      return FloatText(AsFloat(), 9) + "f";
     case JavaKind::Object:
-      if (auto o = AsObject()) return dynamic_cast<const JavaStringInstance*>(o.get()) ? Quoted(AsString()) : o->ToString();
+      if (auto o = AsObject())
+        return dynamic_cast<const JavaStringInstance*>(o.get()) ? Quoted(AsString()) : o->ToString();
       return "null";
-    default: return Text();
+    default:
+      return Text();
   }
 }
 
 std::string JavaValue::Text() const {
   switch (kind()) {
-    case JavaKind::Boolean: return AsBool() ? "true" : "false";
-    case JavaKind::Int: return std::to_string(AsInt());
-    case JavaKind::Long: return std::to_string(AsLong());
-    case JavaKind::Float: return FloatText(AsFloat(), 9);
-    case JavaKind::Double: return FloatText(AsDouble(), 17);
-    case JavaKind::String: return AsString();
+    case JavaKind::Boolean:
+      return AsBool() ? "true" : "false";
+    case JavaKind::Int:
+      return std::to_string(AsInt());
+    case JavaKind::Long:
+      return std::to_string(AsLong());
+    case JavaKind::Float:
+      return FloatText(AsFloat(), 9);
+    case JavaKind::Double:
+      return FloatText(AsDouble(), 17);
+    case JavaKind::String:
+      return AsString();
     case JavaKind::Object:
-      if (auto o = AsObject()) return dynamic_cast<const JavaStringInstance*>(o.get()) ? AsString() : o->ToString();
+      if (auto o = AsObject())
+        return dynamic_cast<const JavaStringInstance*>(o.get()) ? AsString() : o->ToString();
       return "null";
-    case JavaKind::Void: break;
+    case JavaKind::Void:
+      break;
   }
   return {};
 }

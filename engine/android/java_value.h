@@ -51,8 +51,7 @@ class JavaValue {
   JavaValue(std::nullptr_t) {}
   JavaValue(bool v) : value_(v) {}
   template <std::integral I>
-    requires(!std::same_as<I, bool> && !std::same_as<I, char>)
-  JavaValue(I v) {
+  requires(!std::same_as<I, bool> && !std::same_as<I, char>) JavaValue(I v) {
     if constexpr (sizeof(I) <= 4)
       value_ = static_cast<std::int32_t>(v);
     else

@@ -19,7 +19,8 @@ constexpr std::string_view kBlank = " \t";
 
 bool IsIdentifier(std::string_view s) {
   if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 // Splits off the first blank-separated word of `rest`, leaving the remainder after one run
@@ -33,7 +34,8 @@ std::string_view NextWord(std::string_view& rest) {
 }
 
 // "[object.]handler" -> (object, handler), or nullopt.
-std::optional<std::pair<std::string, std::string>> SplitTarget(std::string_view target, std::string_view object) {
+std::optional<std::pair<std::string, std::string>> SplitTarget(std::string_view target,
+                                                               std::string_view object) {
   const auto dot = target.rfind('.');
   if (dot != std::string_view::npos) {
     object = target.substr(0, dot);
@@ -57,7 +59,8 @@ std::optional<Running>& TheRunning() {
 
 }  // namespace
 
-NativeMessageScriptError::NativeMessageScriptError(const std::string& source, int line, const std::string& what)
+NativeMessageScriptError::NativeMessageScriptError(const std::string& source, int line,
+                                                   const std::string& what)
     : std::runtime_error(source + ":" + std::to_string(line) + ": " + what), line_(line) {}
 
 NativeMessageScript NativeMessageScript::Load(const std::string& path) {
@@ -87,17 +90,19 @@ NativeMessageScript NativeMessageScript::Parse(std::string_view text, const std:
       const std::string_view call = NextWord(line);
       if (call.empty()) throw fail("'on' needs a device method and a [object.]handler");
       const auto dot = call.rfind('.');
-      std::string className = dot == std::string_view::npos ? SimulatedDevice::kActivityClass
-                                                            : std::string(call.substr(0, dot));
+      std::string className =
+          dot == std::string_view::npos ? SimulatedDevice::kActivityClass : std::string(call.substr(0, dot));
       const std::string method(dot == std::string_view::npos ? call : call.substr(dot + 1));
       const auto& registry = JavaClassRegistry::Get();
       if (registry.Find(className) == nullptr) throw fail("unknown Java class '" + className + "'");
       if (!registry.HasMethod(className, method)) throw fail(className + " has no method '" + method + "'");
       const std::string_view targetWord = NextWord(line);
       const auto target = SplitTarget(targetWord, kDefaultObject);
-      if (!target) throw fail("expected [object.]handler after '" + std::string(call) + "', got '" +
-                              std::string(targetWord) + "'");
-      script.answers_.push_back({lineNo, std::move(className), method, {target->first, target->second, std::string(line)}});
+      if (!target)
+        throw fail("expected [object.]handler after '" + std::string(call) + "', got '" +
+                   std::string(targetWord) + "'");
+      script.answers_.push_back(
+          {lineNo, std::move(className), method, {target->first, target->second, std::string(line)}});
       continue;
     }
 
@@ -107,8 +112,9 @@ NativeMessageScript NativeMessageScript::Parse(std::string_view text, const std:
       throw fail("expected a frame number or 'on', got '" + std::string(head) + "'");
     const std::string_view targetWord = NextWord(line);
     const auto target = SplitTarget(targetWord, kDefaultObject);
-    if (!target) throw fail("expected [object.]handler after frame " + std::to_string(frame) + ", got '" +
-                            std::string(targetWord) + "'");
+    if (!target)
+      throw fail("expected [object.]handler after frame " + std::to_string(frame) + ", got '" +
+                 std::string(targetWord) + "'");
     script.messages_.push_back({lineNo, frame, {target->first, target->second, std::string(line)}});
   }
   std::stable_sort(script.messages_.begin(), script.messages_.end(),

@@ -33,8 +33,8 @@ std::string Substitute(const std::string& text, const JavaArgs& args) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto close = text[i] == '{' ? text.find('}', i) : std::string::npos;
-    if (close != std::string::npos && close > i + 1 &&
-        text.find_first_not_of("0123456789", i + 1) == close && close - i <= 4) {
+    if (close != std::string::npos && close > i + 1 && text.find_first_not_of("0123456789", i + 1) == close &&
+        close - i <= 4) {
       const auto index = std::stoul(text.substr(i + 1, close - i - 1));
       if (index < args.size()) {
         out += args[index].Text();
@@ -96,6 +96,7 @@ void SimulatedDevice::Answer(const JavaCall& call) {
 
 void SimulatedDevice::Reset() {
   JavaCallLog::Clear();
+  NativeMessages::Clear();
   auto& s = S();
   s.answers.clear();
   s.activityMade = false;

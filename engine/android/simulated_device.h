@@ -38,7 +38,7 @@ class SimulatedDevice {
   // Sends the answers of a recorded call; the call log runs it for every call.
   static void Answer(const JavaCall& call);
 
-  // A fresh device: an empty call log, no answers, a new activity attached.
+  // A fresh device: an empty call log, no queued messages, no answers, a new activity.
   static void Reset();
 };
 

@@ -48,7 +48,8 @@ void ReadAppJson(const std::filesystem::path& path, DeviceProfile& device) {
     device.cutouts = readRects(d.value("cutouts", nlohmann::json::array()));
     if (d.contains("windowCutouts")) device.windowCutouts = readRects(d["windowCutouts"]);
     device.testChannel = d.value("testChannel", device.testChannel);
-    for (const auto& [key, value] : d.value("metadata", nlohmann::json::object()).items())
+    const nlohmann::json metadata = d.value("metadata", nlohmann::json::object());
+    for (const auto& [key, value] : metadata.items())
       device.metadata[key] = value.is_string() ? value.get<std::string>() : value.dump();
     device.systemLanguage = d.value("systemLanguage", device.systemLanguage);
     device.network = ParseNetwork(d.value("network", std::string("wifi")));

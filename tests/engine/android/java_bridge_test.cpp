@@ -49,7 +49,9 @@ TEST_F(JavaBridgeTest, UnknownMembersWrongTypesAndNullReceiversThrowJavaErrors) 
        "java.lang.NoSuchMethodError: no static method with name='GoogleLogin' signature='()V' in class "
        "Lexample/administrator/myapplication/MainActivity;"},
       {"long where a String is declared",
-       [] { AndroidJavaClass(SimulatedDevice::kActivityClass).CallStatic<bool>("installAPK", std::int64_t{1}); },
+       [] {
+         AndroidJavaClass(SimulatedDevice::kActivityClass).CallStatic<bool>("installAPK", std::int64_t{1});
+       },
        "java.lang.NoSuchMethodError: no static method with name='installAPK' signature='(J)Z' in class "
        "Lexample/administrator/myapplication/MainActivity;"},
       {"object of the wrong class",
@@ -65,7 +67,8 @@ TEST_F(JavaBridgeTest, UnknownMembersWrongTypesAndNullReceiversThrowJavaErrors) 
        "Landroid/os/StatFs;"},
       {"field read with the wrong type",
        [] { AndroidJavaClass("android.os.Build$VERSION").GetStatic<std::string>("SDK_INT"); },
-       "java.lang.NoSuchFieldError: no static field with name='SDK_INT' signature='Ljava/lang/String;' in class "
+       "java.lang.NoSuchFieldError: no static field with name='SDK_INT' signature='Ljava/lang/String;' in "
+       "class "
        "Landroid/os/Build$VERSION;"},
       {"final field written", [] { AndroidJavaClass("android.os.Build$VERSION").SetStatic("SDK_INT", 33); },
        "java.lang.IllegalAccessException: field android.os.Build$VERSION.SDK_INT is final"},
@@ -90,7 +93,8 @@ TEST_F(JavaBridgeTest, UnknownMembersWrongTypesAndNullReceiversThrowJavaErrors) 
     }
   }
   // A call that found no member never reached the device; only the cases' own Rects did.
-  for (const auto& call : JavaCallLog::Calls()) EXPECT_EQ(JavaCallLog::Format(call), "new android.graphics.Rect()");
+  for (const auto& call : JavaCallLog::Calls())
+    EXPECT_EQ(JavaCallLog::Format(call), "new android.graphics.Rect()");
 }
 
 TEST_F(JavaBridgeTest, ObjectsCarryTheirFieldsMethodsAndInheritedMembers) {
@@ -115,9 +119,9 @@ TEST_F(JavaBridgeTest, ArgumentsAndResultsCrossAsTheirJavaTypes) {
   ASSERT_TRUE(activity);
   EXPECT_EQ(activity, Activity()) << "currentActivity is one object";
 
-  activity.Call("GooglePay", nullptr);                // null fits a String parameter
-  activity.Call("GooglePay", JavaArgs{"spread"});     // an argument list spreads, like object[]
-  activity.Call("GetChannel");                        // a void read drops the result
+  activity.Call("GooglePay", nullptr);             // null fits a String parameter
+  activity.Call("GooglePay", JavaArgs{"spread"});  // an argument list spreads, like object[]
+  activity.Call("GetChannel");                     // a void read drops the result
   const auto pays = JavaCallLog::CallsOf("GooglePay");
   ASSERT_EQ(pays.size(), 2u);
   EXPECT_TRUE(pays[0].args.at(0).IsNull());
@@ -128,7 +132,8 @@ TEST_F(JavaBridgeTest, ArgumentsAndResultsCrossAsTheirJavaTypes) {
   EXPECT_EQ(channel.className(), "java.lang.String");
   EXPECT_EQ(channel.Call<int>("length"), static_cast<int>(player.device().testChannel.size()));
   activity.Call("QueryAllSkuDetails", channel);
-  EXPECT_EQ(JavaCallLog::CallsOf("QueryAllSkuDetails").at(0).args.at(0).AsString(), player.device().testChannel);
+  EXPECT_EQ(JavaCallLog::CallsOf("QueryAllSkuDetails").at(0).args.at(0).AsString(),
+            player.device().testChannel);
 
   // A method declared to return Object decides by its value.
   player.device().metadata = {{"level", "7"}};
@@ -138,7 +143,8 @@ TEST_F(JavaBridgeTest, ArgumentsAndResultsCrossAsTheirJavaTypes) {
     util.CallStatic<std::string>("getMetadata", activity, "level");
     ADD_FAILURE();
   } catch (const AndroidJavaException& e) {
-    EXPECT_STREQ(e.what(), "java.lang.ClassCastException: java.lang.Integer cannot be cast to java.lang.String");
+    EXPECT_STREQ(e.what(),
+                 "java.lang.ClassCastException: java.lang.Integer cannot be cast to java.lang.String");
   }
 }
 
