@@ -1,0 +1,142 @@
+#include "engine/ui/graphic.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/lifecycle_guard.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_fields.h"
+
+namespace quarle::engine {
+namespace {
+
+void CollectDrawn(const GameObject& object, const Canvas* sorting, std::vector<Graphic*>& out) {
+  if (!object.activeInHierarchy()) return;
+  const Canvas* own = object.GetComponent<Canvas>();
+  if (own != nullptr && own != sorting && own->enabled() && own->overrideSorting()) return;
+  for (const auto& c : object.components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g != nullptr && g->enabled()) out.push_back(g);
+  for (const auto& child : object.children()) CollectDrawn(*child, sorting, out);
+}
+
+}  // namespace
+
+void CollectDrawnGraphics(const Canvas& sorting, std::vector<Graphic*>& out) {
+  out.clear();
+  CollectDrawn(*sorting.gameObject(), &sorting, out);
+}
+
+Graphic::Graphic(const Graphic& other)
+    : Component(other), raycastTarget(other.raycastTarget), color_(other.color_), material_(other.material_) {}
+
+void Graphic::SetColor(Color c) {
+  if (c == color_) return;
+  color_ = c;
+  SetVerticesDirty();
+}
+
+void Graphic::SetMaterial(std::shared_ptr<Material> m) {
+  material_ = std::move(m);
+  SetMaterialDirty();
+}
+
+RectTransform* Graphic::rectTransform() const {
+  return gameObject() != nullptr ? gameObject()->rectTransform() : nullptr;
+}
+
+Canvas* Graphic::canvas() const {
+  for (GameObject* o = gameObject(); o != nullptr; o = o->parent())
+    if (Canvas* c = o->GetComponent<Canvas>(); c != nullptr && c->enabled()) return c;
+  return nullptr;
+}
+
+int Graphic::depth() const {
+  const Canvas* own = canvas();
+  if (own == nullptr || !isActiveAndEnabled()) return -1;
+  std::vector<Graphic*> drawn;
+  CollectDrawnGraphics(*own->sortingCanvas(), drawn);
+  for (std::size_t i = 0; i < drawn.size(); ++i)
+    if (drawn[i] == this) return static_cast<int>(i);
+  return -1;
+}
+
+bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
+  for (GameObject* o = gameObject(); o != nullptr; o = o->parent()) {
+    bool stop = false;
+    for (const auto& c : o->components()) {
+      if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas != nullptr && canvas->enabled() && canvas->overrideSorting())
+        stop = true;
+      auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c.get());
+      if (filter != nullptr && c->isActiveAndEnabled() && !filter->IsRaycastLocationValid(screenPoint, eventCamera))
+        return false;
+    }
+    if (stop) break;
+  }
+  return true;
+}
+
+void Graphic::SetVerticesDirty() {
+  verticesDirty_ = true;
+  if (inDirtyCallbacks_ || dirtyCallbacks_.empty()) return;
+  inDirtyCallbacks_ = true;
+  const auto callbacks = dirtyCallbacks_;
+  for (const auto& [id, callback] : callbacks) Guarded([&] { callback(); });
+  inDirtyCallbacks_ = false;
+}
+
+int Graphic::RegisterDirtyVerticesCallback(std::function<void()> callback) {
+  const int id = nextCallbackId_++;
+  dirtyCallbacks_.emplace_back(id, std::move(callback));
+  return id;
+}
+
+void Graphic::UnregisterDirtyVerticesCallback(int id) {
+  for (auto it = dirtyCallbacks_.begin(); it != dirtyCallbacks_.end(); ++it) {
+    if (it->first == id) {
+      dirtyCallbacks_.erase(it);
+      return;
+    }
+  }
+}
+
+void Graphic::Rebuild() {
+  if (!verticesDirty_) return;
+  verticesDirty_ = false;
+  VertexHelper vh;
+  OnPopulateMesh(vh);
+  for (const auto& c : gameObject()->components()) {
+    auto* modifier = dynamic_cast<IMeshModifier*>(c.get());
+    if (modifier != nullptr && c->isActiveAndEnabled()) Guarded([&] { modifier->ModifyMesh(vh); });
+  }
+  vh.FillMesh(mesh_);
+  materialDirty_ = false;
+  ++rebuildCount_;
+}
+
+const UIMesh& Graphic::mesh() {
+  Rebuild();
+  return mesh_;
+}
+
+void Graphic::OnPopulateMesh(VertexHelper& vh) {
+  vh.Clear();
+  const RectTransform* rt = rectTransform();
+  if (rt == nullptr) return;
+  const Rect r = rt->rect();
+  const Color32 c = Color32::FromColor(color_);
+  vh.AddVert({r.xMin(), r.yMin(), 0}, c, {0, 0, 0, 0});
+  vh.AddVert({r.xMin(), r.yMax(), 0}, c, {0, 1, 0, 0});
+  vh.AddVert({r.xMax(), r.yMax(), 0}, c, {1, 1, 0, 0});
+  vh.AddVert({r.xMax(), r.yMin(), 0}, c, {1, 0, 0, 0});
+  vh.AddTriangle(0, 1, 2);
+  vh.AddTriangle(2, 3, 0);
+}
+
+void Graphic::ReadFields(const nlohmann::json& f, DocumentReader& reader) {
+  if (f.contains("color")) color_ = ReadColor(f["color"], color_);
+  raycastTarget = f.value("raycastTarget", raycastTarget);
+  if (f.contains("material")) material_ = ReadAsset<Material>(reader, f["material"]);
+  SetAllDirty();
+}
+
+}  // namespace quarle::engine

@@ -1,0 +1,30 @@
+#pragma once
+// Conversions between a transform's local space and world space, and the vector helpers
+// they need. The player's transforms compose position, rotation and scale per level without
+// shear, so the inverse is exact: undo the parent's position, rotation, then scale.
+
+#include "engine/core/math.h"
+#include "engine/core/transform.h"
+
+namespace quarle::engine {
+
+inline constexpr float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline constexpr Vector3 Cross(Vector3 a, Vector3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline constexpr Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
+inline float SqrMagnitude(Vector2 v) { return v.x * v.x + v.y * v.y; }
+inline float Magnitude(Vector2 v) { return std::sqrt(SqrMagnitude(v)); }
+
+// A point of `t`'s local space in world space.
+Vector3 TransformPoint(const Transform& t, Vector3 local);
+// A world point in `t`'s local space. A zero scale on an axis maps that axis to 0.
+Vector3 InverseTransformPoint(const Transform& t, Vector3 world);
+// A direction of `t`'s local space in world space (rotation only).
+Vector3 TransformDirection(const Transform& t, Vector3 local);
+// The world direction of `t`'s local +z axis (where a camera looks, where a UI face points).
+Vector3 Forward(const Transform& t);
+// Sets the world rotation by adjusting the local rotation under the parent.
+void SetWorldRotation(Transform& t, Quaternion world);
+
+}  // namespace quarle::engine
