@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "engine/android/native_message_script.h"
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"
 #include "shell/main/main.h"
@@ -14,6 +15,7 @@ namespace {
 
 const char* kPlayHelp =
     "usage: quarle play --game DIR --data DIR [--editor] [--frames N | --seconds S] [--fps F] [--log FILE]\n"
+    "                   [--native-messages FILE]\n"
     "\n"
     "Runs the player headless on a game folder: loads its first scene (DIR/Scenes/), runs frames\n"
     "in real time and prints the log.\n"
@@ -23,7 +25,12 @@ const char* kPlayHelp =
     "  --frames N     stop after N frames\n"
     "  --seconds S    stop after S seconds (default 5 when neither is given)\n"
     "  --fps F        target frame rate (default 30)\n"
-    "  --log FILE     also append the log to FILE\n";
+    "  --log FILE     also append the log to FILE\n"
+    "  --native-messages FILE\n"
+    "                 deliver native SDK messages from FILE, one per line:\n"
+    "                   <frame> [<object>.]<handler> [text]     (object defaults to SDKMgr)\n"
+    "                   on [<class>.]<method> [<object>.]<handler> [text]\n"
+    "                 the second form answers every device call of <method>; # starts a comment\n";
 
 }  // namespace
 
@@ -36,7 +43,7 @@ int PlayMain(int argc, char** argv) {
       return 0;
     }
   try {
-    CommandLine cl(argc, argv, {"game", "data", "frames", "seconds", "fps", "log"}, {"editor"});
+    CommandLine cl(argc, argv, {"game", "data", "frames", "seconds", "fps", "log", "native-messages"}, {"editor"});
     if (!cl.Get("game") || !cl.Get("data")) throw std::invalid_argument("--game and --data are required");
     if (cl.Has("frames") && cl.Has("seconds")) throw std::invalid_argument("give --frames or --seconds, not both");
     const std::string game = *cl.Get("game");
@@ -55,6 +62,8 @@ int PlayMain(int argc, char** argv) {
 
     RegisterComponents();
     engine::Player player({.gameDir = game, .dataDir = data, .editor = cl.Has("editor")});
+    if (auto script = cl.Get("native-messages"))
+      engine::NativeMessageScript::Install(engine::NativeMessageScript::Load(*script));
     player.LoadFirstScene();
     const int run = player.Run(fps, seconds, frames);
     engine::EngineLog::Info("quarle play: " + std::to_string(run) + " frames");

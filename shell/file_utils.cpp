@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include <sys/statvfs.h>
 #include <zip.h>
 
+#include "engine/android/android_java_class.h"
+#include "engine/android/android_java_object.h"
 #include "engine/core/application.h"
-#include "engine/core/player.h"
 #include "engine/io/file_io.h"
 #include "engine/log/engine_log.h"
 
@@ -16,17 +16,16 @@ namespace quarle {
 namespace fs = std::filesystem;
 
 int FileUtils::AndroidAPILevel() {
-  // The simulated device answers for "android.os.Build$VERSION".SDK_INT.
-  engine::Player* player = engine::Player::Current();
-  return player != nullptr ? player->device().apiLevel : 0;
+  return engine::AndroidJavaClass("android.os.Build$VERSION").GetStatic<int>("SDK_INT");
 }
 
 std::int64_t FileUtils::FreeSpace() {
-  struct statvfs st {};
-  const std::string path = engine::Application::persistentDataPath();
-  if (::statvfs(path.c_str(), &st) != 0)
-    throw fs::filesystem_error("cannot read free space", path, std::error_code(errno, std::generic_category()));
-  return static_cast<std::int64_t>(st.f_bavail) * static_cast<std::int64_t>(st.f_frsize);
+  engine::AndroidJavaObject statFs("android.os.StatFs", engine::Application::persistentDataPath());
+  if (AndroidAPILevel() > 17)
+    return statFs.Call<std::int64_t>("getBlockSizeLong") * statFs.Call<std::int64_t>("getAvailableBlocksLong");
+  // Before API 18 only the 32-bit forms exist; multiply in 64 bits.
+  return static_cast<std::int64_t>(statFs.Call<int>("getBlockSize")) *
+         static_cast<std::int64_t>(statFs.Call<int>("getAvailableBlocks"));
 }
 
 std::string FileUtils::Combine(const std::string& a, const std::string& b) {

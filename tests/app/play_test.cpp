@@ -41,6 +41,22 @@ TEST(QuarlePlayTest, SampleGameWritesTheStartupLineResetsAndWritesTheVersionFile
   EXPECT_TRUE(std::filesystem::exists(data.Path() / "Android/kept"));
 }
 
+TEST(QuarlePlayTest, NativeMessageScriptsAreDeliveredAtTheirFrameOrRejectedWithTheLine) {
+  quarle::testing::TempDir dir;
+  const std::string game = (quarle::testing::SourceDir() / "samples" / "demo").string();
+  dir.Write("ok.txt", "# a purchase answer on the second frame\n2 OnBuySuccess {\"reciept\":\"r1\"}\n");
+  const Result ok = RunQuarle("play --game " + game + " --data " + dir.Str() + "/data --frames 3 --fps 200" +
+                              " --native-messages " + dir.Str() + "/ok.txt");
+  EXPECT_EQ(ok.status, 0) << ok.output;
+  // Nothing in the sample's first scene is called SDKMgr yet: the engine says so.
+  EXPECT_NE(ok.output.find("SendMessage: object SDKMgr not found!"), std::string::npos) << ok.output;
+  dir.Write("bad.txt", "1 OnBuySuccess x\nsoon OnBuyFail y\n");
+  const Result bad = RunQuarle("play --game " + game + " --data " + dir.Str() + "/data --frames 3" +
+                               " --native-messages " + dir.Str() + "/bad.txt");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.output.find("bad.txt:2:"), std::string::npos) << bad.output;
+}
+
 TEST(QuarlePlayTest, BadArgumentsExplainThemselves) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"play --game /nonexistent --data /tmp/x", "no game folder at /nonexistent"},

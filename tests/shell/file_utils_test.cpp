@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/statvfs.h>
 #include <zip.h>
 
 #include "engine/core/player.h"
@@ -120,6 +121,16 @@ TEST_F(FileUtilsTest, DeviceFactsComeFromTheDeviceAndTheDataFileSystem) {
   dir.Write("game/app.json", R"({"version":"1.0","device":{"apiLevel":33}})");
   engine::Player player({.gameDir = P("game"), .dataDir = dir.Str()});
   EXPECT_EQ(FileUtils::AndroidAPILevel(), 33);
+  struct statvfs st {};
+  ASSERT_EQ(::statvfs(dir.Str().c_str(), &st), 0);
+  const auto expected = static_cast<std::int64_t>(st.f_bavail) * static_cast<std::int64_t>(st.f_frsize);
+  // Other processes write meanwhile; the answer is the data folder's file system, not another.
+  EXPECT_NEAR(static_cast<double>(FileUtils::FreeSpace()), static_cast<double>(expected), 64.0 * 1024 * 1024);
+}
+
+TEST_F(FileUtilsTest, FreeSpaceOnOldDevicesUsesThe32BitBlockCounts) {
+  dir.Write("game/app.json", R"({"version":"1.0","device":{"apiLevel":17}})");
+  engine::Player player({.gameDir = P("game"), .dataDir = dir.Str()});
   EXPECT_GT(FileUtils::FreeSpace(), 0);
 }
 
