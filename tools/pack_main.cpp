@@ -1,0 +1,111 @@
+// The command line of `quarle pack`.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/pack.h"
+
+namespace quarle::tools {
+namespace {
+
+const char* kHelp =
+    "usage: quarle pack --source DIR --out DIR [options]\n"
+    "\n"
+    "Builds the bundles that DIR/bundles.json describes, the manifest bundle and ABFiles.txt\n"
+    "into the output folder. The same input always gives the same bytes.\n"
+    "\n"
+    "options:\n"
+    "  --source DIR          the source folder, holding bundles.json\n"
+    "  --out DIR             the output folder (a platform folder such as StreamingAssets/Android)\n"
+    "  --platform NAME       name of the manifest bundle (default: bundles.json's \"platform\", else Android)\n"
+    "  --form package|remote the form of ABFiles.txt: package (File|MD5|Size, for the game's\n"
+    "                        StreamingAssets) or remote (File|MD5|Size|False|Version, for a host);\n"
+    "                        default package\n"
+    "  --res-version N       the resource version in the list's header (default 1)\n"
+    "  --version-data TEXT   the second field of the list's header (default empty)\n"
+    "  --file REL=PATH       read the asset file REL of bundles.json from PATH instead (for built\n"
+    "                        files such as the hot-fix assembly); may be repeated\n"
+    "  --quiet               print nothing but errors\n"
+    "  --help                show this text\n";
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "quarle pack: %s\n\n%s", message.c_str(), kHelp);
+  return 2;
+}
+
+}  // namespace
+
+int PackMain(int argc, char** argv) {
+  PackOptions options;
+  bool quiet = false;
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (arg == "--quiet") {
+      quiet = true;
+      continue;
+    }
+    if (arg.rfind("--", 0) != 0) return Usage("unexpected argument '" + arg + "'");
+    if (i + 1 >= argc) return Usage(arg + " needs a value");
+    const std::string value = argv[++i];
+    if (arg == "--source") {
+      options.source = value;
+    } else if (arg == "--out") {
+      options.out = value;
+    } else if (arg == "--platform") {
+      options.platform = value;
+    } else if (arg == "--form") {
+      if (value == "package") options.form = ResourceListForm::Package;
+      else if (value == "remote") options.form = ResourceListForm::Remote;
+      else return Usage("--form is package or remote, not '" + value + "'");
+    } else if (arg == "--res-version") {
+      std::size_t used = 0;
+      try {
+        options.resVersion = std::stoi(value, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != value.size() || value.empty()) return Usage("--res-version needs a whole number, not '" + value + "'");
+    } else if (arg == "--version-data") {
+      options.versionData = value;
+    } else if (arg == "--file") {
+      const std::size_t eq = value.find('=');
+      if (eq == std::string::npos || eq == 0 || eq + 1 == value.size()) return Usage("--file needs REL=PATH");
+      options.files[value.substr(0, eq)] = value.substr(eq + 1);
+    } else {
+      return Usage("unknown option '" + arg + "'");
+    }
+  }
+  if (options.source.empty() || options.out.empty()) return Usage("--source and --out are required");
+
+  // On a terminal one line is rewritten as bundles are done; otherwise one plain line each.
+  const bool terminal = isatty(fileno(stdout)) != 0;
+  const auto progress = [&](int done, int total, const std::string& name) {
+    if (quiet) return;
+    if (terminal)
+      std::printf("\r\033[K[%d/%d] %s", done, total, name.c_str());
+    else
+      std::printf("packed %s\n", name.c_str());
+    std::fflush(stdout);
+  };
+  try {
+    const PackResult result = Pack(options, progress);
+    if (!quiet) {
+      if (terminal) std::printf("\r\033[K");
+      std::printf("wrote %zu files and ABFiles.txt to %s\n", result.files.size(), options.out.string().c_str());
+    }
+  } catch (const std::exception& e) {
+    if (terminal && !quiet) std::printf("\n");
+    std::fprintf(stderr, "quarle pack: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace quarle::tools
