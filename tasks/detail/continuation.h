@@ -1,0 +1,54 @@
+#pragma once
+// The single continuation slot of a task (`onFinish`): what runs when the task finishes
+// normally. It names the task it steps together with that task's id at registration, so a
+// continuation left behind for a task that was stopped, or reset and taken for another use,
+// steps nothing. It holds a count on that task, so the object outlives the registration.
+// A step continuation is never allocated; only a caller's callback is boxed.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "tasks/detail/fwd.h"
+
+namespace quarle {
+
+class Continuation {
+ public:
+  using StepFn = void (*)(RoutineBase&);
+
+  Continuation() noexcept = default;
+  Continuation(Continuation&& other) noexcept;
+  Continuation& operator=(Continuation&& other) noexcept;
+  Continuation(const Continuation&) = delete;
+  Continuation& operator=(const Continuation&) = delete;
+  ~Continuation();
+
+  // `Step()` of `routine`, as an awaiting body registers it.
+  static Continuation StepOf(RoutineBase& routine) noexcept;
+  // A group's own step (`StepAll`, `StepAny`); `stopped` runs when the member that holds
+  // this continuation is stopped from outside before it finished (may be null).
+  static Continuation Group(RoutineBase& group, StepFn step, StepFn stopped) noexcept;
+  // A caller's callback (CTaskExtension.Run with onCompleted).
+  static Continuation Callback(std::function<void()> callback);
+
+  explicit operator bool() const noexcept { return routine_ != nullptr || callback_ != nullptr; }
+
+  // Runs the continuation if its task is still in the use it was registered for.
+  void Invoke();
+  // Tells a group that the member holding this continuation was stopped without finishing.
+  void NotifyStopped();
+  // The task whose plain Step() this continues, when it is still in the same use; null for
+  // groups, callbacks and stale registrations. Lets a finishing coroutine hand over to the
+  // awaiting coroutine by symmetric transfer instead of a nested call.
+  RoutineBase* StepTarget() const noexcept;
+
+ private:
+  RoutineBase* routine_ = nullptr;  // counted
+  std::uint64_t id_ = 0;
+  StepFn step_ = nullptr;  // null: routine_->Step()
+  StepFn stopped_ = nullptr;
+  std::unique_ptr<std::function<void()>> callback_;
+};
+
+}  // namespace quarle

@@ -1,0 +1,100 @@
+#pragma once
+// What WaitForAll and WaitForAny share: the group task is a marker task (Running, child of
+// the task being stepped) and the given tasks become its children, adopted in the order
+// the sequence yields them and started with Start (a started task is not stepped again).
+// If the group dies while a member is being started (an error in that member's tree ended
+// the tree holding the group), the combinator returns the dead group at once.
+
+#include <cstdint>
+#include <exception>
+#include <stdexcept>
+#include <type_traits>
+
+#include "tasks/c_task.h"
+#include "tasks/detail/routine_range.h"
+
+namespace quarle::detail {
+
+struct Groups {
+  template <typename E>
+  static RoutineBase* AsRoutine(E&& element) {
+    using Element = std::remove_cvref_t<E>;
+    RoutineBase* routine = nullptr;
+    if constexpr (TaskTraits<Element>::isTask || IsRef<Element>::value) {
+      routine = element.get();
+    } else {
+      routine = element;
+    }
+    if (routine == nullptr) throw std::invalid_argument("a combinator was given an empty task");
+    return routine;
+  }
+
+  // A WaitForAll member stopped from outside before it finished: the group can never
+  // complete, so the tree that awaits it ends with this error instead of waiting for ever.
+  static constexpr const char* kStoppedMember = "WaitForAll: a task of the group was stopped before it finished";
+  static void MemberStopped(RoutineBase& group) {
+    group.OnException(std::make_exception_ptr(std::runtime_error(kStoppedMember)));
+  }
+
+  template <typename G>
+  static void StepAllOf(RoutineBase& group) {
+    static_cast<TaskRoutine<G>&>(group).StepAll();
+  }
+  template <typename G>
+  static void StepAnyOf(RoutineBase& group) {
+    static_cast<TaskRoutine<G>&>(group).StepAny();
+  }
+
+  // WaitForAll: completes when every member has finished (G = void, or std::vector<T>).
+  template <typename G, typename R>
+  static CTask<G> All(R&& routines) {
+    CTask<G> group(RoutineBase::Get<TaskRoutine<G>>(true));
+    const std::uint64_t groupId = group->id;
+    bool allFinished = true;
+    for (auto&& element : routines) {
+      RoutineBase* member = AsRoutine(element);
+      member->SetParent(group.get());
+      member->Start();
+      if (group->id != groupId) return group;
+      if (member->IsCompleted()) continue;
+      if (member->IsDead()) throw std::runtime_error(kStoppedMember);
+      member->OnCompleted(Continuation::Group(*group, &StepAllOf<G>, &MemberStopped));
+      allFinished = false;
+    }
+    if (allFinished) group->StepAll();
+    return group;
+  }
+
+  // WaitForAny: completes when the first started member finishes. Members after one that
+  // finished while being started are adopted but never started.
+  template <typename G, typename R>
+  static CTask<G> Any(R&& routines) {
+    CTask<G> group(RoutineBase::Get<TaskRoutine<G>>(true));
+    const std::uint64_t groupId = group->id;
+    bool oneFinished = false;
+    for (auto&& element : routines) {
+      RoutineBase* member = AsRoutine(element);
+      member->SetParent(group.get());
+      if (oneFinished) continue;
+      member->Start();
+      if (group->id != groupId) return group;
+      if (member->IsCompleted()) {
+        oneFinished = true;
+      } else if constexpr (std::is_void_v<G>) {
+        member->OnCompleted(Continuation::StepOf(*group));
+      } else {
+        member->OnCompleted(Continuation::Group(*group, &StepAnyOf<G>, nullptr));
+      }
+    }
+    if (group->children.empty() || oneFinished) {
+      if constexpr (std::is_void_v<G>) {
+        group->Step();
+      } else {
+        group->StepAny();
+      }
+    }
+    return group;
+  }
+};
+
+}  // namespace quarle::detail

@@ -1,0 +1,129 @@
+#pragma once
+// The promise of a CTask coroutine. The coroutine frame is the task's body box: it comes
+// from stateMachinePool (keyed by frame size), is attached to a TaskRoutine taken from the
+// task pool when the coroutine is called, and goes back to the frame pool when the task is
+// reset. The coroutine starts suspended (tasks are lazy) and ends its own steps: every
+// suspension, including the final one, performs the end of the step (pop the stepping
+// stack, sweep dead children, finish), and a finishing task hands over to the coroutine
+// that awaits it by symmetric transfer, so a chain of completions does not nest calls.
+
+#include <coroutine>
+#include <cstddef>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "tasks/detail/fwd.h"
+#include "tasks/routine_base.h"
+#include "tasks/routine_extensions.h"
+
+namespace quarle::detail {
+
+template <typename U, bool Owned>
+struct TaskAwaiter;
+
+class PromiseBase : public RoutineBase::IStateMachineRef {
+ public:
+  static void* operator new(std::size_t size) { return RoutineBase::stateMachinePool.Allocate(size); }
+  static void operator delete(void* frame, std::size_t size) noexcept {
+    RoutineBase::stateMachinePool.Deallocate(frame, size);
+  }
+
+  std::suspend_always initial_suspend() const noexcept { return {}; }
+
+  struct FinalAwaiter {
+    bool await_ready() const noexcept { return false; }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<>) noexcept { return promise->EndStep(); }
+    void await_resume() const noexcept {}
+    PromiseBase* promise;
+  };
+  FinalAwaiter final_suspend() noexcept { return {this}; }
+
+  // An error in the body stops the tree from its root (the body never lets it escape).
+  void unhandled_exception() noexcept;
+
+  // What a body may await: tasks, resumers, engine operations and custom wait conditions.
+  template <typename U>
+  TaskAwaiter<U, true> await_transform(CTask<U>&& task) {
+    return {std::move(task), this};
+  }
+  template <typename U>
+  TaskAwaiter<U, false> await_transform(const CTask<U>& task) {
+    return {task, this};
+  }
+  template <typename U>
+  TaskAwaiter<U, true> await_transform(IResumer<U>& resumer) {
+    return {RoutineExtensions::GetAwaiter(resumer), this};
+  }
+  template <typename U>
+  auto await_transform(const Ref<U>& resumer) {
+    return await_transform(*resumer);
+  }
+  TaskAwaiter<void, true> await_transform(engine::AsyncOperation& asyncOperation);
+  TaskAwaiter<void, true> await_transform(CustomYieldInstruction& customYieldInstruction);
+  // A temporary condition (`co_await WaitForUpdate{}`) lives until the await ends.
+  TaskAwaiter<void, true> await_transform(CustomYieldInstruction&& customYieldInstruction);
+
+  // The body suspends on the unfinished `awaited`: registers the continuation, ends the step.
+  std::coroutine_handle<> SuspendOn(RoutineBase& awaited) noexcept;
+
+ protected:
+  void Bind(RoutineBase& routine, std::coroutine_handle<> frame) noexcept {
+    routine_ = &routine;
+    coroutine_ = frame;
+    routine.AttachBody(this);
+  }
+  // False once the task was reset while this body ran (it may serve another use by now):
+  // the body's late results and errors then go nowhere.
+  bool Owns() const noexcept { return routine_->stateMachine == this; }
+
+  RoutineBase* routine_ = nullptr;  // not counted: the task owns the frame
+
+ private:
+  std::coroutine_handle<> EndStep() noexcept;
+  void Advance() override { coroutine_.resume(); }
+  void Recycle() noexcept override { coroutine_.destroy(); }
+};
+
+template <typename T>
+class TaskPromise final : public PromiseBase {
+ public:
+  CTask<T> get_return_object();
+  void return_value(T value) {
+    if (Owns()) static_cast<TaskRoutine<T>*>(routine_)->SetResult(std::move(value));
+  }
+};
+
+template <>
+class TaskPromise<void> final : public PromiseBase {
+ public:
+  CTask<void> get_return_object();
+  void return_void();
+};
+
+// Awaiting a task from a coroutine body: starts it (which may run it to its end at once)
+// and continues at once when it finished; otherwise registers and suspends. `Owned` awaits
+// a temporary, whose result is moved out; a named task's result is copied.
+template <typename U, bool Owned>
+struct TaskAwaiter {
+  bool await_ready() {
+    if (!task) throw std::invalid_argument("co_await of an empty CTask");
+    task->GetAwaiter();
+    return task->IsCompleted();
+  }
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<>) noexcept { return promise->SuspendOn(*task); }
+  U await_resume() {
+    if constexpr (std::is_void_v<U>) {
+      return;
+    } else if constexpr (Owned) {
+      return std::move(task->GetResult());
+    } else {
+      return task->GetResult();
+    }
+  }
+
+  CTask<U> task;
+  PromiseBase* promise;
+};
+
+}  // namespace quarle::detail

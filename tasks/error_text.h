@@ -1,0 +1,15 @@
+#pragma once
+// Texts of errors as the task library reports them.
+
+#include <exception>
+#include <string>
+#include <typeinfo>
+
+namespace quarle {
+
+// The readable (demangled) name of a type.
+std::string TypeName(const std::type_info& type);
+// "<type>: <message>", e.g. "std::runtime_error: Routine is dead!".
+std::string ErrorText(const std::exception_ptr& error);
+
+}  // namespace quarle

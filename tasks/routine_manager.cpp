@@ -1,0 +1,69 @@
+#include "tasks/routine_manager.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "tasks/error_text.h"
+#include "shell/clog.h"
+
+namespace quarle {
+
+RoutineManager::~RoutineManager() { StopAll(); }
+
+CTaskHandle RoutineManager::Run(CTask<void> task, RoutineBase::StopCallback onStop) {
+  if (!task) throw std::invalid_argument("RoutineManager.Run: no task to run");
+  if (!onStop) onStop = &RoutineManager::DefaultOnStop;
+  task->SetManager(this, std::move(onStop));
+  std::size_t slot = 0;
+  while (slot < roots.size() && roots[slot]) ++slot;
+  if (slot == roots.size()) {
+    roots.push_back(task);
+    maxRoot = static_cast<std::int32_t>(slot);
+  } else {
+    roots[slot] = task;
+    if (static_cast<std::int32_t>(slot) > maxRoot) maxRoot = static_cast<std::int32_t>(slot);
+  }
+  task->Step();
+  // Made after the first step: a root that finished or failed in it is already dead.
+  return CTaskHandle(std::move(task));
+}
+
+void RoutineManager::Update() {
+  // Waits registered meanwhile go to the pending list, never to the one being walked.
+  for (std::size_t i = 0; i < nextFrameResumers.size(); ++i) {
+    const LightResumer resumer = std::move(nextFrameResumers[i]);
+    resumer.Resume();
+  }
+  nextFrameResumers.clear();
+
+  // Read after the resumptions, so roots run meanwhile are swept too.
+  const std::int32_t last = maxRoot;
+  maxRoot = -1;
+  for (std::int32_t i = 0; i <= last && static_cast<std::size_t>(i) < roots.size(); ++i) {
+    CTask<void>& slot = roots[static_cast<std::size_t>(i)];
+    if (!slot) continue;
+    if (slot->Id() != 0) {
+      maxRoot = i;
+      continue;
+    }
+    CTask<void> dead = std::move(slot);
+    slot = {};
+    RoutineBase::Release(dead.ref());
+  }
+}
+
+void RoutineManager::StopAll() {
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    if (!roots[i]) continue;
+    CTask<void> root = std::move(roots[i]);
+    roots[i] = {};
+    RoutineBase::Release(root.ref());
+  }
+}
+
+void RoutineManager::DefaultOnStop(std::exception_ptr exception) {
+  if (!exception) return;
+  CLog::Error({ErrorText(exception)});
+}
+
+}  // namespace quarle

@@ -1,0 +1,33 @@
+#include "tasks/c_task.h"
+
+namespace quarle::detail {
+
+void PromiseBase::unhandled_exception() noexcept {
+  // Reset while it ran: nobody is left to tell.
+  if (!Owns()) return;
+  try {
+    routine_->OnException(std::current_exception());
+  } catch (...) {
+    RoutineBase::KeepEscaped(std::current_exception());  // a stop callback raised
+  }
+}
+
+std::coroutine_handle<> PromiseBase::SuspendOn(RoutineBase& awaited) noexcept {
+  // A body whose task is already dead waits for nothing: nothing could step it again.
+  if (Owns() && !routine_->IsDead()) awaited.OnCompleted(Continuation::StepOf(*routine_));
+  return EndStep();
+}
+
+std::coroutine_handle<> PromiseBase::EndStep() noexcept {
+  Continuation next;
+  try {
+    next = RoutineBase::EndBodyStep();
+  } catch (...) {
+    RoutineBase::KeepEscaped(std::current_exception());
+  }
+  // May destroy this frame (its task was reset while it ran): nothing of it is used below.
+  RoutineBase::BodySuspended(*this);
+  return RoutineBase::HandOver(std::move(next));
+}
+
+}  // namespace quarle::detail
