@@ -1,0 +1,258 @@
+// `quarle pack` on the sample game's bundle sources and on small sources made here: the
+// output loads as bundles, is the same bytes on every run, lists with the real `unzip -l`,
+// and ABFiles.txt carries the digests the real `md5sum` computes.
+
+#include "tools/pack.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+
+#include "engine/bundle/asset_bundle.h"
+#include "engine/bundle/asset_bundle_manifest.h"
+#include "engine/bundle/png_codec.h"
+#include "engine/log/engine_log.h"
+#include "tests/support/test_support.h"
+
+namespace quarle::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using quarle::testing::ReadFile;
+using quarle::testing::TempDir;
+
+fs::path SampleSource() { return quarle::testing::SourceDir() / "samples/demo/bundles"; }
+
+// Output of a shell command, and its exit status.
+std::pair<std::string, int> Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return {"", -1};
+  std::array<char, 4096> buffer;
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  return {out, WEXITSTATUS(status)};
+}
+
+std::map<std::string, std::string> FilesUnder(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = ReadFile(e.path());
+  return files;
+}
+
+PackResult PackSample(const fs::path& out, ResourceListForm form = ResourceListForm::Package) {
+  PackOptions options;
+  options.source = SampleSource();
+  options.out = out;
+  options.form = form;
+  options.resVersion = 7;
+  options.versionData = "1.0.3";
+  return Pack(options);
+}
+
+std::string Png(int w, int h) {
+  engine::PngImage image;
+  image.width = w;
+  image.height = h;
+  image.rgba.assign(static_cast<std::size_t>(w) * h * 4, 200);
+  const auto bytes = engine::PngCodec::Encode(image);
+  return {bytes.begin(), bytes.end()};
+}
+
+TEST(PackTest, PackingTwiceGivesTheSameBytes) {
+  TempDir first, second;
+  PackSample(first.Path());
+  PackSample(second.Path());
+  const auto a = FilesUnder(first.Path());
+  const auto b = FilesUnder(second.Path());
+  EXPECT_EQ(a.size(), 9u);  // seven bundles, the manifest bundle, ABFiles.txt
+  EXPECT_TRUE(a == b);
+}
+
+TEST(PackTest, UnzipListsEveryEntryOfAPackedBundle) {
+  TempDir out;
+  PackSample(out.Path());
+  const auto [listing, status] = Shell("unzip -l " + (out.Path() / "uiatlas/common.spriteatlas.brund3d").string());
+  ASSERT_EQ(status, 0) << listing;
+  for (const char* entry : {"index.json", "assets/common.png", "assets/btn_start.sprite.json",
+                            "assets/common.spriteatlas.json"})
+    EXPECT_NE(listing.find(entry), std::string::npos) << entry << "\n" << listing;
+  EXPECT_NE(listing.find("6 files"), std::string::npos) << listing;
+  const auto [test, testStatus] = Shell("unzip -tq " + (out.Path() / "Android").string());
+  EXPECT_EQ(testStatus, 0) << test;
+}
+
+TEST(PackTest, ResourceListDigestsAreThoseOfMd5sum) {
+  TempDir out;
+  PackSample(out.Path());
+  const std::string list = ReadFile(out.Path() / "ABFiles.txt");
+  ASSERT_EQ(list.rfind("7|1.0.3\n", 0), 0u) << list;
+  ASSERT_EQ(list.back(), '\n');
+  std::size_t lines = 0;
+  std::size_t at = list.find('\n') + 1;
+  while (at < list.size()) {
+    const std::string line = list.substr(at, list.find('\n', at) - at);
+    at += line.size() + 1;
+    ++lines;
+    const std::size_t p1 = line.find('|'), p2 = line.find('|', p1 + 1);
+    ASSERT_NE(p2, std::string::npos) << line;
+    ASSERT_EQ(line.find('|', p2 + 1), std::string::npos) << "package lines have three fields: " << line;
+    const std::string file = line.substr(0, p1), md5 = line.substr(p1 + 1, p2 - p1 - 1);
+    const auto [sum, status] = Shell("md5sum " + (out.Path() / file).string());
+    ASSERT_EQ(status, 0) << sum;
+    EXPECT_EQ(sum.substr(0, 32), md5) << file;
+    EXPECT_EQ(line.substr(p2 + 1), std::to_string(fs::file_size(out.Path() / file))) << file;
+  }
+  EXPECT_EQ(lines, 8u);
+  EXPECT_NE(list.find("\nAndroid|"), std::string::npos);
+  EXPECT_NE(list.find("\ndata/hotfix/hotfix_quarle.bytes.brund3d|"), std::string::npos);
+}
+
+TEST(PackTest, TheRemoteFormCarriesFlagAndVersionOnEveryLine) {
+  TempDir out;
+  const PackResult result = PackSample(out.Path(), ResourceListForm::Remote);
+  std::string expected = "7|1.0.3\n";
+  for (const auto& f : result.files) expected += f.file + "|" + f.md5 + "|" + std::to_string(f.size) + "|False|7\n";
+  EXPECT_EQ(ReadFile(out.Path() / "ABFiles.txt"), expected);
+}
+
+TEST(PackTest, ThePackedSampleLoadsWithItsManifest) {
+  engine::EngineLog::SetConsole(false);
+  TempDir out;
+  const PackResult result = PackSample(out.Path());
+  std::string error;
+  auto manifestBundle = engine::AssetBundle::LoadFromFile((out.Path() / "Android").string(), &error);
+  ASSERT_NE(manifestBundle, nullptr) << error;
+  auto manifest = manifestBundle->LoadAsset<engine::AssetBundleManifest>("AssetBundleManifest");
+  ASSERT_NE(manifest, nullptr);
+  EXPECT_EQ(manifest->GetAllAssetBundles().size(), 7u);
+  for (const auto& f : result.files) {
+    if (f.file != "Android") EXPECT_EQ(manifest->GetAssetBundleHash(f.file), f.md5) << f.file;
+  }
+  EXPECT_EQ(manifest->GetAllDependencies("ui/main/mainui.template.brund3d"),
+            std::vector<std::string>{"uiatlas/common.spriteatlas.brund3d"});
+
+  auto root = engine::AssetBundle::LoadFromFile((out.Path() / "ui/uiroot.template.brund3d").string(), &error);
+  ASSERT_NE(root, nullptr) << error;
+  auto uiRoot = root->LoadAsset<engine::GameObjectTemplate>("UIRoot");
+  ASSERT_NE(uiRoot, nullptr);
+  EXPECT_EQ(uiRoot->document["children"][1]["name"], "UIMain");
+
+  auto atlasBundle = engine::AssetBundle::LoadFromFile((out.Path() / "uiatlas/common.spriteatlas.brund3d").string(), &error);
+  ASSERT_NE(atlasBundle, nullptr) << error;
+  auto atlas = atlasBundle->LoadAsset<engine::SpriteAtlas>("common");
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(atlas->GetSprite("btn_close")->rect, (engine::Rect{32, 32, 32, 32}));
+
+  auto hotfix = engine::AssetBundle::LoadFromFile((out.Path() / "data/hotfix/hotfix_quarle.bytes.brund3d").string(), &error);
+  ASSERT_NE(hotfix, nullptr) << error;
+  EXPECT_NE(hotfix->LoadAsset<engine::TextAsset>("HotFix_Quarle"), nullptr);
+  for (auto& b : engine::AssetBundle::GetAllLoadedAssetBundles()) b->Unload(true);
+}
+
+TEST(PackTest, ABuiltFileReplacesItsSourceAndChangesOnlyItsOwnDigests) {
+  TempDir built, before, after;
+  PackSample(before.Path());
+  const auto dll = built.Write("HotFix_Quarle.dll", std::string("MZ\x90\0compiled", 12));
+  PackOptions options;
+  options.source = SampleSource();
+  options.out = after.Path();
+  options.resVersion = 7;
+  options.versionData = "1.0.3";
+  options.files["Data/HotFix/HotFix_Quarle.bytes"] = dll;
+  Pack(options);
+
+  const auto a = FilesUnder(before.Path());
+  const auto b = FilesUnder(after.Path());
+  std::vector<std::string> changed;
+  for (const auto& [file, bytes] : a)
+    if (b.at(file) != bytes) changed.push_back(file);
+  EXPECT_EQ(changed, (std::vector<std::string>{"ABFiles.txt", "Android", "data/hotfix/hotfix_quarle.bytes.brund3d"}));
+
+  std::string error;
+  auto bundle = engine::AssetBundle::LoadFromFile((after.Path() / "data/hotfix/hotfix_quarle.bytes.brund3d").string(), &error);
+  ASSERT_NE(bundle, nullptr) << error;
+  EXPECT_EQ(bundle->LoadAsset<engine::TextAsset>("HotFix_Quarle")->text(), std::string("MZ\x90\0compiled", 12));
+  bundle->Unload(true);
+}
+
+TEST(PackTest, BadSourcesFailWithTheReason) {
+  struct Case {
+    const char* what;
+    std::string json;
+    const char* reason;
+  };
+  const std::string png = R"({"file": "a.png"})";
+  const Case cases[] = {
+      {"no bundles", R"({})", "bundles.json"},
+      {"missing file", R"({"bundles":[{"path":"x","assets":[{"file":"gone.bytes"}]}]})", "gone.bytes cannot be read"},
+      {"json without type", R"({"bundles":[{"path":"x","assets":[{"file":"ui.json"}]}]})", "needs a \"type\""},
+      {"unknown type", R"({"bundles":[{"path":"x","assets":[{"file":"a.png","type":"Mesh"}]}]})",
+       "unknown type 'Mesh'"},
+      {"escaping path", R"({"bundles":[{"path":"x","assets":[{"file":"../secret.bytes"}]}]})",
+       "must be a relative path"},
+      {"escaping bundle", R"({"bundles":[{"path":"../x","assets":[]}]})", "bundle path '../x'"},
+      {"unknown dependency", R"({"bundles":[{"path":"x","assets":[],"dependencies":["y"]}]})",
+       "depends on 'y', which is not packed"},
+      {"same file twice", R"({"bundles":[{"path":"X","assets":[]},{"path":"x","assets":[]}]})", "both make x.brund3d"},
+      {"asset twice", R"({"bundles":[{"path":"x","assets":[)" + png + "," + png + "]}]}", "listed twice"},
+      {"broken image", R"({"bundles":[{"path":"x","assets":[{"file":"broken.png"}]}]})", "not a PNG image"},
+      {"broken template", R"({"bundles":[{"path":"x","assets":[{"file":"bad.json","type":"GameObject"}]}]})",
+       "not valid JSON"},
+      {"sprite outside", R"({"bundles":[{"path":"x","assets":[)" + png +
+                             R"(,{"name":"s","type":"Sprite","data":{"texture":"a","rect":[2,2,4,4]}}]}]})",
+       "rect lies outside its 4x4 texture"},
+      {"sprite without texture", R"({"bundles":[{"path":"x","assets":[{"name":"s","type":"Sprite","data":{}}]}]})",
+       "texture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir source, out;
+    source.Write("bundles.json", c.json);
+    source.Write("a.png", Png(4, 4));
+    source.Write("broken.png", "not an image");
+    source.Write("ui.json", "{}");
+    source.Write("bad.json", "{\"name\":");
+    PackOptions options;
+    options.source = source.Path();
+    options.out = out.Path();
+    try {
+      Pack(options);
+      ADD_FAILURE() << "packed";
+    } catch (const PackError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(PackTest, TheCommandLineHelpsAndRefusesBadUse) {
+  TempDir out;
+  const std::string outDir = out.Str();
+  const std::string source = SampleSource().string();
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0},
+      {{"--source", source}, 2},
+      {{"--source", source, "--out", outDir, "--form", "zip"}, 2},
+      {{"--source", source, "--out", outDir, "--res-version", "7x"}, 2},
+      {{"--source", source, "--out", outDir, "--bogus", "1"}, 2},
+      {{"--source", source, "--out", outDir, "--file", "nothing=/tmp/x"}, 1},
+      {{"--source", source, "--out", outDir, "--quiet", "--res-version", "3"}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> argv;
+    for (const auto& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+    SCOPED_TRACE(c.args.back());
+    EXPECT_EQ(PackMain(static_cast<int>(argv.size()), argv.data()), c.status);
+  }
+  EXPECT_EQ(ReadFile(out.Path() / "ABFiles.txt").rfind("3|\n", 0), 0u);
+}
+
+}  // namespace
+}  // namespace quarle::tools
