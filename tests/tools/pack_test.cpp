@@ -130,7 +130,8 @@ TEST(PackTest, ThePackedSampleLoadsWithItsManifest) {
   ASSERT_NE(manifest, nullptr);
   EXPECT_EQ(manifest->GetAllAssetBundles().size(), 7u);
   for (const auto& f : result.files) {
-    if (f.file != "Android") EXPECT_EQ(manifest->GetAssetBundleHash(f.file), f.md5) << f.file;
+    if (f.file == "Android") continue;
+    EXPECT_EQ(manifest->GetAssetBundleHash(f.file), f.md5) << f.file;
   }
   EXPECT_EQ(manifest->GetAllDependencies("ui/main/mainui.template.brund3d"),
             std::vector<std::string>{"uiatlas/common.spriteatlas.brund3d"});
