@@ -1,0 +1,129 @@
+#pragma once
+// The bridge between the hot-fix code and the platform's native SDKs: the one component on
+// the persistent scene object "SDKMgr". Outbound, its static operations call methods of the
+// player's current Android activity by name; inbound, native code sends results to its
+// handlers by name (or as one JSON message to OnSdkMessage), and each handler hands the
+// result to a static method of the hot-fix callback class. Everything runs on the main
+// thread: native messages are delivered by the frame pump.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "engine/android/android_java_object.h"
+#include "engine/core/component.h"
+#include "engine/core/object_ref.h"
+
+namespace quarle {
+
+class SDKManager final : public engine::Component {
+ public:
+  static constexpr const char* kObjectName = "SDKMgr";
+  // The engine player's Java class, whose static "currentActivity" is the game's activity.
+  static constexpr const char* kPlayerClass = "com.unity3d.player.UnityPlayer";
+  static inline const std::string METHOD_NAME = "method_name";
+  static inline const std::string METHOD_PARAMS = "method_params";
+
+  // The single component. Empty until Initilize, and again should its object ever be
+  // destroyed (only a player's teardown does that), so nothing can reach a dead component.
+  static inline engine::ObjectRef<SDKManager> _instance;
+  // A flag for the hot-fix code; the framework never reads it.
+  static inline bool haveAd = true;
+  // Product id of the last BuyProduct; the failure and cancel handlers report it.
+  static inline std::string m_BuyProductID;
+
+  // Creates "SDKMgr" (kept across scene loads) and starts the SDK services of the edition
+  // and the channel. Later calls do nothing while the object lives.
+  static void Initilize();
+
+  // Calls the instance method `funcName` of the current activity; nothing without one.
+  // Bridge errors (no such method, arguments of the wrong types) propagate.
+  static void CallJavaFunction(const std::string& funcName, const engine::JavaArgs& parms = {});
+  // The same, returning the method's result; without an activity, T's default.
+  // std::optional<std::string> reads a text result, with "no text" when there is no activity.
+  template <typename T>
+  static T CallJavaFunction(const std::string& funcName, const engine::JavaArgs& parms = {}) {
+    const engine::AndroidJavaObject activity = CurrentActivity();
+    if (activity.IsNull()) return T{};
+    if constexpr (std::is_same_v<T, std::optional<std::string>>)
+      return activity.Call<std::string>(funcName, parms);
+    else
+      return activity.Call<T>(funcName, parms);
+  }
+  // The iOS native calls; the Android edition only writes their line to the error log.
+  static void CallMethod(const std::string& methodName, const std::string& param);
+  static std::optional<std::string> CallReturnMethod(const std::string& methodName, const std::string& param);
+
+  // Login, store and payment (outbound).
+  static void GoogleLogin();
+  static void GoogelSignout();
+  static void GoogleRevokeAccess();
+  static void QueryAllSkuDetails(const std::string& str);
+  static void BuyProduct(const std::string& productID);
+  static void Alipay(const std::string& orderInfo);
+  static void WXpay(const std::string& pageObj);
+  static std::optional<std::string> GetUniqueIdentificationCode();
+  static void RequestGoogleChanel();
+  static std::optional<std::string> GetTestChannel();
+  // The publisher's login, payment and event tracking: empty in the Android edition.
+  static void BrellingLogin() {}
+  static void BrellingPay(const std::string& /*orderId*/, int /*money*/) {}
+  static void BrellingEventTrack(const std::string& /*eventName*/, const std::map<std::string, std::string>& /*dic*/) {}
+  static void BrellingUserSetTrack(const std::map<std::string, std::string>& /*dic*/) {}
+  // Called by the publisher's integration, not by messages.
+  static void BrellintLoginCallback(const std::string& json);
+  static void BrellintPaymentCallback(const std::string& data);
+
+  // Google rewarded ads (outbound).
+  static void LoadRewardedAd();
+  static void ShowRewardedVideo();
+
+  // Inbound: one JSON message {"method_name": kind, "method_params": ...}. A malformed one
+  // is dropped with the parser's error in the error log; an unknown kind is ignored.
+  void OnSdkMessage(const std::string& jsonstr);
+
+  // Inbound handlers, reached by name from native code.
+  void login_success(const std::string& msg);
+  void login_failure(const std::string& msg);
+  void login_SignOut(const std::string& msg);
+  void OnQuerySkuDetails(const std::string& str);
+  void OnQuerySkuDetailsFail(const std::string& str);
+  void OnBuySuccess(const std::string& msg);
+  void OnBuyFail(const std::string& failType);
+  void OnBuyCancel(const std::string& str);
+  void SetGoogleChanel(const std::string& message);
+  void AlipaySuccess(const std::string& msg);
+  void AlipayFail(const std::string& msg);
+  void accountBind_success(const std::string& msg);
+  void accountBind_failure(const std::string& msg);
+  void accountSwitch_success(const std::string& msg);
+  void accountSwitch_failure(const std::string& msg);
+  void getBindInfo_success(const std::string& msg);
+  void getBindInfo_failure(const std::string& msg);
+  void getGoodsList_success(const std::string& msg);
+  void getGoodsList_failure(const std::string& msg);
+  void LoginCallback(const std::string& data);
+  void PaymentCallback(const std::string& data);
+  void OnRewardVideoError(const std::string& str);
+  void OnRewardVideoAdLoad(const std::string& str);
+  void OnAdShow(const std::string& str);
+  void OnAdShowFailed(const std::string& errcode);
+  void OnAdClose(const std::string& str);
+  void OnRewardVerify(const std::string& rewardVerify);
+  void OnAdVideoBarClick(const std::string& str);
+  void OnVideoSkip(const std::string& str);
+  void OnVideoComplete();
+  void SDKToBrundLog(const std::string& msg);
+
+  // Declares every handler above to the native message delivery.
+  void Awake() override;
+
+  // Back to the state a process starts with: no instance, no activity class, no product.
+  static void ResetForTests();
+
+ private:
+  static engine::AndroidJavaObject CurrentActivity();
+};
+
+}  // namespace quarle
