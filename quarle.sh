@@ -42,7 +42,7 @@ case "${1:-}" in
     data="$BUILD_DIR/demo-data"
     rm -rf "$data" && mkdir -p "$data/Android" "$data/BundleCache"
     printf "1.0.2" > "$data/v"
-    exec "$BUILD_DIR/app/quarle" play --game samples/demo --data "$data" --seconds 3
+    exec "$BUILD_DIR/app/quarle" play --game "$BUILD_DIR/demo-game" --data "$data" --seconds 3
     ;;
   *)
     echo "usage: $0 test|demo" >&2

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/play_command.h"
+#include "tools/pack.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ const char* kHelp =
     "\n"
     "commands:\n"
     "  play   run the player headless on a game folder\n"
+    "  pack   build bundles, the manifest bundle and ABFiles.txt from a source folder\n"
     "\n"
     "Run 'quarle <command> --help' for the options of a command.\n";
 
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
   }
   const char* command = argv[1];
   if (std::strcmp(command, "play") == 0) return quarle::app::PlayMain(argc - 2, argv + 2);
+  if (std::strcmp(command, "pack") == 0) return quarle::tools::PackMain(argc - 2, argv + 2);
   std::fprintf(stderr, "quarle: unknown command '%s'\n\n%s", command, kHelp);
   return 2;
 }
