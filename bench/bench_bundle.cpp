@@ -5,9 +5,8 @@
 // the run added (the kernel's high-water mark, reset before each benchmark).
 
 #include <benchmark/benchmark.h>
-#include <zip.h>
-
 #include <unistd.h>
+#include <zip.h>
 
 #include <cstring>
 #include <filesystem>
@@ -48,7 +47,8 @@ class BundleSet {
     PngImage image;
     image.width = image.height = 32;
     for (int i = 0; i < 32 * 32; ++i)
-      for (int c : {i & 255, (i * 7) & 255, (i * 13) & 255, 255}) image.rgba.push_back(static_cast<std::uint8_t>(c));
+      for (int c : {i & 255, (i * 7) & 255, (i * 13) & 255, 255})
+        image.rgba.push_back(static_cast<std::uint8_t>(c));
     const auto png = PngCodec::Encode(image);
     std::vector<ManifestBundle> manifest;
     for (int a = 0; a < kAtlases; ++a) {
@@ -129,8 +129,8 @@ long ResetPeak() {
 void Report(benchmark::State& state, long baseKb) {
   const double bundles = static_cast<double>(kAtlases + kScreens);
   // Seconds per bundle: the run's time over the bundles it loaded.
-  state.counters["per_bundle"] =
-      benchmark::Counter(bundles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_bundle"] = benchmark::Counter(
+      bundles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   // Memory freed by an earlier benchmark is reused by the allocator, so the added peak of a
   // later one can read lower than alone; peak_rss_MB is the process's whole high-water mark.
   const long peak = StatusKb("VmHWM:");
@@ -158,7 +158,8 @@ void BM_BundleRequestsAndReads(benchmark::State& state) {
     std::vector<std::shared_ptr<AsyncOperation>> ops;
     std::vector<std::shared_ptr<AssetBundleWebRequest>> requests;
     for (const auto& name : set.all()) {
-      auto r = AssetBundleWebRequest::Get("file://" + (set.root() / name).string(), set.manifest().GetAssetBundleHash(name));
+      auto r = AssetBundleWebRequest::Get("file://" + (set.root() / name).string(),
+                                          set.manifest().GetAssetBundleHash(name));
       r->Send();
       requests.push_back(r);
       ops.push_back(r);
@@ -190,11 +191,14 @@ void BM_SynchronousLoadAndRead(benchmark::State& state) {
   const long base = ResetPeak();
   for (auto _ : state) {
     std::vector<std::shared_ptr<AssetBundle>> bundles;
-    for (const auto& name : set.all()) bundles.push_back(AssetBundle::LoadFromFile((set.root() / name).string()));
+    for (const auto& name : set.all())
+      bundles.push_back(AssetBundle::LoadFromFile((set.root() / name).string()));
     for (std::size_t i = 0; i < set.screens().size(); ++i) {
-      benchmark::DoNotOptimize(AssetBundle::GetLoaded(set.screens()[i])->LoadAsset("Screen" + std::to_string(i)));
+      benchmark::DoNotOptimize(
+          AssetBundle::GetLoaded(set.screens()[i])->LoadAsset("Screen" + std::to_string(i)));
       const auto deps = set.manifest().GetAllDependencies(set.screens()[i]);
-      benchmark::DoNotOptimize(AssetBundle::GetLoaded(deps.front())->LoadAsset("atlas", AssetType::SpriteAtlas));
+      benchmark::DoNotOptimize(
+          AssetBundle::GetLoaded(deps.front())->LoadAsset("atlas", AssetType::SpriteAtlas));
     }
     for (auto& b : bundles) b->Unload(true);
   }

@@ -18,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using engine::AssetType;
 
-std::vector<std::uint8_t> AssetBytes(const PackOptions& options, const PackBundle& bundle, const PackAsset& asset) {
+std::vector<std::uint8_t> AssetBytes(const PackOptions& options, const PackBundle& bundle,
+                                     const PackAsset& asset) {
   if (asset.data) {
     // nlohmann::json keeps object keys sorted, so the same data always dumps the same way.
     const std::string text = asset.data->dump();
@@ -27,7 +28,8 @@ std::vector<std::uint8_t> AssetBytes(const PackOptions& options, const PackBundl
   auto over = options.files.find(asset.file);
   const fs::path path = over != options.files.end() ? over->second : options.source / asset.file;
   auto bytes = engine::FileIO::ReadBytes(path);
-  if (!bytes) throw PackError("bundle '" + bundle.path + "': asset file " + path.string() + " cannot be read");
+  if (!bytes)
+    throw PackError("bundle '" + bundle.path + "': asset file " + path.string() + " cannot be read");
   return std::move(*bytes);
 }
 
@@ -42,16 +44,19 @@ void Verify(const std::vector<std::uint8_t>& bytes, const std::string& fileName)
       if (sprite == nullptr || !sprite->rect) continue;
       const auto& image = std::get<engine::TexturePayload>(payloads.at(sprite->texture)).image;
       const engine::Rect& r = *sprite->rect;
-      if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.xMax() > image.width || r.yMax() > image.height)
+      if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.xMax() > image.width ||
+          r.yMax() > image.height)
         throw engine::BundleError("sprite '" + archive->index().assets[i].name + "': rect lies outside its " +
-                                  std::to_string(image.width) + "x" + std::to_string(image.height) + " texture");
+                                  std::to_string(image.width) + "x" + std::to_string(image.height) +
+                                  " texture");
     }
   } catch (const engine::BundleError& e) {
     throw PackError(fileName + ": " + e.what());
   }
 }
 
-ResourceFile WriteFile(const fs::path& out, const std::string& fileName, const std::vector<std::uint8_t>& bytes) {
+ResourceFile WriteFile(const fs::path& out, const std::string& fileName,
+                       const std::vector<std::uint8_t>& bytes) {
   try {
     engine::FileIO::WriteAtomic(out / fileName, bytes);
   } catch (const std::exception& e) {
@@ -62,19 +67,23 @@ ResourceFile WriteFile(const fs::path& out, const std::string& fileName, const s
 
 }  // namespace
 
-PackResult Pack(const PackOptions& options, const std::function<void(int, int, const std::string&)>& progress) {
+PackResult Pack(const PackOptions& options,
+                const std::function<void(int, int, const std::string&)>& progress) {
   const PackSource source = PackSource::Read(options.source);
   std::set<std::string> used;
   for (const auto& b : source.bundles)
     for (const auto& a : b.assets) used.insert(a.file);
   for (const auto& [file, path] : options.files)
-    if (used.count(file) == 0) throw PackError("--file " + file + ": no asset of " + PackSource::kFileName + " uses that file");
-  const std::string platform =
-      !options.platform.empty() ? options.platform : !source.platform.empty() ? source.platform : "Android";
+    if (used.count(file) == 0)
+      throw PackError("--file " + file + ": no asset of " + PackSource::kFileName + " uses that file");
+  const std::string platform = !options.platform.empty()  ? options.platform
+                               : !source.platform.empty() ? source.platform
+                                                          : "Android";
   if (!IsSafeRelativePath(platform) || platform.find('/') != std::string::npos)
     throw PackError("platform '" + platform + "' is not a plain folder name");
   for (const auto& b : source.bundles)
-    if (b.fileName == platform) throw PackError("bundle '" + b.path + "' would overwrite the manifest bundle");
+    if (b.fileName == platform)
+      throw PackError("bundle '" + b.path + "' would overwrite the manifest bundle");
 
   PackResult result;
   std::vector<engine::ManifestBundle> manifest;
@@ -85,7 +94,8 @@ PackResult Pack(const PackOptions& options, const std::function<void(int, int, c
     for (const PackAsset& asset : bundle.assets) {
       // A font keeps its own extension inside the archive, so a user unpacking it can open it.
       std::string ext;
-      if (asset.type == AssetType::Font && !asset.file.empty()) ext = fs::path(asset.file).extension().string();
+      if (asset.type == AssetType::Font && !asset.file.empty())
+        ext = fs::path(asset.file).extension().string();
       writer.Add(asset.name, asset.type, AssetBytes(options, bundle, asset), ext);
     }
     std::vector<std::uint8_t> bytes;
@@ -103,17 +113,20 @@ PackResult Pack(const PackOptions& options, const std::function<void(int, int, c
   std::sort(manifest.begin(), manifest.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
   engine::BundleWriter writer(platform);
   const std::string json = engine::AssetBundleManifest::ToJson(manifest);
-  writer.Add(engine::AssetBundleManifest::kAssetName, AssetType::AssetBundleManifest, {json.begin(), json.end()});
+  writer.Add(engine::AssetBundleManifest::kAssetName, AssetType::AssetBundleManifest,
+             {json.begin(), json.end()});
   result.files.push_back(WriteFile(options.out, platform, writer.Write()));
   if (progress) progress(++done, total, platform);
 
-  const std::string list = WriteResourceList(options.form, options.resVersion, options.versionData, result.files);
+  const std::string list =
+      WriteResourceList(options.form, options.resVersion, options.versionData, result.files);
   try {
     engine::FileIO::WriteAtomic(options.out / "ABFiles.txt", list);
   } catch (const std::exception& e) {
     throw PackError(e.what());
   }
-  std::sort(result.files.begin(), result.files.end(), [](const auto& a, const auto& b) { return a.file < b.file; });
+  std::sort(result.files.begin(), result.files.end(),
+            [](const auto& a, const auto& b) { return a.file < b.file; });
   return result;
 }
 

@@ -20,7 +20,8 @@ const char* kHelp =
     "options:\n"
     "  --source DIR          the source folder, holding bundles.json\n"
     "  --out DIR             the output folder (a platform folder such as StreamingAssets/Android)\n"
-    "  --platform NAME       name of the manifest bundle (default: bundles.json's \"platform\", else Android)\n"
+    "  --platform NAME       name of the manifest bundle (default: bundles.json's \"platform\", else "
+    "Android)\n"
     "  --form package|remote the form of ABFiles.txt: package (File|MD5|Size, for the game's\n"
     "                        StreamingAssets) or remote (File|MD5|Size|False|Version, for a host);\n"
     "                        default package\n"
@@ -61,9 +62,12 @@ int PackMain(int argc, char** argv) {
     } else if (arg == "--platform") {
       options.platform = value;
     } else if (arg == "--form") {
-      if (value == "package") options.form = ResourceListForm::Package;
-      else if (value == "remote") options.form = ResourceListForm::Remote;
-      else return Usage("--form is package or remote, not '" + value + "'");
+      if (value == "package")
+        options.form = ResourceListForm::Package;
+      else if (value == "remote")
+        options.form = ResourceListForm::Remote;
+      else
+        return Usage("--form is package or remote, not '" + value + "'");
     } else if (arg == "--res-version") {
       std::size_t used = 0;
       try {
@@ -71,7 +75,8 @@ int PackMain(int argc, char** argv) {
       } catch (const std::exception&) {
         used = 0;
       }
-      if (used != value.size() || value.empty()) return Usage("--res-version needs a whole number, not '" + value + "'");
+      if (used != value.size() || value.empty())
+        return Usage("--res-version needs a whole number, not '" + value + "'");
     } else if (arg == "--version-data") {
       options.versionData = value;
     } else if (arg == "--file") {
@@ -98,7 +103,8 @@ int PackMain(int argc, char** argv) {
     const PackResult result = Pack(options, progress);
     if (!quiet) {
       if (terminal) std::printf("\r\033[K");
-      std::printf("wrote %zu files and ABFiles.txt to %s\n", result.files.size(), options.out.string().c_str());
+      std::printf("wrote %zu files and ABFiles.txt to %s\n", result.files.size(),
+                  options.out.string().c_str());
     }
   } catch (const std::exception& e) {
     if (terminal && !quiet) std::printf("\n");

@@ -18,7 +18,8 @@ std::string Lower(std::string text) {
 }
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // The type a file extension implies; nothing for a JSON file, whose kind must be given.
@@ -27,7 +28,8 @@ std::optional<AssetType> TypeOfExtension(const std::string& file) {
   if (ext == ".png") return AssetType::Texture2D;
   if (ext == ".wav") return AssetType::AudioClip;
   if (ext == ".ttf" || ext == ".otf") return AssetType::Font;
-  if (ext == ".bytes" || ext == ".txt" || ext == ".dll" || ext == ".pdb" || ext == ".mdb") return AssetType::TextAsset;
+  if (ext == ".bytes" || ext == ".txt" || ext == ".dll" || ext == ".pdb" || ext == ".mdb")
+    return AssetType::TextAsset;
   return std::nullopt;
 }
 
@@ -40,7 +42,8 @@ PackAsset ReadAsset(const Json& a, const std::string& bundle) {
   if (asset.file.empty() == !asset.data) throw where("an asset needs either \"file\" or \"data\"");
   if (!asset.file.empty() && !IsSafeRelativePath(asset.file))
     throw where("asset file '" + asset.file + "' must be a relative path inside the source folder");
-  asset.name = a.value("name", asset.file.empty() ? std::string() : std::filesystem::path(asset.file).stem().string());
+  asset.name =
+      a.value("name", asset.file.empty() ? std::string() : std::filesystem::path(asset.file).stem().string());
   if (asset.name.empty()) throw where("an asset with inline data needs a \"name\"");
   if (a.contains("type")) {
     const auto type = engine::ParseAssetType(a["type"].get<std::string>());
@@ -62,7 +65,8 @@ bool IsSafeRelativePath(const std::string& path) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = path.find('/', start);
-    const std::string element = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string element =
+        path.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (element.empty() || element == "." || element == "..") return false;
     if (end == std::string::npos) break;
     start = end + 1;
@@ -108,7 +112,8 @@ PackSource PackSource::Read(const std::filesystem::path& folder) {
       bundle.fileName = BundleFileName(bundle.path, templates);
       for (const auto& other : source.bundles)
         if (other.fileName == bundle.fileName)
-          throw PackError("bundles '" + other.path + "' and '" + bundle.path + "' both make " + bundle.fileName);
+          throw PackError("bundles '" + other.path + "' and '" + bundle.path + "' both make " +
+                          bundle.fileName);
       written[bundle.fileName] = b.value("dependencies", std::vector<std::string>());
       source.bundles.push_back(std::move(bundle));
     }
@@ -124,7 +129,8 @@ PackSource PackSource::Read(const std::filesystem::path& folder) {
       const PackBundle* target = nullptr;
       for (const auto& other : source.bundles)
         if (Lower(other.path) == Lower(dep) || other.fileName == dep) target = &other;
-      if (target == nullptr) throw PackError("bundle '" + bundle.path + "' depends on '" + dep + "', which is not packed");
+      if (target == nullptr)
+        throw PackError("bundle '" + bundle.path + "' depends on '" + dep + "', which is not packed");
       if (target == &bundle) throw PackError("bundle '" + bundle.path + "' depends on itself");
       if (std::find(bundle.dependencies.begin(), bundle.dependencies.end(), target->fileName) ==
           bundle.dependencies.end())

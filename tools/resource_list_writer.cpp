@@ -9,7 +9,8 @@ namespace {
 
 void CheckField(const std::string& field, const char* what) {
   if (field.find_first_of("|\n\r") != std::string::npos)
-    throw PackError(std::string(what) + " '" + field + "' holds a \"|\" or a line break, which the list cannot carry");
+    throw PackError(std::string(what) + " '" + field +
+                    "' holds a \"|\" or a line break, which the list cannot carry");
 }
 
 }  // namespace

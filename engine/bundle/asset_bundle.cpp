@@ -60,7 +60,8 @@ AssetBundle::~AssetBundle() {
   if (isLoaded()) Unload(false);
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::Register(std::shared_ptr<BundleArchive> archive, std::string* error) {
+std::shared_ptr<AssetBundle> AssetBundle::Register(std::shared_ptr<BundleArchive> archive,
+                                                   std::string* error) {
   const std::string& name = archive->index().name;
   if (Loaded().count(name) != 0) {
     if (error != nullptr)
@@ -82,7 +83,8 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, 
   }
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes, std::string* error) {
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes,
+                                                         std::string* error) {
   try {
     return Register(BundleArchive::Open(std::move(bytes), "bundle in memory"), error);
   } catch (const BundleError& e) {
@@ -159,8 +161,9 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::strin
   const std::optional<std::size_t> entry = archive_ ? archive_->index().Find(name, type) : std::nullopt;
   if (!entry) {
     // Nothing to decode; the request still completes at the next pump, like every read.
-    std::string error = archive_ ? "The bundle '" + name_ + "' holds no " + AssetTypeName(type) + " '" + name + "'"
-                                 : "The bundle '" + name_ + "' has been unloaded";
+    std::string error = archive_
+                            ? "The bundle '" + name_ + "' holds no " + AssetTypeName(type) + " '" + name + "'"
+                            : "The bundle '" + name_ + "' has been unloaded";
     BundleWorker::Post([] {}, [request, error] { request->Finish(nullptr, error); });
     return request;
   }
@@ -251,7 +254,8 @@ std::shared_ptr<Asset> AssetBundle::BuildExact(std::size_t entry, PayloadSet& pa
           asset = s;
         } else if constexpr (std::is_same_v<P, AtlasPayload>) {
           auto a = std::make_shared<SpriteAtlas>(name);
-          for (std::size_t s : p.sprites) a->sprites.push_back(std::static_pointer_cast<Sprite>(BuildExact(s, payloads)));
+          for (std::size_t s : p.sprites)
+            a->sprites.push_back(std::static_pointer_cast<Sprite>(BuildExact(s, payloads)));
           asset = a;
         } else if constexpr (std::is_same_v<P, MaterialPayload>) {
           auto m = std::make_shared<Material>(name);

@@ -33,7 +33,8 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
  public:
   // Synchronous loads, on the main thread; nullptr and `error` on failure.
   static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path, std::string* error = nullptr);
-  static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes, std::string* error = nullptr);
+  static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes,
+                                                     std::string* error = nullptr);
   // The file is read and opened on a bundle worker; the request completes in the frame pump.
   static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path);
   static std::shared_ptr<AssetBundleCreateRequest> LoadFromMemoryAsync(std::vector<std::uint8_t> bytes);
@@ -66,7 +67,8 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
     return std::dynamic_pointer_cast<T>(LoadAsset(name, AssetTypeOf<T>::value));
   }
   // Decodes on a bundle worker; the request completes at a later frame pump, never at once.
-  std::shared_ptr<AssetBundleRequest> LoadAssetAsync(const std::string& name, AssetType type = AssetType::Object);
+  std::shared_ptr<AssetBundleRequest> LoadAssetAsync(const std::string& name,
+                                                     AssetType type = AssetType::Object);
 
   // Releases the archive and the name, so the bundle can be loaded again. With
   // `unloadAllLoadedObjects` the assets built from it are marked unloaded as well (holders

@@ -1,9 +1,8 @@
 #include "engine/bundle/asset_bundle_manifest.h"
 
 #include <deque>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/bundle/bundle_error.h"
 

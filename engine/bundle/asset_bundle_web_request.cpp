@@ -1,6 +1,7 @@
 #include "engine/bundle/asset_bundle_web_request.h"
 
 #include <cctype>
+#include <mutex>
 #include <system_error>
 
 #include "engine/bundle/asset_bundle.h"
@@ -34,13 +35,17 @@ const char* WebRequestResultName(WebRequestResult result) {
 AssetBundleWebRequest::AssetBundleWebRequest(std::string url, std::string hash)
     : url_(std::move(url)), hash_(std::move(hash)) {}
 
-std::shared_ptr<AssetBundleWebRequest> AssetBundleWebRequest::Get(std::string url) { return Get(std::move(url), {}); }
+std::shared_ptr<AssetBundleWebRequest> AssetBundleWebRequest::Get(std::string url) {
+  return Get(std::move(url), {});
+}
 
 std::shared_ptr<AssetBundleWebRequest> AssetBundleWebRequest::Get(std::string url, std::string hash) {
   return std::shared_ptr<AssetBundleWebRequest>(new AssetBundleWebRequest(std::move(url), std::move(hash)));
 }
 
-std::uint64_t AssetBundleWebRequest::downloadedBytes() const { return web_ ? web_->downloadedBytes() : bytes_; }
+std::uint64_t AssetBundleWebRequest::downloadedBytes() const {
+  return web_ ? web_->downloadedBytes() : bytes_;
+}
 
 float AssetBundleWebRequest::progress() const {
   if (isDone()) return 1.0f;
@@ -66,6 +71,17 @@ void AssetBundleWebRequest::Send() {
 void AssetBundleWebRequest::Fail(WebRequestResult result, std::string error) {
   result_ = result;
   error_ = std::move(error);
+  Complete();
+}
+
+void AssetBundleWebRequest::Succeed(std::shared_ptr<BundleArchive> archive) {
+  std::string error;
+  bundle_ = AssetBundle::Register(std::move(archive), &error);
+  if (!bundle_) {
+    Fail(WebRequestResult::DataProcessingError, std::move(error));
+    return;
+  }
+  result_ = WebRequestResult::Success;
   Complete();
 }
 
@@ -101,14 +117,7 @@ void AssetBundleWebRequest::LoadFromCache(const std::filesystem::path& path) {
         }
         self->fromCache_ = true;
         self->bytes_ = result->size;
-        std::string error;
-        self->bundle_ = AssetBundle::Register(std::move(result->archive), &error);
-        if (!self->bundle_) {
-          self->Fail(WebRequestResult::DataProcessingError, std::move(error));
-          return;
-        }
-        self->result_ = WebRequestResult::Success;
-        self->Complete();
+        self->Succeed(std::move(result->archive));
       });
 }
 
@@ -124,7 +133,8 @@ void AssetBundleWebRequest::OnDownloaded() {
   responseCode_ = web->responseCode();
   bytes_ = web->data().size();
   if (!web->error().empty()) {
-    Fail(responseCode_ >= 400 ? WebRequestResult::ProtocolError : WebRequestResult::ConnectionError, web->error());
+    Fail(responseCode_ >= 400 ? WebRequestResult::ProtocolError : WebRequestResult::ConnectionError,
+         web->error());
     return;
   }
   struct Result {
@@ -154,6 +164,9 @@ void AssetBundleWebRequest::OnDownloaded() {
           return;
         }
         try {
+          // Two downloads of one bundle may finish together; their writes share a temporary name.
+          static std::mutex writing;
+          std::lock_guard lock(writing);
           FileIO::WriteAtomic(*cachePath, result->archive->bytes());
         } catch (const std::exception& e) {
           result->cacheNote = e.what();
@@ -166,14 +179,7 @@ void AssetBundleWebRequest::OnDownloaded() {
         }
         if (!result->cacheNote.empty())
           EngineLog::Warning("Bundle " + self->url_ + " is not cached: " + result->cacheNote);
-        std::string error;
-        self->bundle_ = AssetBundle::Register(std::move(result->archive), &error);
-        if (!self->bundle_) {
-          self->Fail(WebRequestResult::DataProcessingError, std::move(error));
-          return;
-        }
-        self->result_ = WebRequestResult::Success;
-        self->Complete();
+        self->Succeed(std::move(result->archive));
       });
 }
 

@@ -24,12 +24,14 @@
 namespace quarle::engine {
 
 class AssetBundle;
+class BundleArchive;
 class WebRequest;
 
 enum class WebRequestResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
 const char* WebRequestResultName(WebRequestResult result);
 
-class AssetBundleWebRequest : public AsyncOperation, public std::enable_shared_from_this<AssetBundleWebRequest> {
+class AssetBundleWebRequest : public AsyncOperation,
+                              public std::enable_shared_from_this<AssetBundleWebRequest> {
  public:
   static std::shared_ptr<AssetBundleWebRequest> Get(std::string url);
   // `hash` empty: the same as without one.
@@ -60,6 +62,8 @@ class AssetBundleWebRequest : public AsyncOperation, public std::enable_shared_f
   void LoadFromCache(const std::filesystem::path& path);
   void Download();
   void OnDownloaded();
+  // Loads the opened archive as a bundle: Success, or the name is taken already.
+  void Succeed(std::shared_ptr<BundleArchive> archive);
   void Fail(WebRequestResult result, std::string error);
   void FailLater(WebRequestResult result, std::string error);
 

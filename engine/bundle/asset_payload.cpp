@@ -28,7 +28,8 @@ Color ReadColor(const Json& j) {
 
 class Decoder {
  public:
-  Decoder(const BundleArchive& archive, const std::set<std::size_t>& built) : archive_(archive), built_(built) {}
+  Decoder(const BundleArchive& archive, const std::set<std::size_t>& built)
+      : archive_(archive), built_(built) {}
 
   void Decode(std::size_t entry) {
     if (built_.count(entry) != 0 || out.count(entry) != 0) return;
@@ -87,14 +88,16 @@ class Decoder {
       case AssetType::SpriteAtlas: {
         const Json doc = ParseJson(bytes);
         AtlasPayload p;
-        for (const auto& s : doc.at("sprites")) p.sprites.push_back(Reference(s, AssetType::Sprite, "sprite"));
+        for (const auto& s : doc.at("sprites"))
+          p.sprites.push_back(Reference(s, AssetType::Sprite, "sprite"));
         return p;
       }
       case AssetType::Material: {
         const Json doc = ParseJson(bytes);
         MaterialPayload p;
         p.shaderName = doc.value("shader", std::string());
-        if (auto s = archive_.index().FindExact(p.shaderName, AssetType::Shader); s && !p.shaderName.empty()) {
+        if (auto s = archive_.index().FindExact(p.shaderName, AssetType::Shader);
+            s && !p.shaderName.empty()) {
           Decode(*s);
           p.shader = *s;
         }

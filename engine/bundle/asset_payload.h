@@ -22,13 +22,12 @@
 
 #include <cstddef>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/bundle/asset_bundle_manifest.h"
 #include "engine/bundle/png_codec.h"

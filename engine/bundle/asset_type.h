@@ -43,10 +43,10 @@ template <>
 struct AssetTypeOf<Asset> {
   static constexpr AssetType value = AssetType::Object;
 };
-#define QUARLE_ASSET_TYPE_OF(T)                        \
-  template <>                                          \
-  struct AssetTypeOf<T> {                              \
-    static constexpr AssetType value = AssetType::T;   \
+#define QUARLE_ASSET_TYPE_OF(T)                      \
+  template <>                                        \
+  struct AssetTypeOf<T> {                            \
+    static constexpr AssetType value = AssetType::T; \
   }
 QUARLE_ASSET_TYPE_OF(TextAsset);
 QUARLE_ASSET_TYPE_OF(Texture2D);

@@ -35,7 +35,8 @@ BundleArchive::~BundleArchive() {
   if (archive_ != nullptr) zip_discard(archive_);
 }
 
-std::shared_ptr<BundleArchive> BundleArchive::Open(std::vector<std::uint8_t> bytes, const std::string& source) {
+std::shared_ptr<BundleArchive> BundleArchive::Open(std::vector<std::uint8_t> bytes,
+                                                   const std::string& source) {
   std::shared_ptr<BundleArchive> archive(new BundleArchive(std::move(bytes), source));
   const auto fail = [&](const std::string& reason) {
     return BundleError(source + " is not a valid bundle: " + reason);
@@ -64,7 +65,8 @@ std::shared_ptr<BundleArchive> BundleArchive::Open(std::vector<std::uint8_t> byt
     if (zip_name_locate(archive->archive_, BundleIndex::kEntryName, 0) < 0)
       throw BundleError(std::string("no index entry '") + BundleIndex::kEntryName + "'");
     const auto text = archive->ReadEntryLocked(BundleIndex::kEntryName);
-    archive->index_ = BundleIndex::Parse(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+    archive->index_ =
+        BundleIndex::Parse(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
     for (const auto& asset : archive->index_.assets)
       if (zip_name_locate(archive->archive_, asset.entry.c_str(), 0) < 0)
         throw BundleError("asset '" + asset.name + "' names entry '" + asset.entry +
@@ -109,8 +111,10 @@ std::vector<std::uint8_t> BundleArchive::ReadEntryLocked(const std::string& entr
   if (failure.empty()) {
     std::uint8_t extra;
     const zip_int64_t n = zip_fread(file, &extra, 1);
-    if (n < 0) failure = zip_file_strerror(file);
-    else if (n > 0) failure = "data is longer than its header says";
+    if (n < 0)
+      failure = zip_file_strerror(file);
+    else if (n > 0)
+      failure = "data is longer than its header says";
   }
   zip_fclose(file);
   if (!failure.empty()) throw BundleError("entry '" + entry + "' is damaged: " + failure);

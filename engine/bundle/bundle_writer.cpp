@@ -64,7 +64,8 @@ BundleError ZipFailure(const std::string& what, zip_error_t* error) {
 
 }  // namespace
 
-void BundleWriter::Add(const std::string& name, AssetType type, std::vector<std::uint8_t> bytes, std::string ext) {
+void BundleWriter::Add(const std::string& name, AssetType type, std::vector<std::uint8_t> bytes,
+                       std::string ext) {
   if (name.empty()) throw BundleError("an asset needs a name");
   if (type == AssetType::Object) throw BundleError("asset '" + name + "' needs a concrete type");
   if (index_.FindExact(name, type))
@@ -110,7 +111,8 @@ std::vector<std::uint8_t> BundleWriter::Write() const {
     const auto i = static_cast<zip_uint64_t>(at);
     if (zip_file_set_dostime(za, i, kDosTime, kDosDate, 0) != 0 ||
         zip_file_set_external_attributes(za, i, 0, ZIP_OPSYS_UNIX, kFileMode << 16) != 0 ||
-        zip_set_file_compression(za, i, store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, store ? 0 : kDeflateLevel) != 0)
+        zip_set_file_compression(za, i, store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, store ? 0 : kDeflateLevel) !=
+            0)
       throw fail("cannot set up '" + entry + "'");
   };
   addEntry(BundleIndex::kEntryName, indexText.data(), indexText.size(), false);
@@ -129,7 +131,8 @@ std::vector<std::uint8_t> BundleWriter::Write() const {
   const zip_int64_t n = zip_source_read(out, bytes.data(), bytes.size());
   zip_source_close(out);
   zip_source_free(out);
-  if (n < 0 || static_cast<std::uint64_t>(n) != st.size) throw BundleError("cannot read the written archive back");
+  if (n < 0 || static_cast<std::uint64_t>(n) != st.size)
+    throw BundleError("cannot read the written archive back");
   return bytes;
 }
 

@@ -216,7 +216,8 @@ std::vector<std::uint8_t> PngCodec::Encode(const PngImage& image) {
   std::vector<std::uint8_t> header;
   PutU32(header, static_cast<std::uint32_t>(image.width));
   PutU32(header, static_cast<std::uint32_t>(image.height));
-  for (std::uint8_t b : {8, 6, 0, 0, 0}) header.push_back(b);  // 8 bits, RGBA, deflate, no filter, no interlace
+  for (std::uint8_t b : {8, 6, 0, 0, 0})
+    header.push_back(b);  // 8 bits, RGBA, deflate, no filter, no interlace
   PutChunk(out, "IHDR", header);
   PutChunk(out, "IDAT", packed);
   PutChunk(out, "IEND", {});

@@ -11,7 +11,8 @@ namespace quarle::engine {
 namespace {
 
 std::uint32_t U32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
+  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+         (std::uint32_t{p[3]} << 24);
 }
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -33,7 +34,8 @@ constexpr std::uint16_t kExtensible = 0xFFFE;
 }  // namespace
 
 WavSound WavCodec::Decode(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
     throw BundleError("not a WAV file");
   std::uint16_t format = 0, channels = 0, bits = 0;
   std::uint32_t rate = 0;
@@ -66,8 +68,8 @@ WavSound WavCodec::Decode(std::span<const std::uint8_t> bytes) {
   const bool pcm = format == kPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
   const bool ieee = format == kFloat && bits == 32;
   if (!pcm && !ieee)
-    throw BundleError("WAV: unsupported encoding (format " + std::to_string(format) + ", " + std::to_string(bits) +
-                      " bits)");
+    throw BundleError("WAV: unsupported encoding (format " + std::to_string(format) + ", " +
+                      std::to_string(bits) + " bits)");
   if (rate > 1'000'000) throw BundleError("WAV: unsupported sample rate");
 
   WavSound sound;
@@ -87,8 +89,10 @@ WavSound WavCodec::Decode(std::span<const std::uint8_t> bytes) {
     } else if (bits == 16) {
       v = static_cast<std::int16_t>(U16(p)) / 32768.0f;
     } else if (bits == 24) {
-      const std::int32_t s = static_cast<std::int32_t>((std::uint32_t{p[0]} << 8) | (std::uint32_t{p[1]} << 16) |
-                                                       (std::uint32_t{p[2]} << 24)) >> 8;
+      const std::int32_t s =
+          static_cast<std::int32_t>((std::uint32_t{p[0]} << 8) | (std::uint32_t{p[1]} << 16) |
+                                    (std::uint32_t{p[2]} << 24)) >>
+          8;
       v = static_cast<float>(s) / 8388608.0f;
     } else {
       v = static_cast<float>(static_cast<double>(static_cast<std::int32_t>(U32(p))) / 2147483648.0);

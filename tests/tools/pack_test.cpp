@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "engine/bundle/asset_bundle.h"
@@ -23,7 +24,13 @@ namespace fs = std::filesystem;
 using quarle::testing::ReadFile;
 using quarle::testing::TempDir;
 
-fs::path SampleSource() { return quarle::testing::SourceDir() / "samples/demo/bundles"; }
+fs::path SampleSource() {
+  // ctest may not pass the source folder; the folder this file was compiled from serves then.
+  const fs::path root = std::getenv("QUARLE_SOURCE_DIR") != nullptr
+                            ? quarle::testing::SourceDir()
+                            : fs::path(__FILE__).parent_path().parent_path().parent_path();
+  return root / "samples/demo/bundles";
+}
 
 // Output of a shell command, and its exit status.
 std::pair<std::string, int> Shell(const std::string& command) {
@@ -75,10 +82,11 @@ TEST(PackTest, PackingTwiceGivesTheSameBytes) {
 TEST(PackTest, UnzipListsEveryEntryOfAPackedBundle) {
   TempDir out;
   PackSample(out.Path());
-  const auto [listing, status] = Shell("unzip -l " + (out.Path() / "uiatlas/common.spriteatlas.brund3d").string());
+  const auto [listing, status] =
+      Shell("unzip -l " + (out.Path() / "uiatlas/common.spriteatlas.brund3d").string());
   ASSERT_EQ(status, 0) << listing;
-  for (const char* entry : {"index.json", "assets/common.png", "assets/btn_start.sprite.json",
-                            "assets/common.spriteatlas.json"})
+  for (const char* entry :
+       {"index.json", "assets/common.png", "assets/btn_start.sprite.json", "assets/common.spriteatlas.json"})
     EXPECT_NE(listing.find(entry), std::string::npos) << entry << "\n" << listing;
   EXPECT_NE(listing.find("6 files"), std::string::npos) << listing;
   const auto [test, testStatus] = Shell("unzip -tq " + (out.Path() / "Android").string());
@@ -115,7 +123,8 @@ TEST(PackTest, TheRemoteFormCarriesFlagAndVersionOnEveryLine) {
   TempDir out;
   const PackResult result = PackSample(out.Path(), ResourceListForm::Remote);
   std::string expected = "7|1.0.3\n";
-  for (const auto& f : result.files) expected += f.file + "|" + f.md5 + "|" + std::to_string(f.size) + "|False|7\n";
+  for (const auto& f : result.files)
+    expected += f.file + "|" + f.md5 + "|" + std::to_string(f.size) + "|False|7\n";
   EXPECT_EQ(ReadFile(out.Path() / "ABFiles.txt"), expected);
 }
 
@@ -142,13 +151,15 @@ TEST(PackTest, ThePackedSampleLoadsWithItsManifest) {
   ASSERT_NE(uiRoot, nullptr);
   EXPECT_EQ(uiRoot->document["children"][1]["name"], "UIMain");
 
-  auto atlasBundle = engine::AssetBundle::LoadFromFile((out.Path() / "uiatlas/common.spriteatlas.brund3d").string(), &error);
+  auto atlasBundle =
+      engine::AssetBundle::LoadFromFile((out.Path() / "uiatlas/common.spriteatlas.brund3d").string(), &error);
   ASSERT_NE(atlasBundle, nullptr) << error;
   auto atlas = atlasBundle->LoadAsset<engine::SpriteAtlas>("common");
   ASSERT_NE(atlas, nullptr);
   EXPECT_EQ(atlas->GetSprite("btn_close")->rect, (engine::Rect{32, 32, 32, 32}));
 
-  auto hotfix = engine::AssetBundle::LoadFromFile((out.Path() / "data/hotfix/hotfix_quarle.bytes.brund3d").string(), &error);
+  auto hotfix = engine::AssetBundle::LoadFromFile(
+      (out.Path() / "data/hotfix/hotfix_quarle.bytes.brund3d").string(), &error);
   ASSERT_NE(hotfix, nullptr) << error;
   EXPECT_NE(hotfix->LoadAsset<engine::TextAsset>("HotFix_Quarle"), nullptr);
   for (auto& b : engine::AssetBundle::GetAllLoadedAssetBundles()) b->Unload(true);
@@ -171,12 +182,15 @@ TEST(PackTest, ABuiltFileReplacesItsSourceAndChangesOnlyItsOwnDigests) {
   std::vector<std::string> changed;
   for (const auto& [file, bytes] : a)
     if (b.at(file) != bytes) changed.push_back(file);
-  EXPECT_EQ(changed, (std::vector<std::string>{"ABFiles.txt", "Android", "data/hotfix/hotfix_quarle.bytes.brund3d"}));
+  EXPECT_EQ(changed,
+            (std::vector<std::string>{"ABFiles.txt", "Android", "data/hotfix/hotfix_quarle.bytes.brund3d"}));
 
   std::string error;
-  auto bundle = engine::AssetBundle::LoadFromFile((after.Path() / "data/hotfix/hotfix_quarle.bytes.brund3d").string(), &error);
+  auto bundle = engine::AssetBundle::LoadFromFile(
+      (after.Path() / "data/hotfix/hotfix_quarle.bytes.brund3d").string(), &error);
   ASSERT_NE(bundle, nullptr) << error;
-  EXPECT_EQ(bundle->LoadAsset<engine::TextAsset>("HotFix_Quarle")->text(), std::string("MZ\x90\0compiled", 12));
+  EXPECT_EQ(bundle->LoadAsset<engine::TextAsset>("HotFix_Quarle")->text(),
+            std::string("MZ\x90\0compiled", 12));
   bundle->Unload(true);
 }
 
@@ -189,8 +203,10 @@ TEST(PackTest, BadSourcesFailWithTheReason) {
   const std::string png = R"({"file": "a.png"})";
   const Case cases[] = {
       {"no bundles", R"({})", "bundles.json"},
-      {"missing file", R"({"bundles":[{"path":"x","assets":[{"file":"gone.bytes"}]}]})", "gone.bytes cannot be read"},
-      {"json without type", R"({"bundles":[{"path":"x","assets":[{"file":"ui.json"}]}]})", "needs a \"type\""},
+      {"missing file", R"({"bundles":[{"path":"x","assets":[{"file":"gone.bytes"}]}]})",
+       "gone.bytes cannot be read"},
+      {"json without type", R"({"bundles":[{"path":"x","assets":[{"file":"ui.json"}]}]})",
+       "needs a \"type\""},
       {"unknown type", R"({"bundles":[{"path":"x","assets":[{"file":"a.png","type":"Mesh"}]}]})",
        "unknown type 'Mesh'"},
       {"escaping path", R"({"bundles":[{"path":"x","assets":[{"file":"../secret.bytes"}]}]})",
@@ -198,16 +214,18 @@ TEST(PackTest, BadSourcesFailWithTheReason) {
       {"escaping bundle", R"({"bundles":[{"path":"../x","assets":[]}]})", "bundle path '../x'"},
       {"unknown dependency", R"({"bundles":[{"path":"x","assets":[],"dependencies":["y"]}]})",
        "depends on 'y', which is not packed"},
-      {"same file twice", R"({"bundles":[{"path":"X","assets":[]},{"path":"x","assets":[]}]})", "both make x.brund3d"},
+      {"same file twice", R"({"bundles":[{"path":"X","assets":[]},{"path":"x","assets":[]}]})",
+       "both make x.brund3d"},
       {"asset twice", R"({"bundles":[{"path":"x","assets":[)" + png + "," + png + "]}]}", "listed twice"},
       {"broken image", R"({"bundles":[{"path":"x","assets":[{"file":"broken.png"}]}]})", "not a PNG image"},
       {"broken template", R"({"bundles":[{"path":"x","assets":[{"file":"bad.json","type":"GameObject"}]}]})",
        "not valid JSON"},
-      {"sprite outside", R"({"bundles":[{"path":"x","assets":[)" + png +
-                             R"(,{"name":"s","type":"Sprite","data":{"texture":"a","rect":[2,2,4,4]}}]}]})",
+      {"sprite outside",
+       R"({"bundles":[{"path":"x","assets":[)" + png +
+           R"(,{"name":"s","type":"Sprite","data":{"texture":"a","rect":[2,2,4,4]}}]}]})",
        "rect lies outside its 4x4 texture"},
-      {"sprite without texture", R"({"bundles":[{"path":"x","assets":[{"name":"s","type":"Sprite","data":{}}]}]})",
-       "texture"},
+      {"sprite without texture",
+       R"({"bundles":[{"path":"x","assets":[{"name":"s","type":"Sprite","data":{}}]}]})", "texture"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

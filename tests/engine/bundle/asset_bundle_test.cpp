@@ -23,7 +23,8 @@ std::vector<std::uint8_t> EveryKind() {
       "ui/every.brund3d",
       {
           {"HotFix_Quarle", AssetType::TextAsset, Bytes(std::string("MZ\0\x01\xff", 5))},
-          {"MainUI", AssetType::GameObject, Bytes(R"({"name":"MainUI","rect":{},"children":[{"name":"UIMain"}]})")},
+          {"MainUI", AssetType::GameObject,
+           Bytes(R"({"name":"MainUI","rect":{},"children":[{"name":"UIMain"}]})")},
           {"common", AssetType::Texture2D, PngCodec::Encode(Gradient(8, 4))},
           {"btn_ok", AssetType::Sprite, Bytes(R"({"texture":"common","rect":[2,1,4,2],"pivot":[0,1]})")},
           {"btn_all", AssetType::Sprite, Bytes(R"({"texture":"common","pixelsPerUnit":50})")},

@@ -71,7 +71,8 @@ TEST_F(AsyncReadTest, ReadsThatNeedNoDecodingStillWaitForThePump) {
 TEST_F(AsyncReadTest, ManyReadsAtOnceShareTheirAssets) {
   std::vector<std::shared_ptr<AssetBundleRequest>> requests;
   for (int i = 0; i < 40; ++i)
-    requests.push_back(bundle->LoadAssetAsync(i % 2 ? "ok" : "common", i % 2 ? AssetType::Sprite : AssetType::SpriteAtlas));
+    requests.push_back(
+        bundle->LoadAssetAsync(i % 2 ? "ok" : "common", i % 2 ? AssetType::Sprite : AssetType::SpriteAtlas));
   ASSERT_TRUE(PumpUntil([&] {
     for (auto& r : requests)
       if (!r->isDone()) return false;
@@ -80,8 +81,10 @@ TEST_F(AsyncReadTest, ManyReadsAtOnceShareTheirAssets) {
   auto atlas = bundle->LoadAsset<SpriteAtlas>("common");
   for (std::size_t i = 0; i < requests.size(); ++i) {
     SCOPED_TRACE(i);
-    if (i % 2) EXPECT_EQ(requests[i]->asset(), atlas->GetSprite("ok"));
-    else EXPECT_EQ(requests[i]->asset(), atlas);
+    if (i % 2)
+      EXPECT_EQ(requests[i]->asset(), atlas->GetSprite("ok"));
+    else
+      EXPECT_EQ(requests[i]->asset(), atlas);
   }
 }
 

@@ -32,7 +32,8 @@ int Paeth(int a, int b, int c) {
 }
 
 // A PNG of `rows` (top row first, `bpp` bytes per pixel), row y filtered with filters[y % n].
-std::vector<std::uint8_t> Png(int w, int colourType, int bpp, const std::vector<std::vector<std::uint8_t>>& rows,
+std::vector<std::uint8_t> Png(int w, int colourType, int bpp,
+                              const std::vector<std::vector<std::uint8_t>>& rows,
                               const std::vector<int>& filters, const std::vector<std::uint8_t>& plte = {},
                               const std::vector<std::uint8_t>& trns = {}) {
   std::vector<std::uint8_t> raw;
@@ -84,7 +85,8 @@ TEST(PngCodecTest, EveryRowFilterDecodesToTheSamePixels) {
   for (int y = 0; y < 5; ++y) {
     std::vector<std::uint8_t> row;
     for (int x = 0; x < 7; ++x)
-      for (int v : {x * 37 + y, 255 - y * 50, (x * y * 13) & 255, 128 + x}) row.push_back(static_cast<std::uint8_t>(v));
+      for (int v : {x * 37 + y, 255 - y * 50, (x * y * 13) & 255, 128 + x})
+        row.push_back(static_cast<std::uint8_t>(v));
     rows.push_back(row);
   }
   for (int filter = 0; filter <= 4; ++filter) {
@@ -94,7 +96,8 @@ TEST(PngCodecTest, EveryRowFilterDecodesToTheSamePixels) {
     ASSERT_EQ(image.height, 5);
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < 7; ++x)
-        EXPECT_EQ(PixelFromTop(image, x, y), std::vector<int>(rows[y].begin() + x * 4, rows[y].begin() + x * 4 + 4));
+        EXPECT_EQ(PixelFromTop(image, x, y),
+                  std::vector<int>(rows[y].begin() + x * 4, rows[y].begin() + x * 4 + 4));
   }
   // Mixed filters, one per row, as real encoders choose them.
   const PngImage mixed = PngCodec::Decode(Png(7, 6, 4, rows, {4, 1, 3, 2, 0}));
@@ -113,7 +116,10 @@ TEST(PngCodecTest, ColourTypesBecomeRgba) {
       {"grey and alpha", Png(2, 4, 2, {{7, 9, 200, 0}}, {2}), {7, 7, 7, 9}, {200, 200, 200, 0}},
       {"rgb", Png(2, 2, 3, {{1, 2, 3, 4, 5, 6}}, {4}), {1, 2, 3, 255}, {4, 5, 6, 255}},
       {"palette", Png(2, 3, 1, {{1, 0}}, {0}, plte), {40, 50, 60, 255}, {10, 20, 30, 255}},
-      {"palette and transparency", Png(2, 3, 1, {{1, 0}}, {0}, plte, {128}), {40, 50, 60, 255}, {10, 20, 30, 128}},
+      {"palette and transparency",
+       Png(2, 3, 1, {{1, 0}}, {0}, plte, {128}),
+       {40, 50, 60, 255},
+       {10, 20, 30, 128}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -174,7 +180,8 @@ TEST(PngCodecTest, BrokenImagesAreRefusedWithTheReason) {
 
 // A WAV file: RIFF header, `fmt` of `fmtSize` bytes, optional extra chunk, then data.
 std::vector<std::uint8_t> Wav(std::uint16_t format, std::uint16_t channels, std::uint16_t bits,
-                              const std::vector<std::uint8_t>& data, bool oddChunk = false, bool extensible = false) {
+                              const std::vector<std::uint8_t>& data, bool oddChunk = false,
+                              bool extensible = false) {
   std::vector<std::uint8_t> out;
   const auto le32 = [&](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -229,7 +236,9 @@ TEST(WavCodecTest, EncodingsAndChunkLayoutsDecodeToFloats) {
       {"24-bit", Wav(1, 1, 24, {0x00, 0x00, 0xc0}), 1, {-0.5f}},
       {"32-bit", Wav(1, 1, 32, {0, 0, 0, 0x40}), 1, {0.5f}},
       {"float", Wav(3, 1, 32, {halfBytes[0], halfBytes[1], halfBytes[2], halfBytes[3]}), 1, {0.5f}},
-      {"extensible float", Wav(3, 1, 32, {halfBytes[0], halfBytes[1], halfBytes[2], halfBytes[3]}, false, true), 1,
+      {"extensible float",
+       Wav(3, 1, 32, {halfBytes[0], halfBytes[1], halfBytes[2], halfBytes[3]}, false, true),
+       1,
        {0.5f}},
       {"odd chunk before the format", Wav(1, 1, 16, {0x00, 0x40}, true), 1, {0.5f}},
       {"half a frame at the end", Wav(1, 2, 16, {0, 0x40, 0, 0x40, 0, 0x40}), 2, {0.5f, 0.5f}},

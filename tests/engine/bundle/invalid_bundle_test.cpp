@@ -58,7 +58,8 @@ std::vector<std::uint8_t> DamagedIcon() {
 }
 
 TEST(InvalidBundleTest, FilesThatAreNotBundlesAreRefusedWithTheReason) {
-  const std::string index = R"({"format":1,"name":"x","assets":[{"name":"a","type":"TextAsset","entry":"a.txt"}]})";
+  const std::string index =
+      R"({"format":1,"name":"x","assets":[{"name":"a","type":"TextAsset","entry":"a.txt"}]})";
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
@@ -72,13 +73,15 @@ TEST(InvalidBundleTest, FilesThatAreNotBundlesAreRefusedWithTheReason) {
       {"last bytes missing", Cut(good, good.size() - 5), "not a ZIP archive"},
       {"no index", RawZip({{"a.txt", "hello"}}), "no index entry 'index.json'"},
       {"index not JSON", RawZip({{"index.json", "{not json"}}), "index is not a JSON object"},
-      {"index of another format", RawZip({{"index.json", R"({"format":2,"name":"x","assets":[]})"}}), "format 2"},
+      {"index of another format", RawZip({{"index.json", R"({"format":2,"name":"x","assets":[]})"}}),
+       "format 2"},
       {"index without assets", RawZip({{"index.json", R"({"format":1,"name":"x"})"}}), "index:"},
       {"unknown asset type",
        RawZip({{"index.json", R"({"format":1,"name":"x","assets":[{"name":"a","type":"Mesh","entry":"a"}]})"},
                {"a", ""}}),
        "unknown type 'Mesh'"},
-      {"entry missing", RawZip({{"index.json", index}}), "names entry 'a.txt', which the archive does not hold"},
+      {"entry missing", RawZip({{"index.json", index}}),
+       "names entry 'a.txt', which the archive does not hold"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -96,10 +99,12 @@ TEST(InvalidBundleTest, AsynchronousLoadsReportTheSameErrors) {
   auto missing = AssetBundle::LoadFromFileAsync((dir.Path() / "absent.brund3d").string());
   ASSERT_TRUE(PumpUntil([&] { return fromFile->isDone() && missing->isDone(); }));
   EXPECT_EQ(fromFile->assetBundle(), nullptr);
-  EXPECT_NE(fromFile->error().find(path.string() + " is not a valid bundle: not a ZIP archive"), std::string::npos)
+  EXPECT_NE(fromFile->error().find(path.string() + " is not a valid bundle: not a ZIP archive"),
+            std::string::npos)
       << fromFile->error();
   EXPECT_EQ(missing->assetBundle(), nullptr);
-  EXPECT_NE(missing->error().find("absent.brund3d: the file cannot be read"), std::string::npos) << missing->error();
+  EXPECT_NE(missing->error().find("absent.brund3d: the file cannot be read"), std::string::npos)
+      << missing->error();
 }
 
 TEST(InvalidBundleTest, AssetsWhoseBytesDoNotFitTheirTypeGiveNothingAndAnErrorLine) {

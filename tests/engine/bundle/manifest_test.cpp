@@ -1,11 +1,10 @@
 // The bundle manifest: hashes, direct and transitive dependencies (diamonds and cycles), and
 // the manifest bundle read as the asset "AssetBundleManifest".
 
-#include "engine/bundle/asset_bundle_manifest.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/bundle/asset_bundle.h"
+#include "engine/bundle/asset_bundle_manifest.h"
 #include "tests/engine/bundle/bundle_test_support.h"
 
 namespace quarle::engine::testing {
@@ -16,13 +15,9 @@ using Names = std::vector<std::string>;
 std::vector<ManifestBundle> Graph() {
   return {
       {"a", "aa01", {"b", "c"}},  // diamond: a -> b -> d, a -> c -> d
-      {"b", "bb02", {"d"}},
-      {"c", "cc03", {"d", "e"}},
-      {"d", "dd04", {}},
-      {"e", "ee05", {}},
-      {"x", "ff06", {"y"}},  // cycle: x -> y -> z -> x
-      {"y", "ff07", {"z"}},
-      {"z", "ff08", {"x", "ghost"}},  // "ghost" is not in the manifest
+      {"b", "bb02", {"d"}},      {"c", "cc03", {"d", "e"}},     {"d", "dd04", {}},
+      {"e", "ee05", {}},         {"x", "ff06", {"y"}},           // cycle: x -> y -> z -> x
+      {"y", "ff07", {"z"}},      {"z", "ff08", {"x", "ghost"}},  // "ghost" is not in the manifest
   };
 }
 

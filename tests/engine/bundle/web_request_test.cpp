@@ -1,8 +1,6 @@
 // Bundle requests by URL against a real HTTP server on 127.0.0.1 in this process, and by
 // file:// URL: outcomes, the bundle cache by content hash, and the failures a caller sees.
 
-#include "engine/bundle/asset_bundle_web_request.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -16,6 +14,7 @@
 #include <thread>
 
 #include "engine/bundle/asset_bundle.h"
+#include "engine/bundle/asset_bundle_web_request.h"
 #include "engine/crypto/md5.h"
 #include "engine/log/engine_log.h"
 #include "tests/engine/bundle/bundle_test_support.h"
@@ -57,7 +56,9 @@ class BundleHost {
     std::lock_guard lock(mutex_);
     return hits_[path];
   }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
 
  private:
   httplib::Server server_;
@@ -120,8 +121,8 @@ TEST_F(WebRequestTest, HttpAndFileUrlsLoadTheBundle) {
   EXPECT_NE(http->assetBundle()->LoadAsset<GameObjectTemplate>("LoginUI"), nullptr);
   http->assetBundle()->Unload(true);
 
-  const auto path = players.game().Write("StreamingAssets/Android/ui/login/loginui.template.brund3d",
-                                         Text(Screen()));
+  const auto path =
+      players.game().Write("StreamingAssets/Android/ui/login/loginui.template.brund3d", Text(Screen()));
   auto file = Finished(AssetBundleWebRequest::Get("file://" + path.string(), HashOf(Screen())));
   EXPECT_EQ(file->result(), WebRequestResult::Success) << file->error();
   ASSERT_NE(file->assetBundle(), nullptr);
@@ -195,14 +196,16 @@ TEST_F(WebRequestTest, FailuresEndTheRequestWithTheirKindAndNoBundle) {
       {"HTTP 404", host.Url("/absent.brund3d"), "", WebRequestResult::ProtocolError, "404"},
       {"not a bundle", host.Url("/junk.brund3d"), std::string(32, 'b'), WebRequestResult::DataProcessingError,
        "is not a valid bundle: not a ZIP archive"},
-      {"same bundle loaded", host.Url("/dup.brund3d"), "", WebRequestResult::DataProcessingError, "already loaded"},
+      {"same bundle loaded", host.Url("/dup.brund3d"), "", WebRequestResult::DataProcessingError,
+       "already loaded"},
       {"hash that is no hash", host.Url("/dup.brund3d"), "../../etc", WebRequestResult::DataProcessingError,
        "is not a bundle hash"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto request = Finished(AssetBundleWebRequest::Get(c.url, c.hash));
-    EXPECT_EQ(request->result(), c.result) << WebRequestResultName(request->result()) << " " << request->error();
+    EXPECT_EQ(request->result(), c.result)
+        << WebRequestResultName(request->result()) << " " << request->error();
     EXPECT_FALSE(request->error().empty());
     EXPECT_NE(request->error().find(c.fragment), std::string::npos) << request->error();
     EXPECT_EQ(request->assetBundle(), nullptr);
