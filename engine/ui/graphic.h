@@ -83,7 +83,6 @@ class Graphic : public Component {
   int rebuildCount() const { return rebuildCount_; }
 
   void OnEnable() override { SetAllDirty(); }
-  void OnDisable() override { SetAllDirty(); }
   void ReadFields(const nlohmann::json& fields, DocumentReader& reader) override;
 
  protected:
