@@ -48,6 +48,12 @@ class TaskTest : public ::testing::Test {
   // A stop callback that records every call, with the error text or "none".
   RoutineBase::StopCallback RecordStop(Trace* trace);
 
+  // For helpers outside the fixture.
+ public:
+  RoutineBase::StopCallback RecordStopFor(Trace* trace) { return RecordStop(trace); }
+  bool StepUntilFor(const std::function<bool()>& done) { return StepUntil(done); }
+
+ protected:
   std::unique_ptr<engine::Player> player;
   CTaskMgr* taskMgr = nullptr;
   engine::LogCapture log;
