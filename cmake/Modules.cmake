@@ -16,6 +16,7 @@ endfunction()
 
 # quarle_test_suite(folder deps...): one GoogleTest executable test_<folder> from
 # tests/<folder>/*.cpp; every test runs in its own process (some need a fresh runtime).
+# The suites find the build and source folders through tests/support/test_support.h.
 function(quarle_test_suite folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT sources)
@@ -25,6 +26,5 @@ function(quarle_test_suite folder)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${HTTPLIB_INCLUDE_DIR})
   target_link_libraries(${target} PRIVATE ${ARGN} quarle_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QUARLE_BUILD_DIR=${CMAKE_BINARY_DIR};QUARLE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()

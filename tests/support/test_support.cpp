@@ -42,12 +42,12 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 std::filesystem::path BuildDir() {
   const char* dir = std::getenv("QUARLE_BUILD_DIR");
-  return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::current_path();
+  return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path(QUARLE_DEFAULT_BUILD_DIR);
 }
 
 std::filesystem::path SourceDir() {
   const char* dir = std::getenv("QUARLE_SOURCE_DIR");
-  return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::current_path();
+  return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path(QUARLE_DEFAULT_SOURCE_DIR);
 }
 
 }  // namespace quarle::testing

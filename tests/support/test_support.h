@@ -22,7 +22,7 @@ class TempDir {
 };
 
 std::string ReadFile(const std::filesystem::path& path);
-// The build and source folders, as ctest passes them (fall back to the working directory).
+// The build and source folders of this build (QUARLE_BUILD_DIR / QUARLE_SOURCE_DIR override them).
 std::filesystem::path BuildDir();
 std::filesystem::path SourceDir();
 
