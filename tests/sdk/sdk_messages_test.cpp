@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include "engine/android/native_message_script.h"
+#include "engine/android/native_messages.h"
+#include "tests/sdk/sdk_test_fixture.h"
+
+namespace quarle::testing {
+namespace {
+
+using engine::LogType;
+using engine::NativeMessages;
+
+class MessagesTest : public SdkTest {
+ protected:
+  MessagesTest() { SDKManager::Initilize(); }
+  // Sends as native code does and lets the frame pump deliver it.
+  void Deliver(const std::string& handler, const std::string& text) {
+    NativeMessages::Send("SDKMgr", handler, text);
+    player.Step(0.02f);
+  }
+};
+
+struct MessageCase {
+  const char* label;
+  const char* handler;  // the handler native code names
+  std::string text;
+  std::vector<HotFixCall> expected;
+};
+
+std::string Json(const std::string& kind, const std::string& params) {
+  return R"({"method_name":")" + kind + R"(","method_params":)" + params + "}";
+}
+
+const std::vector<MessageCase>& JsonCases() {
+  static const std::vector<MessageCase> cases = {
+      {"UserIdKeepsTheFieldAfterTheProvider", "OnSdkMessage", Json("login_success", R"({"userId":"gp:12345"})"),
+       {{"login_success", {"12345"}}}},
+      {"UserIdWithoutProviderIsWhole", "OnSdkMessage", Json("login_success", R"({"userId":"12345"})"),
+       {{"login_success", {"12345"}}}},
+      {"UserIdKeepsOnlyTheSecondField", "OnSdkMessage", Json("login_success", R"({"userId":"a:b:c"})"),
+       {{"login_success", {"b"}}}},
+      {"UserIdEndingInItsSeparator", "OnSdkMessage", Json("login_success", R"({"userId":"gp:"})"),
+       {{"login_success", {""}}}},
+      {"ReceiptUnescapedByTheReader", "OnSdkMessage",
+       Json("OnBuySuccess", R"({"reciept":"{\"orderId\":\"GPA.1\",\"t\":\"a\\\\b\"}"})"),
+       {{"pay_success", {R"({"orderId":"GPA.1","t":"a\\b"})"}}}},
+      {"StoreChannel", "OnSdkMessage", Json("SetGoogleChanel", R"("organic")"), {{"SetGoogleChanel", {"organic"}}}},
+      {"AdAlreadyLoading", "OnSdkMessage", Json("OnRewardVideoError", R"({"ErrorDes":"OnRewardAdLoading"})"),
+       {{"AdLoadCallBack", {"OnRewardAdLoading"}}}},
+      {"AdLoadError", "OnSdkMessage", Json("OnRewardVideoError", R"({"ErrorDes":"no fill"})"),
+       {{"AdLoadCallBack", {"OnError"}}}},
+      {"AdLoadErrorWithoutText", "OnSdkMessage", Json("OnRewardVideoError", R"({"ErrorDes":""})"),
+       {{"AdLoadCallBack", {"OnError"}}}},
+      {"AdLoaded", "OnSdkMessage", Json("OnRewardVideoAdLoad", R"("unit-1")"),
+       {{"AdLoadCallBack", {"OnRewardVideoAdLoad"}}}},
+      {"AdShownWithItsDetail", "OnSdkMessage", Json("OnAdShow", R"("abc")"), {{"AdPlayCallBack", {"OnAdShow", "abc"}}}},
+      {"AdShowFailedWithItsCode", "OnSdkMessage", Json("OnAdShowFailed", R"("3")"),
+       {{"AdPlayCallBack", {"OnAdShowFailed", "3"}}}},
+      {"AdClosed", "OnSdkMessage", Json("OnAdClose", R"("")"), {{"AdPlayCallBack", {"OnAdClose"}}}},
+      {"RewardVerifiedWhateverItSays", "OnSdkMessage", Json("OnRewardVerify", R"("false")"),
+       {{"AdPlayCallBack", {"OnRewardVerifyTrue"}}}},
+      // A number where a text is expected is read as its JSON form.
+      {"NumericParamsReadAsText", "OnSdkMessage", Json("OnAdShowFailed", "3"),
+       {{"AdPlayCallBack", {"OnAdShowFailed", "3"}}}},
+      {"KindInOtherLetterCaseIsIgnored", "OnSdkMessage", Json("onadclose", R"("")"), {}},
+      {"UnknownKindIsIgnored", "OnSdkMessage", Json("OnVideoComplete", R"("")"), {}},
+      {"UnknownKindNeedsNoParams", "OnSdkMessage", R"({"method_name":"Ping"})", {}},
+  };
+  return cases;
+}
+
+const std::vector<MessageCase>& DirectCases() {
+  static const std::vector<MessageCase> cases = {
+      {"login_success", "login_success", "gp:1", {{"login_success", {"gp:1"}}}},
+      {"login_failure", "login_failure", "e1", {{"login_failure", {"e1"}}}},
+      {"login_SignOut", "login_SignOut", "s", {{"login_SignOut", {"s"}}}},
+      {"OnQuerySkuDetails", "OnQuerySkuDetails", "[sku]", {{"getGoodsList_success", {"[sku]"}}}},
+      {"OnQuerySkuDetailsFail", "OnQuerySkuDetailsFail", "5", {{"getGoodsList_failure", {"5"}}}},
+      {"OnBuySuccess", "OnBuySuccess", "r1", {{"pay_success", {"r1"}}}},
+      {"OnBuyFailBeforeAnyPurchase", "OnBuyFail", "3", {{"pay_failure", {""}}}},
+      {"OnBuyCancel", "OnBuyCancel", "x", {{"pay_cancel", {"x"}}}},
+      {"SetGoogleChanel", "SetGoogleChanel", "organic", {{"SetGoogleChanel", {"organic"}}}},
+      {"AlipaySuccess", "AlipaySuccess", "ok", {{"AlipaySuccess", {"ok"}}}},
+      {"AlipayFail", "AlipayFail", "6001", {{"AlipayFail", {"6001"}}}},
+      {"accountBind_success", "accountBind_success", "b", {{"accountBind_success", {"b"}}}},
+      {"accountBind_failure", "accountBind_failure", "b", {{"accountBind_failure", {"b"}}}},
+      {"accountSwitch_success", "accountSwitch_success", "w", {{"accountSwitch_success", {"w"}}}},
+      {"accountSwitch_failure", "accountSwitch_failure", "w", {{"accountSwitch_failure", {"w"}}}},
+      {"getBindInfo_success", "getBindInfo_success", "i", {{"getBindInfo_success", {"i"}}}},
+      {"getBindInfo_failure", "getBindInfo_failure", "i", {{"getBindInfo_failure", {"i"}}}},
+      {"getGoodsList_success", "getGoodsList_success", "g", {{"getGoodsList_success", {"g"}}}},
+      {"getGoodsList_failure", "getGoodsList_failure", "g", {{"getGoodsList_failure", {"g"}}}},
+      {"LoginCallback", "LoginCallback", R"({"uid":1})", {{"OrvLoginHandler", {R"({"uid":1})"}}}},
+      {"PaymentCallback", "PaymentCallback", R"({"order":2})", {{"OrvPaymentHandler", {R"({"order":2})"}}}},
+      {"OnRewardVideoError", "OnRewardVideoError", "OnRewardAdLoading", {{"AdLoadCallBack", {"OnRewardAdLoading"}}}},
+      {"OnRewardVideoErrorOther", "OnRewardVideoError", "timeout", {{"AdLoadCallBack", {"OnError"}}}},
+      {"OnRewardVideoAdLoad", "OnRewardVideoAdLoad", "u", {{"AdLoadCallBack", {"OnRewardVideoAdLoad"}}}},
+      {"OnAdShow", "OnAdShow", "d", {{"AdPlayCallBack", {"OnAdShow", "d"}}}},
+      {"OnAdShowFailed", "OnAdShowFailed", "7", {{"AdPlayCallBack", {"OnAdShowFailed", "7"}}}},
+      {"OnAdClose", "OnAdClose", "c", {{"AdPlayCallBack", {"OnAdClose"}}}},
+      {"OnRewardVerify", "OnRewardVerify", "false", {{"AdPlayCallBack", {"OnRewardVerifyTrue"}}}},
+      {"OnAdVideoBarClick", "OnAdVideoBarClick", "b", {{"AdPlayCallBack", {"OnAdVideoBarClick"}}}},
+      {"OnVideoSkip", "OnVideoSkip", "s", {{"AdPlayCallBack", {"OnVideoSkip"}}}},
+      {"OnVideoComplete", "OnVideoComplete", "", {{"AdPlayCallBack", {"OnVideoComplete"}}}},
+      {"SDKToBrundLogCallsNothing", "SDKToBrundLog", "native says hi", {}},
+  };
+  return cases;
+}
+
+TEST_F(MessagesTest, JsonMessagesReachTheirHandlerAndItsHotFixCallback) {
+  for (const MessageCase& c : JsonCases()) {
+    SCOPED_TRACE(c.label);
+    calls.clear();
+    log.Clear();
+    Deliver(c.handler, c.text);
+    EXPECT_EQ(calls, c.expected);
+    EXPECT_EQ(log.Count("OnSdkMessage jsonstr: " + c.text), 1);
+    EXPECT_TRUE(log.Lines(LogType::Error).empty());
+  }
+}
+
+TEST_F(MessagesTest, EveryDirectHandlerForwardsToItsHotFixCallback) {
+  for (const MessageCase& c : DirectCases()) {
+    SCOPED_TRACE(c.label);
+    calls.clear();
+    log.Clear();
+    Deliver(c.handler, c.text);
+    EXPECT_EQ(calls, c.expected);
+    EXPECT_TRUE(log.Lines(LogType::Error).empty());
+    EXPECT_TRUE(log.Lines(LogType::Warning).empty()) << "a handler nobody declared is a warning";
+  }
+}
+
+TEST_F(MessagesTest, ALoginMessageLogsTheFullUserIdBeforeCuttingIt) {
+  Deliver("OnSdkMessage", Json("login_success", R"({"userId":"gp:12345:x"})"));
+  EXPECT_EQ(log.Lines(LogType::Info),
+            (std::vector<std::string>{"OnSdkMessage jsonstr: " + Json("login_success", R"({"userId":"gp:12345:x"})"),
+                                      "OnSdkMessage login_success: gp:12345:x"}));
+  EXPECT_EQ(calls, (std::vector<HotFixCall>{{"login_success", {"12345"}}}));
+}
+
+struct MalformedCase {
+  const char* label;
+  std::string text;
+  const char* parserError;  // a fragment of the error line
+};
+
+TEST_F(MessagesTest, MalformedMessagesAreDroppedWithTheParsersError) {
+  const MalformedCase cases[] = {
+      {"NotJson", "login_success gp:1", "parse error"},
+      {"CutShort", R"({"method_name":"OnAdClose")", "parse error"},
+      {"NotAnObject", R"(["OnAdClose"])", "cannot use at() with array"},
+      {"NoKind", R"({"method_params":"x"})", "key 'method_name' not found"},
+      {"KindNotText", R"({"method_name":7,"method_params":"x"})", "type must be string"},
+      {"ReceiptMisspelt", Json("OnBuySuccess", R"({"receipt":"r1"})"), "key 'reciept' not found"},
+      {"NoUserId", Json("login_success", R"({})"), "key 'userId' not found"},
+      {"NoErrorDescription", Json("OnRewardVideoError", R"("OnRewardAdLoading")"), "cannot use at()"},
+      {"NoParams", R"({"method_name":"OnAdShow"})", "key 'method_params' not found"},
+      {"BrokenUtf8", "{\"method_name\":\"OnAdShow\",\"method_params\":\"\xff\"}", "parse error"},
+  };
+  for (const MalformedCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    calls.clear();
+    log.Clear();
+    Deliver("OnSdkMessage", c.text);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(log.Count("OnSdkMessage jsonstr: "), 1);
+    ASSERT_EQ(log.Lines(LogType::Error).size(), 1u);
+    EXPECT_NE(log.Lines(LogType::Error)[0].find(c.parserError), std::string::npos) << log.Lines(LogType::Error)[0];
+  }
+  // The bridge keeps working after them.
+  calls.clear();
+  Deliver("OnSdkMessage", Json("OnAdClose", R"("")"));
+  EXPECT_EQ(calls, (std::vector<HotFixCall>{{"AdPlayCallBack", {"OnAdClose"}}}));
+}
+
+TEST_F(MessagesTest, APurchaseFailureOrCancelReportsTheLastRequestedProduct) {
+  SDKManager::BuyProduct("p1");
+  log.Clear();
+  Deliver("OnBuyFail", "3");
+  Deliver("OnBuyCancel", "x");
+  EXPECT_EQ(calls, (std::vector<HotFixCall>{{"pay_failure", {"p1"}}, {"pay_cancel", {"x"}}}));
+  EXPECT_EQ(Count(LogType::Info, "]: 购买失败-----主工程代码  id:p1"), 1);
+  EXPECT_EQ(Count(LogType::Info, "]: 购买失败-----主工程代码  失败类型:3"), 1);
+  EXPECT_EQ(Count(LogType::Info, "]: 购买取消-----主工程代码  id:p1   x"), 1);
+}
+
+TEST_F(MessagesTest, HandlersLogWhatTheyReceive) {
+  const std::pair<const char*, const char*> handlers[] = {
+      {"OnQuerySkuDetails", "]: Google支付查询所有商品信息返回, [s]"},
+      {"OnQuerySkuDetailsFail", "]: Google支付查询所有商品信息返回失败, [s]"},
+      {"OnBuySuccess", "]: 购买成功-----主工程代码  id:[s]"},
+      {"SetGoogleChanel", "]: SetGoogleChanel:[s]"},
+      {"AlipaySuccess", "]: 支付宝支付成功-----主工程代码:[s]"},
+      {"AlipayFail", "]: 支付宝支付失败-----主工程代码:[s]"},
+      {"OnRewardVideoAdLoad", "]: 谷歌广告 OnRewardVideoAdLoad[s]"},
+      {"OnRewardVideoError", "]: 谷歌广告 OnRewardVideoError[s]"},
+      {"SDKToBrundLog", "]: [s]"},
+  };
+  for (const auto& [handler, line] : handlers) {
+    SCOPED_TRACE(handler);
+    log.Clear();
+    Deliver(handler, "[s]");
+    EXPECT_EQ(Count(LogType::Info, line), 1);
+  }
+  // The ad reports go to the engine's log as they are, without the logger's time stamp.
+  const std::pair<const char*, const char*> adReports[] = {
+      {"OnAdShow", "谷歌广告 rewardVideoAd show[s]"},
+      {"OnAdShowFailed", "谷歌广告 rewardVideoAd...OnAdShowFailed Errcode:[s]"},
+      {"OnAdClose", "谷歌广告 rewardVideoAd close"},
+      {"OnRewardVerify", "谷歌广告 rewardVideoAd verify:[s]"},
+      {"OnAdVideoBarClick", "谷歌广告 rewardVideoAd bar click"},
+      {"OnVideoSkip", "谷歌广告 rewardVideoAd skip"},
+      {"OnVideoComplete", "谷歌广告 rewardVideoAd complete"},
+  };
+  for (const auto& [handler, line] : adReports) {
+    SCOPED_TRACE(handler);
+    log.Clear();
+    Deliver(handler, "[s]");
+    EXPECT_EQ(log.Lines(LogType::Info), std::vector<std::string>{line});
+  }
+}
+
+TEST_F(MessagesTest, TheLoggerSwitchSilencesTheLoggerLinesButNotTheCallbacks) {
+  CLog::isShowLog = false;
+  Deliver("SDKToBrundLog", "quiet");
+  Deliver("OnBuySuccess", "r1");
+  EXPECT_EQ(log.Count("quiet"), 0);
+  EXPECT_EQ(calls, (std::vector<HotFixCall>{{"pay_success", {"r1"}}}));
+}
+
+TEST_F(MessagesTest, PublisherResultsGoToTheBrellingCallbacks) {
+  SDKManager::BrellintLoginCallback(R"({"token":"t"})");
+  SDKManager::BrellintPaymentCallback("paid");
+  EXPECT_EQ(calls, (std::vector<HotFixCall>{{"BrellingLoginCallback", {R"({"token":"t"})"}},
+                                            {"BrellingPayCallback", {"paid"}}}));
+}
+
+TEST_F(MessagesTest, WithoutAHotFixHostResultsAreDroppedQuietly) {
+  testing_seams::ReplaceHotFixHost(nullptr);
+  Deliver("OnSdkMessage", Json("OnBuySuccess", R"({"reciept":"r1"})"));
+  Deliver("OnVideoComplete", "");
+  SDKManager::BrellintPaymentCallback("paid");
+  EXPECT_TRUE(log.Lines(LogType::Error).empty());
+  EXPECT_TRUE(log.Lines(LogType::Warning).empty());
+}
+
+TEST_F(MessagesTest, AMessageScriptDrivesAPurchaseWithoutADevice) {
+  engine::NativeMessageScript::Install(engine::NativeMessageScript::Parse(
+      "on GooglePay OnSdkMessage {\"method_name\":\"OnBuySuccess\",\"method_params\":{\"reciept\":\"r-{0}\"}}\n"
+      "3 SDKMgr.OnVideoComplete\n"));
+  SDKManager::BuyProduct("gems");
+  for (int frame = 0; frame < 4; ++frame) player.Step(0.02f);
+  engine::NativeMessageScript::Uninstall();
+  EXPECT_EQ(calls, (std::vector<HotFixCall>{{"pay_success", {"r-gems"}}, {"AdPlayCallBack", {"OnVideoComplete"}}}));
+}
+
+}  // namespace
+}  // namespace quarle::testing

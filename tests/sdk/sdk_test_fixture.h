@@ -1,0 +1,63 @@
+#pragma once
+// A player with a fresh simulated device, a log capture, and a stand-in hot-fix host that
+// records every callback the SDK bridge makes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/android/simulated_device.h"
+#include "engine/core/player.h"
+#include "engine/log/engine_log.h"
+#include "sdk/hot_fix_callback.h"
+#include "sdk/sdk_manager.h"
+#include "shell/app_setting.h"
+#include "shell/clog.h"
+#include "shell/edition_seam.h"
+
+namespace quarle::testing {
+
+struct HotFixCall {
+  std::string name;
+  std::vector<std::string> args;
+  bool operator==(const HotFixCall&) const = default;
+};
+
+inline void PrintTo(const HotFixCall& call, std::ostream* out) {
+  *out << call.name << "(";
+  for (std::size_t i = 0; i < call.args.size(); ++i) *out << (i ? ", " : "") << '"' << call.args[i] << '"';
+  *out << ")";
+}
+
+class SdkTest : public ::testing::Test {
+ protected:
+  SdkTest() {
+    engine::EngineLog::SetConsole(false);
+    engine::SimulatedDevice::Reset();
+    SDKManager::ResetForTests();
+    AppSetting::ResetForTests();
+    CLog::isShowLog = true;
+    testing_seams::ReplaceHotFixHost(
+        [this](const std::string& name, const std::vector<std::string>& args) { calls.push_back({name, args}); });
+  }
+  ~SdkTest() override {
+    testing_seams::ReplaceHotFixHost(nullptr);
+    testing_seams::OverridePlatformType(std::nullopt);
+    AppSetting::ResetForTests();
+    SDKManager::ResetForTests();
+  }
+
+  // Lines of one severity that contain `fragment`.
+  int Count(engine::LogType type, std::string_view fragment) const {
+    int n = 0;
+    for (const auto& line : log.Lines(type)) n += line.find(fragment) != std::string::npos;
+    return n;
+  }
+
+  engine::Player player;
+  engine::LogCapture log;
+  std::vector<HotFixCall> calls;
+};
+
+}  // namespace quarle::testing
