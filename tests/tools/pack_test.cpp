@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 
 #include "engine/bundle/asset_bundle.h"
@@ -24,13 +23,7 @@ namespace fs = std::filesystem;
 using quarle::testing::ReadFile;
 using quarle::testing::TempDir;
 
-fs::path SampleSource() {
-  // ctest may not pass the source folder; the folder this file was compiled from serves then.
-  const fs::path root = std::getenv("QUARLE_SOURCE_DIR") != nullptr
-                            ? quarle::testing::SourceDir()
-                            : fs::path(__FILE__).parent_path().parent_path().parent_path();
-  return root / "samples/demo/bundles";
-}
+fs::path SampleSource() { return quarle::testing::SourceDir() / "samples/demo/bundles"; }
 
 // Output of a shell command, and its exit status.
 std::pair<std::string, int> Shell(const std::string& command) {
