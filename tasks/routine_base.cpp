@@ -1,5 +1,7 @@
 #include "tasks/routine_base.h"
 
+#include <iterator>
+
 #include "engine/log/engine_log.h"
 #include "tasks/c_task.h"
 #include "tasks/resumer.h"
@@ -51,13 +53,19 @@ void RoutineBase::Release(Ref<RoutineBase> routine) {
 }
 
 void RoutineBase::SetParent(RoutineBase* newParent) {
+  // A stale reference to a task that went back to the pool must not attach it to a tree or
+  // a manager: its next use would inherit them.
+  if (inPool_)
+    throw std::logic_error("A task that was given back to the pool cannot be run or adopted again");
   if (newParent == parent) return;
   Ref<RoutineBase> self(this);  // the former parent's list may hold the last count
   if (parent != nullptr) {
+    // A task is in its parent's list once; searched from the end, where a task that is
+    // adopted right after it was created (by a combinator) sits.
     auto& siblings = parent->children;
-    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+    for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
       if (it->get() == this) {
-        siblings.erase(it);
+        siblings.erase(std::next(it).base());
         break;
       }
     }
@@ -181,8 +189,9 @@ void RoutineBase::Stop(std::exception_ptr exception) { StopAndDrop(std::move(exc
 
 Continuation RoutineBase::StopAndDrop(std::exception_ptr exception) {
   id = 0;
-  ReleaseChildren();
-  Continuation dropped = std::move(onFinish);
+  if (!children.empty()) ReleaseChildren();
+  Continuation dropped;
+  if (onFinish) dropped = std::move(onFinish);
   if (onStop) {
     // Taken out first, so a callback that stops or releases the task again cannot run twice.
     StopCallback callback = std::move(onStop);
@@ -200,8 +209,10 @@ void RoutineBase::OnException(std::exception_ptr exception) {
 
 void RoutineBase::StopChildren() {
   for (std::size_t i = 0; i < children.size(); ++i) {
+    // A dead child has nothing left to stop: no children, no continuation, no callback.
+    if (!children[i] || children[i]->id == 0) continue;
     Ref<RoutineBase> child = children[i];
-    if (child) child->Stop(nullptr);
+    child->Stop(nullptr);
   }
 }
 

@@ -110,21 +110,21 @@ class RoutineBase : public RefCounted {
   // The same over tasks given one by one: WaitForAll(LoadA(), LoadB()). Tasks that all have
   // the same result type T give the typed form.
   template <typename... Tasks>
-    requires detail::TaskList<Tasks...>
+  requires detail::TaskList<Tasks...>
   static auto WaitForAll(Tasks&&... routines);
   template <detail::RoutineRange R>
   static CTask<void> WaitForAny(R&& routines);
   template <detail::TypedTaskRange R>
   static CTask<detail::RangeResult<R>> WaitForAny(R&& routines);
   template <typename... Tasks>
-    requires detail::TaskList<Tasks...>
+  requires detail::TaskList<Tasks...>
   static auto WaitForAny(Tasks&&... routines);
 
   // Class-wide state, one set per process, shared by every manager.
-  static StateMachinePool stateMachinePool;     // body boxes (coroutine frames), by size
-  static std::uint64_t nextId;                  // ids are never reused while the process runs
-  static TypedPool<RoutineBase> pool;           // idle tasks, one stack per exact task type
-  static TypedPool<IResumerBase> resumerPool;   // idle resumers
+  static StateMachinePool stateMachinePool;    // body boxes (coroutine frames), by size
+  static std::uint64_t nextId;                 // ids are never reused while the process runs
+  static TypedPool<RoutineBase> pool;          // idle tasks, one stack per exact task type
+  static TypedPool<IResumerBase> resumerPool;  // idle resumers
 
   // The pool stack of the object's exact type.
   virtual int PoolSlot() const noexcept = 0;
@@ -146,7 +146,7 @@ class RoutineBase : public RefCounted {
   State state = State::NotStarted;
   IStateMachineRef* stateMachine = nullptr;
   RoutineManager* manager = nullptr;
-  RoutineBase* parent = nullptr;  // not counted: a parent holds its children, not the reverse
+  RoutineBase* parent = nullptr;           // not counted: a parent holds its children, not the reverse
   std::vector<Ref<RoutineBase>> children;  // kept with its capacity across reuse
   Continuation onFinish;
   StopCallback onStop;

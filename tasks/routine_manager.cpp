@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "tasks/error_text.h"
 #include "shell/clog.h"
+#include "tasks/error_text.h"
 
 namespace quarle {
 

@@ -4,24 +4,10 @@
 // creates none.
 
 #include "engine/core/component.h"
-#include "tasks/routine_manager.h"
+#include "tasks/detail/routine_manager_host.h"
 
 namespace quarle {
 
-class RoutineManagerBehavior : public engine::Component {
- public:
-  void Update() override { routineManager.Update(); }
-  void LateUpdate() override { routineManager.Flush(); }
-  void OnDestroy() override { routineManager.StopAll(); }
-
-  CTaskHandle Run(CTask<void> routine, RoutineBase::StopCallback onStop) {
-    return routineManager.Run(std::move(routine), std::move(onStop));
-  }
-  void StopAll() { routineManager.StopAll(); }
-  RoutineManager& Manager() { return routineManager; }
-
- private:
-  RoutineManager routineManager;
-};
+class RoutineManagerBehavior : public detail::RoutineManagerHost<engine::Component> {};
 
 }  // namespace quarle

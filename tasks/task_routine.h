@@ -46,14 +46,8 @@ class TaskRoutine final : public RoutineBase {
   // Registers this task's Step as the continuation of `awaiter`.
   void AwaitOnCompleted(RoutineBase& awaiter) noexcept { awaiter.OnCompleted(Continuation::StepOf(*this)); }
   void AwaitUnsafeOnCompleted(RoutineBase& awaiter) noexcept { AwaitOnCompleted(awaiter); }
-  void SetResult()
-    requires std::is_void_v<T>
-  {
-    state = State::Finished;
-  }
-  void SetResult(Stored value)
-    requires(!std::is_void_v<T>)
-  {
+  void SetResult() requires std::is_void_v<T> { state = State::Finished; }
+  void SetResult(Stored value) requires(!std::is_void_v<T>) {
     result = std::move(value);
     state = State::Finished;
   }
@@ -66,9 +60,7 @@ class TaskRoutine final : public RoutineBase {
   }
 
   // Makes the task a root of `routineManager`: it leaves any parent. Only a CTask<> can be one.
-  void SetManager(RoutineManager* routineManager, StopCallback stopCallback)
-    requires std::is_void_v<T>
-  {
+  void SetManager(RoutineManager* routineManager, StopCallback stopCallback) requires std::is_void_v<T> {
     SetParent(nullptr);
     manager = routineManager;
     onStop = std::move(stopCallback);
@@ -76,12 +68,10 @@ class TaskRoutine final : public RoutineBase {
 
   // WaitForAll's continuation: completes this group task once every member has finished
   // (for a CTask<std::vector<E>>, with the members' results in adoption order).
-  void StepAll()
-    requires(std::is_void_v<T> || detail::IsVector<T>::value);
+  void StepAll() requires(std::is_void_v<T> || detail::IsVector<T>::value);
   // WaitForAny<T>'s continuation: takes the result of the first finished member, then
   // completes this group task (with the default value when no member finished).
-  void StepAny()
-    requires(!std::is_void_v<T>);
+  void StepAny() requires(!std::is_void_v<T>);
 
   int PoolSlot() const noexcept override { return PoolSlotOf<RoutineBase, TaskRoutine>(); }
 
@@ -95,9 +85,7 @@ class TaskRoutine final : public RoutineBase {
 };
 
 template <typename T>
-void TaskRoutine<T>::StepAll()
-  requires(std::is_void_v<T> || detail::IsVector<T>::value)
-{
+void TaskRoutine<T>::StepAll() requires(std::is_void_v<T> || detail::IsVector<T>::value) {
   for (const auto& child : children)
     if (!child->IsCompleted()) return;
   if constexpr (!std::is_void_v<T>) {
@@ -112,9 +100,7 @@ void TaskRoutine<T>::StepAll()
 }
 
 template <typename T>
-void TaskRoutine<T>::StepAny()
-  requires(!std::is_void_v<T>)
-{
+void TaskRoutine<T>::StepAny() requires(!std::is_void_v<T>) {
   for (const auto& child : children) {
     if (child->IsCompleted()) {
       result = std::move(static_cast<TaskRoutine<T>&>(*child).GetResult());

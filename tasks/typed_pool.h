@@ -22,7 +22,7 @@ inline constinit int poolSlot = -1;
 template <typename T, typename U>
 int PoolSlotOf() noexcept {
   int& slot = detail::poolSlot<T, U>;
-  if (slot < 0) slot = detail::nextPoolSlot<T>++;
+  if (slot < 0) slot = detail::nextPoolSlot<T> ++;
   return slot;
 }
 

@@ -25,7 +25,7 @@ CTask<std::vector<detail::RangeResult<R>>> RoutineBase::WaitForAll(R&& routines)
 }
 
 template <typename... Tasks>
-  requires detail::TaskList<Tasks...>
+requires detail::TaskList<Tasks...>
 auto RoutineBase::WaitForAll(Tasks&&... routines) {
   using Result = typename detail::CommonResult<Tasks...>::Type;
   const std::array<RoutineBase*, sizeof...(Tasks)> members{detail::Groups::AsRoutine(routines)...};

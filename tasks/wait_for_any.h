@@ -23,7 +23,7 @@ CTask<detail::RangeResult<R>> RoutineBase::WaitForAny(R&& routines) {
 }
 
 template <typename... Tasks>
-  requires detail::TaskList<Tasks...>
+requires detail::TaskList<Tasks...>
 auto RoutineBase::WaitForAny(Tasks&&... routines) {
   using Result = typename detail::CommonResult<Tasks...>::Type;
   const std::array<RoutineBase*, sizeof...(Tasks)> members{detail::Groups::AsRoutine(routines)...};

@@ -31,7 +31,8 @@ struct Groups {
 
   // A WaitForAll member stopped from outside before it finished: the group can never
   // complete, so the tree that awaits it ends with this error instead of waiting for ever.
-  static constexpr const char* kStoppedMember = "WaitForAll: a task of the group was stopped before it finished";
+  static constexpr const char* kStoppedMember =
+      "WaitForAll: a task of the group was stopped before it finished";
   static void MemberStopped(RoutineBase& group) {
     group.OnException(std::make_exception_ptr(std::runtime_error(kStoppedMember)));
   }

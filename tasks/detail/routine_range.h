@@ -32,13 +32,12 @@ using RangeElement = std::remove_cvref_t<std::ranges::range_reference_t<R>>;
 
 template <typename R>
 concept TypedTaskRange = std::ranges::input_range<R> && TaskTraits<RangeElement<R>>::isTask &&
-                         !std::is_void_v<typename TaskTraits<RangeElement<R>>::Result>;
+    !std::is_void_v<typename TaskTraits<RangeElement<R>>::Result>;
 
 template <typename R>
-concept RoutineRange =
-    std::ranges::input_range<R> && !TypedTaskRange<R> &&
-    (TaskTraits<RangeElement<R>>::isTask || IsRef<RangeElement<R>>::value ||
-     std::is_convertible_v<RangeElement<R>, RoutineBase*>);
+concept RoutineRange = std::ranges::input_range<R> && !TypedTaskRange<R> &&
+                       (TaskTraits<RangeElement<R>>::isTask || IsRef<RangeElement<R>>::value ||
+                        std::is_convertible_v<RangeElement<R>, RoutineBase*>);
 
 template <typename R>
 using RangeResult = typename TaskTraits<RangeElement<R>>::Result;
@@ -50,7 +49,8 @@ concept TaskList = sizeof...(Tasks) > 0 && (TaskTraits<std::remove_cvref_t<Tasks
 // The result type shared by all of them, or void when they differ or have none.
 template <typename... Tasks>
 struct CommonResult {
-  using First = typename TaskTraits<std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Tasks...>>>>::Result;
+  using First =
+      typename TaskTraits<std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Tasks...>>>>::Result;
   static constexpr bool same =
       (std::is_same_v<First, typename TaskTraits<std::remove_cvref_t<Tasks>>::Result> && ...);
   using Type = std::conditional_t<same, First, void>;

@@ -111,7 +111,9 @@ struct TaskAwaiter {
     task->GetAwaiter();
     return task->IsCompleted();
   }
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<>) noexcept { return promise->SuspendOn(*task); }
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<>) noexcept {
+    return promise->SuspendOn(*task);
+  }
   U await_resume() {
     if constexpr (std::is_void_v<U>) {
       return;

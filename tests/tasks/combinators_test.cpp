@@ -29,7 +29,8 @@ CTask<> AwaitEmptyGroups(Trace* trace) {
   trace->push_back("all<int> of " + std::to_string(results.size()));
   co_await RoutineBase::WaitForAny(std::vector<CTask<>>{});
   trace->push_back("any");
-  trace->push_back("any<int> = " + std::to_string(co_await RoutineBase::WaitForAny(std::vector<CTask<int>>{})));
+  trace->push_back("any<int> = " +
+                   std::to_string(co_await RoutineBase::WaitForAny(std::vector<CTask<int>>{})));
 }
 
 TEST_F(CombinatorTest, AnEmptyGroupCompletesAtOnceWithNoResultsOrTheDefaultValue) {
@@ -164,11 +165,13 @@ TEST_F(CombinatorTest, AWaitForAllOfATaskStoppedBeforeItWasGivenFailsAtOnce) {
   auto gate = RoutineBase::GetResumer<int>();
   Trace trace;
   CTask<int> stopped;
-  Manager().Run([&]() -> CTask<> {
-    stopped = ValueOf(gate.get());
-    stopped->Stop();
-    return AllOfStoppedBefore(&stopped);
-  }(), RecordStop(&trace));
+  Manager().Run(
+      [&]() -> CTask<> {
+        stopped = ValueOf(gate.get());
+        stopped->Stop();
+        return AllOfStoppedBefore(&stopped);
+      }(),
+      RecordStop(&trace));
   EXPECT_EQ(trace, Trace({"stop: WaitForAll: a task of the group was stopped before it finished"}));
   RoutineBase::ReleaseResumer(gate);
 }

@@ -152,9 +152,10 @@ TEST_F(ResumerTest, AResumerThatIsNotAPooledResumerIsRefusedWithAClearError) {
   Trace trace;
   Manager().Run(AwaitForeign(foreign.get()), RecordStop(&trace));
   ASSERT_EQ(trace.size(), 1u);
-  EXPECT_EQ(trace[0],
-            "stop: Cannot await a resumer of type quarle::testing::(anonymous namespace)::ForeignResumer: only "
-            "resumers taken from RoutineBase::GetResumer can be awaited");
+  EXPECT_EQ(
+      trace[0],
+      "stop: Cannot await a resumer of type quarle::testing::(anonymous namespace)::ForeignResumer: only "
+      "resumers taken from RoutineBase::GetResumer can be awaited");
 }
 
 }  // namespace

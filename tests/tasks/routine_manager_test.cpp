@@ -199,6 +199,15 @@ TEST_F(ManagerTest, TheManagerComponentsPumpOnFramesAndStopTheirRootsWhenDestroy
                    &viaBehavior);
 }
 
+TEST_F(ManagerTest, ATaskAlreadyGivenBackToThePoolCannotBeRunAgain) {
+  Trace trace;
+  CTask<> stale = Finish(&trace);
+  Manager().Run(stale);
+  Manager().Update();  // the sweep gives it back; `stale` still refers to the idle object
+  EXPECT_THROW(Manager().Run(stale), std::logic_error);
+  EXPECT_EQ(trace, Trace({"body"}));
+}
+
 TEST_F(ManagerTest, RunWithoutATaskManagerIsRefused) {
   Mgr::Task = nullptr;
   int ran = 0;

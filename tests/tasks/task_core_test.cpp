@@ -310,8 +310,9 @@ TEST_F(TaskCore, ReportWritesEachPoolAsHandedOutOverIdle) {
   RoutineBase::Report();
   const std::string boxes = std::to_string(RoutineBase::stateMachinePool.liveCount) + "/0";
   const std::string resumers = std::to_string(RoutineBase::resumerPool.liveCount) + "/0";
-  EXPECT_EQ(log.Lines(engine::LogType::Info),
-            std::vector<std::string>({"stateMachinePool = " + boxes, "pool = 1/2", "resumerPool = " + resumers}));
+  EXPECT_EQ(
+      log.Lines(engine::LogType::Info),
+      std::vector<std::string>({"stateMachinePool = " + boxes, "pool = 1/2", "resumerPool = " + resumers}));
 }
 
 TEST(TypedPool, KeepsOneLastInFirstOutStackPerExactTypeAndCountsWhatIsHandedOut) {
