@@ -1,0 +1,29 @@
+#include "ui/framework_ui_components.h"
+
+#include "assets/layer_manager.h"
+#include "assets/ui_adaptive.h"
+#include "engine/core/document.h"
+#include "ui/canvas_adaptive.h"
+#include "ui/lifecycle_dispatcher.h"
+#include "ui/model_outlet.h"
+#include "ui/renderer_light_map_setting.h"
+#include "ui/scene_light_map_setting.h"
+#include "ui/ui_outlet.h"
+#include "ui/ui_skin.h"
+
+namespace quarle {
+
+void RegisterFrameworkUiComponents() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<UIAdaptive>("UIAdaptive");
+  ComponentRegistry::Register<LayerManager>("LayerManager");
+  ComponentRegistry::Register<CanvasAdaptive>("CanvasAdaptive");
+  ComponentRegistry::Register<ModelOutlet>("ModelOutlet");
+  ComponentRegistry::Register<UIOutlet>("UIOutlet");
+  ComponentRegistry::Register<UISkin>("UISkin");
+  ComponentRegistry::Register<LifecycleDispatcher>("LifecycleDispatcher");
+  ComponentRegistry::Register<RendererLightMapSetting>("RendererLightMapSetting");
+  ComponentRegistry::Register<SceneLightMapSetting>("SceneLightMapSetting");
+}
+
+}  // namespace quarle
