@@ -180,6 +180,26 @@ TEST_F(TaskCore, AnErrorInAGrandchildEndsTheWholeTreeAndReachesOnlyTheRootsStopC
   EXPECT_EQ(RoutineBase::pool.liveCount, tasksBefore) << "the failed tree was not given back";
 }
 
+CTask<> RunIndependent(Trace* trace, IResumer<>* independentGate, IResumer<>* gate, CTask<>* independent) {
+  *independent = Traced(trace, "independent", independentGate);
+  CTaskExtension::Run(*independent);
+  co_await *gate;
+  trace->push_back("parent done");
+}
+
+TEST_F(TaskCore, ATaskGivenToTheManagerFromABodyLeavesItsParentAndOutlivesIt) {
+  Gates gates;
+  Trace trace;
+  CTask<> independent;
+  CTaskHandle parent = Manager().Run(RunIndependent(&trace, gates.a.get(), gates.b.get(), &independent));
+  EXPECT_EQ(independent->Parent(), nullptr);
+  EXPECT_EQ(independent->Manager(), &Manager());
+  gates.b->Resume();  // the parent's step would stop its children
+  EXPECT_TRUE(parent.IsDead());
+  gates.a->Resume();
+  EXPECT_EQ(trace, Trace({"independent start", "parent done", "independent end"}));
+}
+
 TEST_F(TaskCore, EveryTakeGivesANewIdAndAnOldHandleNeverTouchesTheReusedObject) {
   Gates gates;
   Trace trace;
