@@ -26,7 +26,8 @@ class TimerTween final : public TweenCore {
 
 void Compact() {
   auto& t = Tweens();
-  t.erase(std::remove_if(t.begin(), t.end(), [](const auto& c) { return !c->active() || !c->TargetAlive(); }), t.end());
+  t.erase(std::remove_if(t.begin(), t.end(), [](const auto& c) { return !c->active() || !c->TargetAlive(); }),
+          t.end());
 }
 
 template <typename F>

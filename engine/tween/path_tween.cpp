@@ -10,12 +10,14 @@ namespace {
 
 Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
   const float t2 = t * t, t3 = t2 * t;
-  return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) * 0.5f;
+  return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
+         0.5f;
 }
 
 }  // namespace
 
-TweenPath::TweenPath(std::vector<Vector3> waypoints, PathType type, int resolution) : waypoints_(std::move(waypoints)) {
+TweenPath::TweenPath(std::vector<Vector3> waypoints, PathType type, int resolution)
+    : waypoints_(std::move(waypoints)) {
   if (waypoints_.empty()) return;
   resolution = std::max(1, resolution);
   samples_.push_back(waypoints_.front());
@@ -79,13 +81,15 @@ void PathTween::Apply(double eased, int loopIndex) {
   if (!backward) {
     if (lastWaypoint_ < 0 && reversed_) lastWaypoint_ = n;  // a From path starts at the end
     if (reversed_) {
-      while (lastWaypoint_ - 1 >= 0 && path_.WaypointDistance(lastWaypoint_ - 1) >= d - kSlack && TargetAlive()) {
+      while (lastWaypoint_ - 1 >= 0 && path_.WaypointDistance(lastWaypoint_ - 1) >= d - kSlack &&
+             TargetAlive()) {
         --lastWaypoint_;
         Guarded([&] { onWaypointChange(lastWaypoint_); });
       }
       return;
     }
-    while (lastWaypoint_ + 1 < n && path_.WaypointDistance(lastWaypoint_ + 1) <= d + kSlack && TargetAlive()) {
+    while (lastWaypoint_ + 1 < n && path_.WaypointDistance(lastWaypoint_ + 1) <= d + kSlack &&
+           TargetAlive()) {
       ++lastWaypoint_;
       Guarded([&] { onWaypointChange(lastWaypoint_); });
     }

@@ -40,8 +40,8 @@ class TweenPath {
 
 class PathTween final : public TweenCore {
  public:
-  PathTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter, std::vector<Vector3> waypoints,
-            PathType type, int resolution);
+  PathTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+            std::vector<Vector3> waypoints, PathType type, int resolution);
   const TweenPath& path() const { return path_; }
   // From: runs the path from its last waypoint back to the first.
   void ApplyFrom(bool relative) override;

@@ -25,9 +25,11 @@ void RotationTween::Startup() {
   startRotation_ = getter_();
   startEuler_ = startRotation_.eulerAngles();
   Vector3 target = angles_;
-  if (isRelative && (mode_ == RotateMode::Fast || mode_ == RotateMode::FastBeyond360)) target = startEuler_ + angles_;
+  if (isRelative && (mode_ == RotateMode::Fast || mode_ == RotateMode::FastBeyond360))
+    target = startEuler_ + angles_;
   if (mode_ == RotateMode::Fast)
-    change_ = {ShortWay(startEuler_.x, target.x), ShortWay(startEuler_.y, target.y), ShortWay(startEuler_.z, target.z)};
+    change_ = {ShortWay(startEuler_.x, target.x), ShortWay(startEuler_.y, target.y),
+               ShortWay(startEuler_.z, target.z)};
   else
     change_ = target - startEuler_;
 }
@@ -44,7 +46,8 @@ void RotationTween::ApplyFrom(bool relative) {
       startEuler_ = from;
       change_ = currentEuler - from;
       if (mode_ == RotateMode::Fast)
-        change_ = {ShortWay(from.x, currentEuler.x), ShortWay(from.y, currentEuler.y), ShortWay(from.z, currentEuler.z)};
+        change_ = {ShortWay(from.x, currentEuler.x), ShortWay(from.y, currentEuler.y),
+                   ShortWay(from.z, currentEuler.z)};
       break;
     }
     case RotateMode::WorldAxisAdd:

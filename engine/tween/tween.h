@@ -23,7 +23,9 @@ class Tween {
   bool valid() const { return core_ != nullptr; }
   TweenCore* core() const { return core_.get(); }
 
-  Tween& SetEase(Ease ease) { return Set([&](TweenCore& c) { c.ease = ease; }); }
+  Tween& SetEase(Ease ease) {
+    return Set([&](TweenCore& c) { c.ease = ease; });
+  }
   Tween& SetEase(Ease ease, float overshoot) {
     return Set([&](TweenCore& c) {
       c.ease = ease;
@@ -37,13 +39,21 @@ class Tween {
       c.loopType = type;
     });
   }
-  Tween& SetDelay(float seconds) { return Set([&](TweenCore& c) { c.delay = seconds; }); }
+  Tween& SetDelay(float seconds) {
+    return Set([&](TweenCore& c) { c.delay = seconds; });
+  }
   // Unscaled time (runs while the game is paused by its time scale).
-  Tween& SetUpdate(bool ignoreTimeScale) { return Set([&](TweenCore& c) { c.ignoreTimeScale = ignoreTimeScale; }); }
+  Tween& SetUpdate(bool ignoreTimeScale) {
+    return Set([&](TweenCore& c) { c.ignoreTimeScale = ignoreTimeScale; });
+  }
   // The end value is an offset from the start value.
-  Tween& SetRelative(bool relative = true) { return Set([&](TweenCore& c) { c.isRelative = relative; }); }
+  Tween& SetRelative(bool relative = true) {
+    return Set([&](TweenCore& c) { c.isRelative = relative; });
+  }
   // Off: the tween stays after completing and can be restarted.
-  Tween& SetAutoKill(bool autoKill) { return Set([&](TweenCore& c) { c.autoKill = autoKill; }); }
+  Tween& SetAutoKill(bool autoKill) {
+    return Set([&](TweenCore& c) { c.autoKill = autoKill; });
+  }
   // The object Kill(target) finds the tween by; the tween dies with it.
   Tween& SetTarget(const Object* target) {
     return Set([&](TweenCore& c) { c.targetId = target != nullptr ? target->GetInstanceID() : 0; });
@@ -63,16 +73,27 @@ class Tween {
   template <typename T>
   Tween& From(T from) {
     auto* value = dynamic_cast<ValueTween<T>*>(core_.get());
-    if (value == nullptr) throw std::invalid_argument("From: the tween does not animate a value of this kind");
+    if (value == nullptr)
+      throw std::invalid_argument("From: the tween does not animate a value of this kind");
     value->SetFrom(from);
     return *this;
   }
 
-  Tween& OnStart(std::function<void()> f) { return Set([&](TweenCore& c) { c.onStart = std::move(f); }); }
-  Tween& OnUpdate(std::function<void()> f) { return Set([&](TweenCore& c) { c.onUpdate = std::move(f); }); }
-  Tween& OnStepComplete(std::function<void()> f) { return Set([&](TweenCore& c) { c.onStepComplete = std::move(f); }); }
-  Tween& OnComplete(std::function<void()> f) { return Set([&](TweenCore& c) { c.onComplete = std::move(f); }); }
-  Tween& OnKill(std::function<void()> f) { return Set([&](TweenCore& c) { c.onKill = std::move(f); }); }
+  Tween& OnStart(std::function<void()> f) {
+    return Set([&](TweenCore& c) { c.onStart = std::move(f); });
+  }
+  Tween& OnUpdate(std::function<void()> f) {
+    return Set([&](TweenCore& c) { c.onUpdate = std::move(f); });
+  }
+  Tween& OnStepComplete(std::function<void()> f) {
+    return Set([&](TweenCore& c) { c.onStepComplete = std::move(f); });
+  }
+  Tween& OnComplete(std::function<void()> f) {
+    return Set([&](TweenCore& c) { c.onComplete = std::move(f); });
+  }
+  Tween& OnKill(std::function<void()> f) {
+    return Set([&](TweenCore& c) { c.onKill = std::move(f); });
+  }
   Tween& OnWaypointChange(std::function<void(int)> f) {
     return Set([&](TweenCore& c) { c.onWaypointChange = std::move(f); });
   }

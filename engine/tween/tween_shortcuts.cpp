@@ -31,8 +31,8 @@ Tween MakeRotation(T* target, Vector3 end, float duration, RotateMode mode, Get 
 }
 
 template <typename Get, typename Set>
-Tween MakePath(Transform* target, std::vector<Vector3> waypoints, float duration, PathType type, int resolution,
-               Get get, Set set) {
+Tween MakePath(Transform* target, std::vector<Vector3> waypoints, float duration, PathType type,
+               int resolution, Get get, Set set) {
   ObjectRef<Transform> ref(target);
   auto core = std::make_shared<PathTween>([ref, get]() { return ref ? get(*ref.Get()) : Vector3{}; },
                                           [ref, set](Vector3 p) {
@@ -47,12 +47,14 @@ Tween MakePath(Transform* target, std::vector<Vector3> waypoints, float duration
 
 Tween DOFade(Graphic* graphic, float endAlpha, float duration) {
   return Make(
-      graphic, endAlpha, duration, [](Graphic& g) { return g.alpha(); }, [](Graphic& g, float a) { g.SetAlpha(a); });
+      graphic, endAlpha, duration, [](Graphic& g) { return g.alpha(); },
+      [](Graphic& g, float a) { g.SetAlpha(a); });
 }
 
 Tween DOColor(Graphic* graphic, Color endColor, float duration) {
   return Make(
-      graphic, endColor, duration, [](Graphic& g) { return g.color(); }, [](Graphic& g, Color c) { g.SetColor(c); });
+      graphic, endColor, duration, [](Graphic& g) { return g.color(); },
+      [](Graphic& g, Color c) { g.SetColor(c); });
 }
 
 Tween DOFillAmount(Image* image, float endAmount, float duration) {
@@ -101,7 +103,8 @@ Tween DOLocalRotate(Transform* transform, Vector3 endEuler, float duration, Rota
       [](Transform& t, Quaternion q) { t.SetLocalRotation(q); });
 }
 
-Tween DOPath(Transform* transform, std::vector<Vector3> waypoints, float duration, PathType type, int resolution) {
+Tween DOPath(Transform* transform, std::vector<Vector3> waypoints, float duration, PathType type,
+             int resolution) {
   return MakePath(
       transform, std::move(waypoints), duration, type, resolution, [](Transform& t) { return t.position(); },
       [](Transform& t, Vector3 p) { t.SetPosition(p); });
@@ -110,8 +113,8 @@ Tween DOPath(Transform* transform, std::vector<Vector3> waypoints, float duratio
 Tween DOLocalPath(Transform* transform, std::vector<Vector3> waypoints, float duration, PathType type,
                   int resolution) {
   return MakePath(
-      transform, std::move(waypoints), duration, type, resolution, [](Transform& t) { return t.localPosition(); },
-      [](Transform& t, Vector3 p) { t.SetLocalPosition(p); });
+      transform, std::move(waypoints), duration, type, resolution,
+      [](Transform& t) { return t.localPosition(); }, [](Transform& t, Vector3 p) { t.SetLocalPosition(p); });
 }
 
 int DOKill(const Object* target, bool complete) { return DOTween::Kill(target, complete); }

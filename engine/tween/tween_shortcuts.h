@@ -28,10 +28,11 @@ Tween DOLocalMove(Transform* transform, Vector3 endPosition, float duration);
 Tween DOAnchorPos(RectTransform* rectTransform, Vector2 endPosition, float duration);
 // World rotation / local rotation, in Euler degrees (see RotateMode).
 Tween DORotate(Transform* transform, Vector3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
-Tween DOLocalRotate(Transform* transform, Vector3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
+Tween DOLocalRotate(Transform* transform, Vector3 endEuler, float duration,
+                    RotateMode mode = RotateMode::Fast);
 // World / local position along waypoints (see PathTween).
-Tween DOPath(Transform* transform, std::vector<Vector3> waypoints, float duration, PathType type = PathType::Linear,
-             int resolution = 10);
+Tween DOPath(Transform* transform, std::vector<Vector3> waypoints, float duration,
+             PathType type = PathType::Linear, int resolution = 10);
 Tween DOLocalPath(Transform* transform, std::vector<Vector3> waypoints, float duration,
                   PathType type = PathType::Linear, int resolution = 10);
 

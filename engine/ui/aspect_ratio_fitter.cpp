@@ -1,7 +1,6 @@
 #include "engine/ui/aspect_ratio_fitter.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
@@ -24,8 +23,9 @@ void AspectRatioFitter::SetAspectRatio(float ratio) {
 void AspectRatioFitter::UpdateRect() {
   RectTransform* rt = gameObject()->rectTransform();
   if (rt == nullptr || aspectMode_ == AspectMode::None) return;
-  if (const Canvas* canvas = GetComponent<Canvas>();
-      canvas != nullptr && canvas->enabled() && canvas->isRootCanvas() && canvas->renderMode() != RenderMode::WorldSpace)
+  if (const Canvas* canvas = GetComponent<Canvas>(); canvas != nullptr && canvas->enabled() &&
+                                                     canvas->isRootCanvas() &&
+                                                     canvas->renderMode() != RenderMode::WorldSpace)
     return;
   switch (aspectMode_) {
     case AspectMode::WidthControlsHeight:
@@ -56,9 +56,9 @@ void AspectRatioFitter::UpdateRect() {
 }
 
 void AspectRatioFitter::ReadFields(const nlohmann::json& f, DocumentReader& /*reader*/) {
-  aspectMode_ = ReadEnum(f, "aspectMode",
-                         {"None", "WidthControlsHeight", "HeightControlsWidth", "FitInParent", "EnvelopeParent"},
-                         aspectMode_);
+  aspectMode_ = ReadEnum(
+      f, "aspectMode",
+      {"None", "WidthControlsHeight", "HeightControlsWidth", "FitInParent", "EnvelopeParent"}, aspectMode_);
   aspectRatio_ = std::clamp(f.value("aspectRatio", aspectRatio_), 0.001f, 1000.0f);
 }
 

@@ -1,7 +1,6 @@
 #include "engine/ui/audio_source.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/time.h"

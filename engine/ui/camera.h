@@ -30,7 +30,7 @@ class Camera : public ComponentOf<Camera> {
   float fieldOfView = 60;      // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
-  float depth = 0;  // drawing order among cameras: higher draws later, on top
+  float depth = 0;        // drawing order among cameras: higher draws later, on top
   Rect rect{0, 0, 1, 1};  // viewport, fractions of the screen
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 0};

@@ -1,7 +1,6 @@
 #include "engine/ui/canvas.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
@@ -137,7 +136,8 @@ void Canvas::UpdateRect() {
 void Canvas::ForceUpdateCanvases() {
   const std::vector<Canvas*> canvases = Enabled();
   for (Canvas* c : canvases)
-    if (CanvasScaler* scaler = c->GetComponent<CanvasScaler>(); scaler != nullptr && scaler->isActiveAndEnabled())
+    if (CanvasScaler* scaler = c->GetComponent<CanvasScaler>();
+        scaler != nullptr && scaler->isActiveAndEnabled())
       scaler->Handle();
   for (Canvas* c : canvases) c->UpdateRect();
   for (Canvas* c : canvases)
@@ -169,7 +169,8 @@ void Canvas::RebuildGraphics() {
 }
 
 void Canvas::ReadFields(const nlohmann::json& f, DocumentReader& reader) {
-  renderMode_ = ReadEnum(f, "renderMode", {"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"}, renderMode_);
+  renderMode_ =
+      ReadEnum(f, "renderMode", {"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"}, renderMode_);
   if (f.contains("worldCamera")) {
     const nlohmann::json& ref = f["worldCamera"];
     if (ref.is_object() && ref.contains("find"))

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/canvas.h"
@@ -61,11 +60,13 @@ void CanvasScaler::OnDisable() {
 }
 
 void CanvasScaler::ReadFields(const nlohmann::json& f, DocumentReader& /*reader*/) {
-  uiScaleMode_ =
-      ReadEnum(f, "uiScaleMode", {"ConstantPixelSize", "ScaleWithScreenSize", "ConstantPhysicalSize"}, uiScaleMode_);
+  uiScaleMode_ = ReadEnum(f, "uiScaleMode",
+                          {"ConstantPixelSize", "ScaleWithScreenSize", "ConstantPhysicalSize"}, uiScaleMode_);
   scaleFactor_ = f.value("scaleFactor", scaleFactor_);
-  if (f.contains("referenceResolution")) referenceResolution_ = ReadVector2(f["referenceResolution"], referenceResolution_);
-  screenMatchMode_ = ReadEnum(f, "screenMatchMode", {"MatchWidthOrHeight", "Expand", "Shrink"}, screenMatchMode_);
+  if (f.contains("referenceResolution"))
+    referenceResolution_ = ReadVector2(f["referenceResolution"], referenceResolution_);
+  screenMatchMode_ =
+      ReadEnum(f, "screenMatchMode", {"MatchWidthOrHeight", "Expand", "Shrink"}, screenMatchMode_);
   matchWidthOrHeight_ = std::clamp(f.value("matchWidthOrHeight", matchWidthOrHeight_), 0.0f, 1.0f);
   fallbackScreenDPI = f.value("fallbackScreenDPI", fallbackScreenDPI);
   defaultSpriteDPI = f.value("defaultSpriteDPI", defaultSpriteDPI);

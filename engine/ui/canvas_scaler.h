@@ -19,14 +19,26 @@ class CanvasScaler : public ComponentOf<CanvasScaler> {
   CanvasScaler() = default;
 
   ScaleMode uiScaleMode() const { return uiScaleMode_; }
-  void SetUiScaleMode(ScaleMode mode) { uiScaleMode_ = mode; Changed(); }
+  void SetUiScaleMode(ScaleMode mode) {
+    uiScaleMode_ = mode;
+    Changed();
+  }
   // ConstantPixelSize: the factor itself.
   float scaleFactor() const { return scaleFactor_; }
-  void SetScaleFactor(float f) { scaleFactor_ = f; Changed(); }
+  void SetScaleFactor(float f) {
+    scaleFactor_ = f;
+    Changed();
+  }
   Vector2 referenceResolution() const { return referenceResolution_; }
-  void SetReferenceResolution(Vector2 r) { referenceResolution_ = r; Changed(); }
+  void SetReferenceResolution(Vector2 r) {
+    referenceResolution_ = r;
+    Changed();
+  }
   ScreenMatchMode screenMatchMode() const { return screenMatchMode_; }
-  void SetScreenMatchMode(ScreenMatchMode m) { screenMatchMode_ = m; Changed(); }
+  void SetScreenMatchMode(ScreenMatchMode m) {
+    screenMatchMode_ = m;
+    Changed();
+  }
   // Clamped to 0..1.
   float matchWidthOrHeight() const { return matchWidthOrHeight_; }
   void SetMatchWidthOrHeight(float match);
@@ -36,7 +48,8 @@ class CanvasScaler : public ComponentOf<CanvasScaler> {
   float defaultSpriteDPI = 96;
 
   // The factor for a screen of `screen` pixels.
-  static float ScaleWithScreenSizeFactor(Vector2 screen, Vector2 reference, ScreenMatchMode mode, float match);
+  static float ScaleWithScreenSizeFactor(Vector2 screen, Vector2 reference, ScreenMatchMode mode,
+                                         float match);
   float ComputeScaleFactor(Vector2 screen) const;
   // Applies the factor to the canvas now (also done when enabled and every frame).
   void Handle();

@@ -16,9 +16,9 @@ class GraphicRaycaster;
 struct RaycastResult {
   ObjectRef<GameObject> gameObject;
   ObjectRef<GraphicRaycaster> module;
-  float distance = 0;  // along the pointer's ray; 0 for overlay canvases
-  int index = 0;       // position in the sorted result list
-  int depth = 0;       // drawing position in its canvas
+  float distance = 0;    // along the pointer's ray; 0 for overlay canvases
+  int index = 0;         // position in the sorted result list
+  int depth = 0;         // drawing position in its canvas
   int sortingLayer = 0;  // layer value (drawing order of the layer)
   int sortingOrder = 0;
   Vector3 worldPosition{};
@@ -61,7 +61,7 @@ class PointerEventData : public BaseEventData {
   ObjectRef<GameObject> pointerPress;     // the object that took the press (down or click handler)
   ObjectRef<GameObject> rawPointerPress;  // the object hit by the press, handler or not
   ObjectRef<GameObject> lastPress;
-  ObjectRef<GameObject> pointerDrag;      // the object receiving drag events
+  ObjectRef<GameObject> pointerDrag;  // the object receiving drag events
   RaycastResult pointerCurrentRaycast;
   RaycastResult pointerPressRaycast;
   std::vector<ObjectRef<GameObject>> hovered;  // objects entered, from the deepest up

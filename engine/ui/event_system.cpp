@@ -1,7 +1,6 @@
 #include "engine/ui/event_system.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/time.h"
@@ -35,12 +34,14 @@ bool OnTop(const RaycastResult& a, const RaycastResult& b) {
 }
 
 void ForgetDead(std::vector<ObjectRef<GameObject>>& list) {
-  list.erase(std::remove_if(list.begin(), list.end(), [](const auto& r) { return r.Get() == nullptr; }), list.end());
+  list.erase(std::remove_if(list.begin(), list.end(), [](const auto& r) { return r.Get() == nullptr; }),
+             list.end());
 }
 
 }  // namespace
 
-EventSystem::EventSystem(const EventSystem& other) : ComponentOf(other), pixelDragThreshold(other.pixelDragThreshold) {}
+EventSystem::EventSystem(const EventSystem& other)
+    : ComponentOf(other), pixelDragThreshold(other.pixelDragThreshold) {}
 
 EventSystem::~EventSystem() {
   auto& list = Enabled();
@@ -145,8 +146,10 @@ void EventSystem::Press(PointerEventData& data) {
   DeselectIfSelectionChanged(overRef.Get());
   if (data.pointerEnter.Get() != overRef.Get()) EnterAndExit(data, overRef.Get());
 
-  ObjectRef<GameObject> pressRef = ExecuteEvents::ExecuteHierarchy(overRef.Get(), data, &IPointerDownHandler::OnPointerDown);
-  if (pressRef.Get() == nullptr) pressRef = ExecuteEvents::GetEventHandler<IPointerClickHandler>(overRef.Get());
+  ObjectRef<GameObject> pressRef =
+      ExecuteEvents::ExecuteHierarchy(overRef.Get(), data, &IPointerDownHandler::OnPointerDown);
+  if (pressRef.Get() == nullptr)
+    pressRef = ExecuteEvents::GetEventHandler<IPointerClickHandler>(overRef.Get());
   GameObject* press = pressRef.Get();
   const float now = Time::unscaledTime();
   if (press != nullptr && press == data.lastPress.Get() && now - data.clickTime < 0.3f)
@@ -163,7 +166,8 @@ void EventSystem::Press(PointerEventData& data) {
 
 void EventSystem::Release(PointerEventData& data) {
   const ObjectRef<GameObject> overRef = data.pointerCurrentRaycast.gameObject;
-  if (GameObject* press = data.pointerPress.Get()) ExecuteEvents::Execute(press, data, &IPointerUpHandler::OnPointerUp);
+  if (GameObject* press = data.pointerPress.Get())
+    ExecuteEvents::Execute(press, data, &IPointerUpHandler::OnPointerUp);
   GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(overRef.Get());
   GameObject* press = data.pointerPress.Get();
   if (press != nullptr && press == clickHandler && data.eligibleForClick)

@@ -10,24 +10,38 @@
 namespace quarle::engine {
 namespace {
 
-void CollectDrawn(const GameObject& object, const Canvas* sorting, std::vector<Graphic*>& out) {
-  if (!object.activeInHierarchy()) return;
+void CollectDrawn(const GameObject& object, const Canvas* sorting, const Canvas* nearest,
+                  std::vector<Graphic*>& out, std::vector<const Canvas*>* nearestOut) {
+  if (!object.activeSelf()) return;
   const Canvas* own = object.GetComponent<Canvas>();
-  if (own != nullptr && own != sorting && own->enabled() && own->overrideSorting()) return;
-  for (const auto& c : object.components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g != nullptr && g->enabled()) out.push_back(g);
-  for (const auto& child : object.children()) CollectDrawn(*child, sorting, out);
+  if (own != nullptr && own->enabled()) {
+    if (own != sorting && own->overrideSorting()) return;
+    nearest = own;
+  }
+  for (const auto& c : object.components()) {
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g != nullptr && g->enabled()) {
+      out.push_back(g);
+      if (nearestOut != nullptr) nearestOut->push_back(nearest);
+    }
+  }
+  for (const auto& child : object.children()) CollectDrawn(*child, sorting, nearest, out, nearestOut);
 }
 
 }  // namespace
 
-void CollectDrawnGraphics(const Canvas& sorting, std::vector<Graphic*>& out) {
+void CollectDrawnGraphics(const Canvas& sorting, std::vector<Graphic*>& out,
+                          std::vector<const Canvas*>* nearest) {
   out.clear();
-  CollectDrawn(*sorting.gameObject(), &sorting, out);
+  if (nearest != nullptr) nearest->clear();
+  if (!sorting.gameObject()->activeInHierarchy()) return;
+  CollectDrawn(*sorting.gameObject(), &sorting, &sorting, out, nearest);
 }
 
 Graphic::Graphic(const Graphic& other)
-    : Component(other), raycastTarget(other.raycastTarget), color_(other.color_), material_(other.material_) {}
+    : Component(other),
+      raycastTarget(other.raycastTarget),
+      color_(other.color_),
+      material_(other.material_) {}
 
 void Graphic::SetColor(Color c) {
   if (c == color_) return;
@@ -64,10 +78,10 @@ bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
   for (GameObject* o = gameObject(); o != nullptr; o = o->parent()) {
     bool stop = false;
     for (const auto& c : o->components()) {
-      if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas != nullptr && canvas->enabled() && canvas->overrideSorting())
-        stop = true;
+      if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas != nullptr && canvas->enabled()) stop = true;
       auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c.get());
-      if (filter != nullptr && c->isActiveAndEnabled() && !filter->IsRaycastLocationValid(screenPoint, eventCamera))
+      if (filter != nullptr && c->isActiveAndEnabled() &&
+          !filter->IsRaycastLocationValid(screenPoint, eventCamera))
         return false;
     }
     if (stop) break;
@@ -120,16 +134,8 @@ const UIMesh& Graphic::mesh() {
 
 void Graphic::OnPopulateMesh(VertexHelper& vh) {
   vh.Clear();
-  const RectTransform* rt = rectTransform();
-  if (rt == nullptr) return;
-  const Rect r = rt->rect();
-  const Color32 c = Color32::FromColor(color_);
-  vh.AddVert({r.xMin(), r.yMin(), 0}, c, {0, 0, 0, 0});
-  vh.AddVert({r.xMin(), r.yMax(), 0}, c, {0, 1, 0, 0});
-  vh.AddVert({r.xMax(), r.yMax(), 0}, c, {1, 1, 0, 0});
-  vh.AddVert({r.xMax(), r.yMin(), 0}, c, {1, 0, 0, 0});
-  vh.AddTriangle(0, 1, 2);
-  vh.AddTriangle(2, 3, 0);
+  if (const RectTransform* rt = rectTransform())
+    vh.AddRectQuad(rt->rect(), {0, 0, 1, 1}, Color32::FromColor(color_));
 }
 
 void Graphic::ReadFields(const nlohmann::json& f, DocumentReader& reader) {

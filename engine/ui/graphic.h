@@ -38,8 +38,10 @@ class IMeshModifier {
 
 class Graphic;
 // The enabled graphics drawn through `sorting` (a sorting canvas), in drawing order: the
-// hierarchy depth-first, leaving out canvases below that sort on their own.
-void CollectDrawnGraphics(const Canvas& sorting, std::vector<Graphic*>& out);
+// hierarchy depth-first, leaving out canvases below that sort on their own. `nearest`, when
+// given, receives each graphic's nearest enabled canvas.
+void CollectDrawnGraphics(const Canvas& sorting, std::vector<Graphic*>& out,
+                          std::vector<const Canvas*>* nearest = nullptr);
 
 class Graphic : public Component {
  public:
@@ -60,8 +62,8 @@ class Graphic : public Component {
   // later, on top. -1 when the graphic is not under a canvas or not drawn.
   int depth() const;
 
-  // True unless a raycast filter on this object or above it (up to the first canvas that
-  // overrides sorting) refuses the point.
+  // True unless a raycast filter on this object or above it (up to its canvas) refuses
+  // the point.
   virtual bool Raycast(Vector2 screenPoint, const Camera* eventCamera) const;
 
   void SetVerticesDirty();

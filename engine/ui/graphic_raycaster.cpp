@@ -1,9 +1,8 @@
 #include "engine/ui/graphic_raycaster.h"
 
 #include <algorithm>
-#include <unordered_map>
-
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -25,7 +24,6 @@ Camera* RaycastResult::eventCamera() const {
   const GraphicRaycaster* m = module.Get();
   return m != nullptr ? m->eventCamera() : nullptr;
 }
-
 
 GraphicRaycaster::~GraphicRaycaster() {
   auto& list = Enabled();
@@ -63,34 +61,37 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
   const Canvas* sorting = own->sortingCanvas();
 
   std::vector<Graphic*> drawn;
-  CollectDrawnGraphics(*sorting, drawn);
+  std::vector<const Canvas*> nearest;
+  CollectDrawnGraphics(*sorting, drawn, &nearest);
+  const int layerValue = SortingLayer::GetLayerValueFromID(sorting->sortingLayerID());
   const Ray ray = RectTransformUtility::ScreenPointToRay(cam, point);
   std::vector<RaycastResult> hits;
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     const Graphic* g = drawn[i];
-    if (!g->raycastTarget || g->canvas() != own || !g->isActiveAndEnabled()) continue;
+    if (!g->raycastTarget || nearest[i] != own) continue;
     const RectTransform* rt = g->rectTransform();
     if (rt == nullptr) continue;
-    const Vector3 facing = Forward(*rt);
-    if (ignoreReversedGraphics && Dot(facing, ray.direction) <= 0) continue;
     Vector3 world;
     if (!RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, point, cam, world)) continue;
+    const Vector3 local = InverseTransformPoint(*rt, world);
+    if (!rt->rect().Contains({local.x, local.y})) continue;
+    if (ignoreReversedGraphics && Dot(Forward(*rt), ray.direction) <= 0) continue;
     const float distance = Dot(world - ray.origin, ray.direction);
     if (cam != nullptr && distance < 0) continue;  // behind the camera
-    if (!RectTransformUtility::RectangleContainsScreenPoint(*rt, point, cam)) continue;
     if (!g->Raycast(point, cam)) continue;
     RaycastResult r;
     r.gameObject = g->gameObject();
     r.module = const_cast<GraphicRaycaster*>(this);
     r.distance = cam != nullptr ? distance : 0;
     r.depth = static_cast<int>(i);
-    r.sortingLayer = SortingLayer::GetLayerValueFromID(sorting->sortingLayerID());
+    r.sortingLayer = layerValue;
     r.sortingOrder = sorting->sortingOrder();
     r.worldPosition = world;
     r.screenPosition = point;
     hits.push_back(r);
   }
-  std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
   out.insert(out.end(), hits.begin(), hits.end());
 }
 

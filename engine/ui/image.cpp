@@ -1,11 +1,8 @@
 #include "engine/ui/image.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
-#include "engine/core/object_ref.h"
-#include "engine/ui/sprite_atlas_manager.h"
 #include "engine/ui/ui_fields.h"
 
 namespace quarle::engine {
@@ -20,43 +17,20 @@ Rect SpriteUV(const Sprite* sprite) {
   return {sprite->rect.x / w, sprite->rect.y / h, sprite->rect.width / w, sprite->rect.height / h};
 }
 
-void AddQuad(VertexHelper& vh, Rect pos, Rect uv, Color32 c) {
-  const int start = vh.currentVertCount();
-  vh.AddVert({pos.xMin(), pos.yMin(), 0}, c, {uv.xMin(), uv.yMin(), 0, 0});
-  vh.AddVert({pos.xMin(), pos.yMax(), 0}, c, {uv.xMin(), uv.yMax(), 0, 0});
-  vh.AddVert({pos.xMax(), pos.yMax(), 0}, c, {uv.xMax(), uv.yMax(), 0, 0});
-  vh.AddVert({pos.xMax(), pos.yMin(), 0}, c, {uv.xMax(), uv.yMin(), 0, 0});
-  vh.AddTriangle(start, start + 1, start + 2);
-  vh.AddTriangle(start + 2, start + 3, start);
-}
-
 }  // namespace
 
 void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
-  atlasTag_.clear();
-  atlasSpriteName_.clear();
-  if (sprite == sprite_) return;
-  sprite_ = std::move(sprite);
-  SetAllDirty();
+  if (sprite_.Set(std::move(sprite))) SetAllDirty();
 }
 
 void Image::SetSpriteFromAtlas(const std::string& atlasTag, const std::string& spriteName) {
-  sprite_.reset();
-  atlasTag_ = atlasTag;
-  atlasSpriteName_ = spriteName;
+  sprite_.SetFromAtlas(atlasTag, spriteName);
   SetAllDirty();
   if (isActiveAndEnabled()) RequestAtlasSprite();
 }
 
 void Image::RequestAtlasSprite() {
-  if (atlasTag_.empty() || sprite_) return;
-  ObjectRef<Image> self(this);
-  SpriteAtlasManager::RequestSprite(atlasTag_, atlasSpriteName_, this, [self](std::shared_ptr<Sprite> s) {
-    if (Image* image = self.Get()) {
-      image->sprite_ = std::move(s);
-      image->SetAllDirty();
-    }
-  });
+  sprite_.Request(this, &Image::sprite_, [](Image& image) { image.SetAllDirty(); });
 }
 
 void Image::SetType(ImageType t) {
@@ -99,9 +73,10 @@ void Image::SetPreserveAspect(bool keep) {
 
 void Image::SetNativeSize() {
   RectTransform* rt = rectTransform();
-  if (rt == nullptr || !sprite_) return;
-  rt->SetSizeWithCurrentAnchors(0, sprite_->rect.width);
-  rt->SetSizeWithCurrentAnchors(1, sprite_->rect.height);
+  const Sprite* sprite = sprite_.sprite().get();
+  if (rt == nullptr || sprite == nullptr) return;
+  rt->SetSizeWithCurrentAnchors(0, sprite->rect.width);
+  rt->SetSizeWithCurrentAnchors(1, sprite->rect.height);
   SetVerticesDirty();
 }
 
@@ -117,9 +92,10 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
   const RectTransform* rt = rectTransform();
   if (rt == nullptr) return;
   Rect pos = rt->rect();
-  Rect uv = SpriteUV(sprite_.get());
-  if (preserveAspect_ && sprite_ && sprite_->rect.height > 0 && pos.height > 0) {
-    const float spriteRatio = sprite_->rect.width / sprite_->rect.height;
+  const Sprite* sprite = sprite_.sprite().get();
+  Rect uv = SpriteUV(sprite);
+  if (preserveAspect_ && sprite != nullptr && sprite->rect.height > 0 && pos.height > 0) {
+    const float spriteRatio = sprite->rect.width / sprite->rect.height;
     const float rectRatio = pos.width / pos.height;
     const Vector2 pivot = rt->pivot();
     if (spriteRatio > rectRatio) {
@@ -155,22 +131,15 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
       }
     }
   }
-  AddQuad(vh, pos, uv, c);
+  vh.AddRectQuad(pos, uv, c);
 }
 
 void Image::ReadFields(const nlohmann::json& f, DocumentReader& reader) {
   Graphic::ReadFields(f, reader);
-  if (f.contains("sprite")) {
-    const nlohmann::json& s = f["sprite"];
-    if (s.is_object() && s.contains("atlas")) {
-      atlasTag_ = s["atlas"].get<std::string>();
-      atlasSpriteName_ = s.value("sprite", std::string());
-    } else {
-      sprite_ = ReadAsset<Sprite>(reader, s);
-    }
-  }
+  if (f.contains("sprite")) sprite_.Read(f["sprite"], reader);
   type_ = ReadEnum(f, "type", {"Simple", "Sliced", "Tiled", "Filled"}, type_);
-  fillMethod_ = ReadEnum(f, "fillMethod", {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"}, fillMethod_);
+  fillMethod_ = ReadEnum(f, "fillMethod", {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"},
+                         fillMethod_);
   fillOrigin_ = f.value("fillOrigin", fillOrigin_);
   fillAmount_ = std::clamp(f.value("fillAmount", fillAmount_), 0.0f, 1.0f);
   fillClockwise_ = f.value("fillClockwise", fillClockwise_);

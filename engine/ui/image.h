@@ -9,6 +9,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/late_bound_sprite.h"
 
 namespace quarle::engine {
 
@@ -23,11 +24,11 @@ class Image : public ComponentOf<Image, Graphic>, public ICanvasRaycastFilter {
   Image() = default;
   Image(const Image& other) = default;
 
-  std::shared_ptr<Sprite> sprite() const { return sprite_; }
+  std::shared_ptr<Sprite> sprite() const { return sprite_.sprite(); }
   void SetSprite(std::shared_ptr<Sprite> sprite);
   // Binds the sprite through its atlas (see the header comment); until then the image has none.
   void SetSpriteFromAtlas(const std::string& atlasTag, const std::string& spriteName);
-  const std::string& atlasTag() const { return atlasTag_; }
+  const std::string& atlasTag() const { return sprite_.atlasTag(); }
 
   ImageType type() const { return type_; }
   void SetType(ImageType t);
@@ -59,9 +60,7 @@ class Image : public ComponentOf<Image, Graphic>, public ICanvasRaycastFilter {
  private:
   void RequestAtlasSprite();
 
-  std::shared_ptr<Sprite> sprite_;
-  std::string atlasTag_;
-  std::string atlasSpriteName_;
+  LateBoundSprite sprite_;
   ImageType type_ = ImageType::Simple;
   FillMethod fillMethod_ = FillMethod::Radial360;
   int fillOrigin_ = 0;

@@ -16,7 +16,9 @@ State& S() {
 }  // namespace
 
 const std::vector<LightmapData>& LightmapSettings::lightmaps() { return S().lightmaps; }
-void LightmapSettings::SetLightmaps(std::vector<LightmapData> lightmaps) { S().lightmaps = std::move(lightmaps); }
+void LightmapSettings::SetLightmaps(std::vector<LightmapData> lightmaps) {
+  S().lightmaps = std::move(lightmaps);
+}
 LightmapsMode LightmapSettings::lightmapsMode() { return S().mode; }
 void LightmapSettings::SetLightmapsMode(LightmapsMode mode) { S().mode = mode; }
 void LightmapSettings::Reset() { S() = State{}; }

@@ -28,17 +28,8 @@ void RawImage::SetNativeSize() {
 
 void RawImage::OnPopulateMesh(VertexHelper& vh) {
   vh.Clear();
-  const RectTransform* rt = rectTransform();
-  if (rt == nullptr) return;
-  const Rect r = rt->rect();
-  const Rect uv = uvRect_;
-  const Color32 c = Color32::FromColor(color());
-  vh.AddVert({r.xMin(), r.yMin(), 0}, c, {uv.xMin(), uv.yMin(), 0, 0});
-  vh.AddVert({r.xMin(), r.yMax(), 0}, c, {uv.xMin(), uv.yMax(), 0, 0});
-  vh.AddVert({r.xMax(), r.yMax(), 0}, c, {uv.xMax(), uv.yMax(), 0, 0});
-  vh.AddVert({r.xMax(), r.yMin(), 0}, c, {uv.xMax(), uv.yMin(), 0, 0});
-  vh.AddTriangle(0, 1, 2);
-  vh.AddTriangle(2, 3, 0);
+  if (const RectTransform* rt = rectTransform())
+    vh.AddRectQuad(rt->rect(), uvRect_, Color32::FromColor(color()));
 }
 
 void RawImage::ReadFields(const nlohmann::json& f, DocumentReader& reader) {

@@ -20,11 +20,11 @@ struct RectTransformUtility {
   static Vector2 WorldToScreenPoint(const Camera* cam, Vector3 world);
   // Where the screen point's ray meets the rectangle's plane. False when the ray runs
   // parallel to the plane.
-  static bool ScreenPointToWorldPointInRectangle(const RectTransform& rt, Vector2 screenPoint, const Camera* cam,
-                                                 Vector3& world);
+  static bool ScreenPointToWorldPointInRectangle(const RectTransform& rt, Vector2 screenPoint,
+                                                 const Camera* cam, Vector3& world);
   // The same point in the rectangle's local space (its origin is the pivot).
-  static bool ScreenPointToLocalPointInRectangle(const RectTransform& rt, Vector2 screenPoint, const Camera* cam,
-                                                 Vector2& local);
+  static bool ScreenPointToLocalPointInRectangle(const RectTransform& rt, Vector2 screenPoint,
+                                                 const Camera* cam, Vector2& local);
   // Left and bottom edges inside, right and top edges outside.
   static bool RectangleContainsScreenPoint(const RectTransform& rt, Vector2 screenPoint, const Camera* cam);
 

@@ -22,7 +22,8 @@ void Renderer::ReadFields(const nlohmann::json& f, DocumentReader& reader) {
   if (f.contains("sortingLayerName")) SetSortingLayerName(f["sortingLayerName"].get<std::string>());
   sortingOrder = f.value("sortingOrder", sortingOrder);
   lightmapIndex = f.value("lightmapIndex", lightmapIndex);
-  if (f.contains("lightmapScaleOffset")) lightmapScaleOffset = ReadVector4(f["lightmapScaleOffset"], lightmapScaleOffset);
+  if (f.contains("lightmapScaleOffset"))
+    lightmapScaleOffset = ReadVector4(f["lightmapScaleOffset"], lightmapScaleOffset);
   if (f.contains("materials")) {
     sharedMaterials.clear();
     for (const auto& m : f["materials"]) sharedMaterials.push_back(ReadAsset<Material>(reader, m));

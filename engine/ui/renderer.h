@@ -24,7 +24,9 @@ class Renderer : public Component {
   Vector4 lightmapScaleOffset{1, 1, 0, 0};
 
   std::vector<std::shared_ptr<Material>> sharedMaterials;
-  std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials.front(); }
+  std::shared_ptr<Material> sharedMaterial() const {
+    return sharedMaterials.empty() ? nullptr : sharedMaterials.front();
+  }
   void SetSharedMaterial(std::shared_ptr<Material> m);
 
   void ReadFields(const nlohmann::json& fields, DocumentReader& reader) override;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/time.h"
@@ -105,7 +104,8 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
 
 float ScrollRect::RubberDelta(float overStretching, float viewSize) {
   if (viewSize <= 0) return 0;
-  return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize * (overStretching < 0 ? -1.0f : 1.0f);
+  return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize *
+         (overStretching < 0 ? -1.0f : 1.0f);
 }
 
 void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
@@ -125,7 +125,8 @@ Vector2 ScrollRect::normalizedPosition() const {
   Vector2 n{};
   for (int a = 0; a < 2; ++a) {
     const float range = (Axis(c.max, a) - Axis(c.min, a)) - (Axis(v.max, a) - Axis(v.min, a));
-    Axis(n, a) = range > 0 ? (Axis(v.min, a) - Axis(c.min, a)) / range : (Axis(v.min, a) > Axis(c.min, a) ? 1.0f : 0.0f);
+    Axis(n, a) = range > 0 ? (Axis(v.min, a) - Axis(c.min, a)) / range
+                           : (Axis(v.min, a) > Axis(c.min, a) ? 1.0f : 0.0f);
   }
   return n;
 }
@@ -152,10 +153,11 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& eventData) {
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
   const RectTransform* view = viewRect();
   const RectTransform* c = content_.Get();
-  if (eventData.button != InputButton::Left || !isActiveAndEnabled() || view == nullptr || c == nullptr) return;
+  if (eventData.button != InputButton::Left || !isActiveAndEnabled() || view == nullptr || c == nullptr)
+    return;
   pointerStartLocalCursor_ = {};
-  RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position, eventData.pressEventCamera(),
-                                                           pointerStartLocalCursor_);
+  RectTransformUtility::ScreenPointToLocalPointInRectangle(
+      *view, eventData.position, eventData.pressEventCamera(), pointerStartLocalCursor_);
   contentStartPosition_ = c->anchoredPosition();
   dragging_ = true;
 }
@@ -163,11 +165,12 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
 void ScrollRect::OnDrag(PointerEventData& eventData) {
   const RectTransform* view = viewRect();
   const RectTransform* c = content_.Get();
-  if (!dragging_ || eventData.button != InputButton::Left || !isActiveAndEnabled() || view == nullptr || c == nullptr)
+  if (!dragging_ || eventData.button != InputButton::Left || !isActiveAndEnabled() || view == nullptr ||
+      c == nullptr)
     return;
   Vector2 local;
-  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position, eventData.pressEventCamera(),
-                                                                local))
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position,
+                                                                eventData.pressEventCamera(), local))
     return;
   Vector2 position = contentStartPosition_ + (local - pointerStartLocalCursor_);
   const Vector2 offset = CalculateOffset(position - c->anchoredPosition());
@@ -175,7 +178,8 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
   if (movementType == MovementType::Elastic) {
     const Bounds v = ViewBounds();
     for (int a = 0; a < 2; ++a)
-      if (Axis(offset, a) != 0) Axis(position, a) -= RubberDelta(Axis(offset, a), Axis(v.max, a) - Axis(v.min, a));
+      if (Axis(offset, a) != 0)
+        Axis(position, a) -= RubberDelta(Axis(offset, a), Axis(v.max, a) - Axis(v.min, a));
   }
   SetContentAnchoredPosition(position);
 }
@@ -192,7 +196,8 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
   if (vertical && !horizontal && std::fabs(delta.x) > std::fabs(delta.y)) delta.y = delta.x;
   if (horizontal && !vertical && std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
   Vector2 position = c->anchoredPosition() + delta * scrollSensitivity;
-  if (movementType == MovementType::Clamped) position = position + CalculateOffset(position - c->anchoredPosition());
+  if (movementType == MovementType::Clamped)
+    position = position + CalculateOffset(position - c->anchoredPosition());
   SetContentAnchoredPosition(position);
 }
 
@@ -207,7 +212,8 @@ void ScrollRect::LateUpdate() {
     for (int a = 0; a < 2; ++a) {
       if (movementType == MovementType::Elastic && Axis(offset, a) != 0) {
         float speed = Axis(velocity_, a);
-        Axis(position, a) = SmoothDamp(Axis(position, a), Axis(position, a) + Axis(offset, a), speed, elasticity, dt);
+        Axis(position, a) =
+            SmoothDamp(Axis(position, a), Axis(position, a) + Axis(offset, a), speed, elasticity, dt);
         if (std::fabs(speed) < 1) speed = 0;
         Axis(velocity_, a) = speed;
       } else if (inertia) {
@@ -218,7 +224,8 @@ void ScrollRect::LateUpdate() {
         Axis(velocity_, a) = 0;
       }
     }
-    if (movementType == MovementType::Clamped) position = position + CalculateOffset(position - c->anchoredPosition());
+    if (movementType == MovementType::Clamped)
+      position = position + CalculateOffset(position - c->anchoredPosition());
     SetContentAnchoredPosition(position);
   }
   if (dragging_ && inertia) {

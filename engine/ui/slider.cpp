@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/rect_transform_utility.h"
@@ -58,7 +57,9 @@ float Slider::normalizedValue() const {
   return std::clamp((value_ - minValue_) / (maxValue_ - minValue_), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(std::lerp(minValue_, maxValue_, std::clamp(n, 0.0f, 1.0f))); }
+void Slider::SetNormalizedValue(float n) {
+  SetValue(std::lerp(minValue_, maxValue_, std::clamp(n, 0.0f, 1.0f)));
+}
 
 void Slider::Set(float v, bool notify) {
   float next = std::clamp(v, std::min(minValue_, maxValue_), std::max(minValue_, maxValue_));
@@ -96,8 +97,8 @@ void Slider::UpdateDrag(const PointerEventData& eventData) {
   if (area == nullptr) area = ParentRect(fillRect_.Get());
   if (area == nullptr) return;
   Vector2 local;
-  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, eventData.position, eventData.pressEventCamera(),
-                                                                local))
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, eventData.position,
+                                                                eventData.pressEventCamera(), local))
     return;
   const Rect r = area->rect();
   const int a = axis();
@@ -124,7 +125,8 @@ void Slider::ReadFields(const nlohmann::json& f, DocumentReader& reader) {
   minValue_ = f.value("minValue", minValue_);
   maxValue_ = f.value("maxValue", maxValue_);
   wholeNumbers_ = f.value("wholeNumbers", wholeNumbers_);
-  direction_ = ReadEnum(f, "direction", {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"}, direction_);
+  direction_ =
+      ReadEnum(f, "direction", {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"}, direction_);
   if (f.contains("fillRect")) {
     GameObject* o = reader.Object(f["fillRect"]);
     fillRect_ = o != nullptr ? o->rectTransform() : nullptr;
@@ -133,7 +135,8 @@ void Slider::ReadFields(const nlohmann::json& f, DocumentReader& reader) {
     GameObject* o = reader.Object(f["handleRect"]);
     handleRect_ = o != nullptr ? o->rectTransform() : nullptr;
   }
-  value_ = std::clamp(f.value("value", value_), std::min(minValue_, maxValue_), std::max(minValue_, maxValue_));
+  value_ =
+      std::clamp(f.value("value", value_), std::min(minValue_, maxValue_), std::max(minValue_, maxValue_));
 }
 
 void Slider::RemapReferences(const CloneMap& map) {

@@ -12,7 +12,9 @@ namespace quarle::engine {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public ComponentOf<Slider, Selectable>, public IDragHandler, public IInitializePotentialDragHandler {
+class Slider : public ComponentOf<Slider, Selectable>,
+               public IDragHandler,
+               public IInitializePotentialDragHandler {
  public:
   Slider() = default;
   Slider(const Slider& other) = default;
@@ -51,8 +53,12 @@ class Slider : public ComponentOf<Slider, Selectable>, public IDragHandler, publ
   void Set(float v, bool notify);
   void UpdateVisuals();
   void UpdateDrag(const PointerEventData& eventData);
-  int axis() const { return direction_ == SliderDirection::LeftToRight || direction_ == SliderDirection::RightToLeft ? 0 : 1; }
-  bool reversed() const { return direction_ == SliderDirection::RightToLeft || direction_ == SliderDirection::TopToBottom; }
+  int axis() const {
+    return direction_ == SliderDirection::LeftToRight || direction_ == SliderDirection::RightToLeft ? 0 : 1;
+  }
+  bool reversed() const {
+    return direction_ == SliderDirection::RightToLeft || direction_ == SliderDirection::TopToBottom;
+  }
 
   float minValue_ = 0;
   float maxValue_ = 1;

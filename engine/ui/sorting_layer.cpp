@@ -24,7 +24,8 @@ void SortingLayer::SetLayers(const std::vector<std::string>& namesInOrder) {
   l.order.clear();
   for (const std::string& name : namesInOrder)
     if (std::find(l.order.begin(), l.order.end(), name) == l.order.end()) l.order.push_back(name);
-  if (std::find(l.order.begin(), l.order.end(), "Default") == l.order.end()) l.order.insert(l.order.begin(), "Default");
+  if (std::find(l.order.begin(), l.order.end(), "Default") == l.order.end())
+    l.order.insert(l.order.begin(), "Default");
   for (const std::string& name : l.order)
     if (l.ids.count(name) == 0) l.ids[name] = l.nextId++;
 }
@@ -52,6 +53,8 @@ int SortingLayer::GetLayerValueFromID(int id) {
   return static_cast<int>(std::find(l.order.begin(), l.order.end(), name) - l.order.begin());
 }
 
-int SortingLayer::GetLayerValueFromName(const std::string& name) { return GetLayerValueFromID(NameToID(name)); }
+int SortingLayer::GetLayerValueFromName(const std::string& name) {
+  return GetLayerValueFromID(NameToID(name));
+}
 
 }  // namespace quarle::engine

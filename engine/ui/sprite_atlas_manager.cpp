@@ -31,7 +31,8 @@ State& S() {
 
 void DropDeadWaiters() {
   auto& w = S().waiting;
-  w.erase(std::remove_if(w.begin(), w.end(), [](const Waiter& x) { return !Object::IsAlive(x.ownerId); }), w.end());
+  w.erase(std::remove_if(w.begin(), w.end(), [](const Waiter& x) { return !Object::IsAlive(x.ownerId); }),
+          w.end());
 }
 
 void Ask(const std::string& tag) {
@@ -96,8 +97,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlasManager::GetAtlas(const std::string& tag
   return atlas;
 }
 
-void SpriteAtlasManager::RequestSprite(const std::string& tag, const std::string& spriteName, const Component* owner,
-                                       SpriteBinder bind) {
+void SpriteAtlasManager::RequestSprite(const std::string& tag, const std::string& spriteName,
+                                       const Component* owner, SpriteBinder bind) {
   if (owner == nullptr || !bind) return;
   if (std::shared_ptr<SpriteAtlas> atlas = GetAtlas(tag)) {
     bind(atlas->GetSprite(spriteName));

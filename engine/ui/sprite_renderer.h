@@ -7,6 +7,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/math.h"
+#include "engine/ui/late_bound_sprite.h"
 #include "engine/ui/renderer.h"
 
 namespace quarle::engine {
@@ -16,7 +17,7 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer, Renderer> {
   SpriteRenderer() = default;
   SpriteRenderer(const SpriteRenderer& other) = default;
 
-  std::shared_ptr<Sprite> sprite() const { return sprite_; }
+  std::shared_ptr<Sprite> sprite() const { return sprite_.sprite(); }
   void SetSprite(std::shared_ptr<Sprite> sprite);
   void SetSpriteFromAtlas(const std::string& atlasTag, const std::string& spriteName);
   Color color{};
@@ -29,9 +30,7 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer, Renderer> {
  private:
   void RequestAtlasSprite();
 
-  std::shared_ptr<Sprite> sprite_;
-  std::string atlasTag_;
-  std::string atlasSpriteName_;
+  LateBoundSprite sprite_;
 };
 
 }  // namespace quarle::engine

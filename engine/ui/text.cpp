@@ -95,15 +95,16 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
   vh.Clear();
   const RectTransform* rt = rectTransform();
   if (rt == nullptr || text_.empty()) return;
-  const TextLayout layout = LayOutText(
-      text_,
-      SettingsOf(*this, horizontalOverflow_ == HorizontalWrapMode::Wrap, verticalOverflow_ == VerticalWrapMode::Truncate),
-      rt->rect());
+  const TextLayout layout = LayOutText(text_,
+                                       SettingsOf(*this, horizontalOverflow_ == HorizontalWrapMode::Wrap,
+                                                  verticalOverflow_ == VerticalWrapMode::Truncate),
+                                       rt->rect());
   for (const LayoutGlyph& g : layout.glyphs) {
     if (!g.visible) continue;
     const Rect b = g.box;
     std::array<UIVertex, 4> quad;
-    const Vector3 corners[4] = {{b.xMin(), b.yMax(), 0}, {b.xMax(), b.yMax(), 0}, {b.xMax(), b.yMin(), 0}, {b.xMin(), b.yMin(), 0}};
+    const Vector3 corners[4] = {
+        {b.xMin(), b.yMax(), 0}, {b.xMax(), b.yMax(), 0}, {b.xMax(), b.yMin(), 0}, {b.xMin(), b.yMin(), 0}};
     const Vector4 uvs[4] = {{0, 1, 0, 0}, {1, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}};
     for (int k = 0; k < 4; ++k) {
       quad[static_cast<std::size_t>(k)].position = corners[k];
@@ -123,8 +124,8 @@ void Text::ReadFields(const nlohmann::json& f, DocumentReader& reader) {
   lineSpacing_ = f.value("lineSpacing", lineSpacing_);
   supportRichText_ = f.value("supportRichText", supportRichText_);
   alignment_ = ReadEnum(f, "alignment",
-                        {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
-                         "LowerLeft", "LowerCenter", "LowerRight"},
+                        {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                         "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"},
                         alignment_);
   horizontalOverflow_ = ReadEnum(f, "horizontalOverflow", {"Wrap", "Overflow"}, horizontalOverflow_);
   verticalOverflow_ = ReadEnum(f, "verticalOverflow", {"Truncate", "Overflow"}, verticalOverflow_);

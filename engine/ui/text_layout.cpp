@@ -156,7 +156,8 @@ TextLayout LayOutText(const std::string& utf8, const TextLayoutSettings& st, Rec
   if (st.truncate) {
     float used = 0;
     std::size_t keep = 0;
-    while (keep < lines.size() && used + lines[keep].height <= area.height + 1e-3f) used += lines[keep++].height;
+    while (keep < lines.size() && used + lines[keep].height <= area.height + 1e-3f)
+      used += lines[keep++].height;
     lines.resize(keep);
   }
   for (const Line& line : lines) {

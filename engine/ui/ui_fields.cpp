@@ -15,9 +15,10 @@ float At(const nlohmann::json& j, std::size_t i, float fallback) {
 
 bool ParseHtmlColor(const std::string& s, Color& out) {
   static const std::pair<const char*, Color> kNames[] = {
-      {"red", {1, 0, 0, 1}},     {"green", {0, 0.5f, 0, 1}}, {"blue", {0, 0, 1, 1}},   {"white", {1, 1, 1, 1}},
-      {"black", {0, 0, 0, 1}},   {"yellow", {1, 1, 0, 1}},   {"cyan", {0, 1, 1, 1}},   {"magenta", {1, 0, 1, 1}},
-      {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"orange", {1, 0.65f, 0, 1}},
+      {"red", {1, 0, 0, 1}},           {"green", {0, 0.5f, 0, 1}},   {"blue", {0, 0, 1, 1}},
+      {"white", {1, 1, 1, 1}},         {"black", {0, 0, 0, 1}},      {"yellow", {1, 1, 0, 1}},
+      {"cyan", {0, 1, 1, 1}},          {"magenta", {1, 0, 1, 1}},    {"grey", {0.5f, 0.5f, 0.5f, 1}},
+      {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"orange", {1, 0.65f, 0, 1}},
   };
   for (const auto& [name, colour] : kNames) {
     if (s == name) {
@@ -29,7 +30,8 @@ bool ParseHtmlColor(const std::string& s, Color& out) {
   if (s[0] != '#') return false;
   float channels[4] = {1, 1, 1, 1};
   for (std::size_t i = 1, c = 0; i < s.size(); i += 2, ++c) {
-    if (!std::isxdigit(static_cast<unsigned char>(s[i])) || !std::isxdigit(static_cast<unsigned char>(s[i + 1])))
+    if (!std::isxdigit(static_cast<unsigned char>(s[i])) ||
+        !std::isxdigit(static_cast<unsigned char>(s[i + 1])))
       return false;
     channels[c] = static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
   }

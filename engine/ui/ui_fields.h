@@ -9,9 +9,8 @@
 
 #include <initializer_list>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
@@ -34,7 +33,8 @@ Rect ReadRectValue(const nlohmann::json& j, Rect fallback);
 int ReadEnumIndex(const nlohmann::json& j, std::initializer_list<const char*> names, int fallback);
 
 template <typename E>
-E ReadEnum(const nlohmann::json& fields, const char* key, std::initializer_list<const char*> names, E fallback) {
+E ReadEnum(const nlohmann::json& fields, const char* key, std::initializer_list<const char*> names,
+           E fallback) {
   if (!fields.contains(key)) return fallback;
   return static_cast<E>(ReadEnumIndex(fields[key], names, static_cast<int>(fallback)));
 }

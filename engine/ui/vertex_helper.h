@@ -29,12 +29,17 @@ class VertexHelper {
   // Four corners in drawing order (top-left, top-right, bottom-right, bottom-left for a
   // glyph); triangles (0, 1, 2) and (2, 3, 0).
   void AddUIVertexQuad(const std::array<UIVertex, 4>& quad);
+  // A rectangle as a quad: corners bottom-left, top-left, top-right, bottom-right, with the
+  // matching corners of `uv` as texture coordinates.
+  void AddRectQuad(Rect position, Rect uv, Color32 color);
   // Replaces nothing: appends the stream's vertices with one triangle per three of them.
   void AddUIVertexTriangleStream(const std::vector<UIVertex>& stream);
   // The triangles as a stream, three vertices each, in index order.
   void GetUIVertexStream(std::vector<UIVertex>& stream) const;
 
-  void PopulateUIVertex(UIVertex& v, int index) const { v = mesh_.vertices.at(static_cast<std::size_t>(index)); }
+  void PopulateUIVertex(UIVertex& v, int index) const {
+    v = mesh_.vertices.at(static_cast<std::size_t>(index));
+  }
   void SetUIVertex(const UIVertex& v, int index) { mesh_.vertices.at(static_cast<std::size_t>(index)) = v; }
 
   const UIMesh& mesh() const { return mesh_; }

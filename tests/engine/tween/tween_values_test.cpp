@@ -21,8 +21,9 @@ class TweenKinds : public TweenTest {
     std::vector<Kind> kinds;
     auto add = [&](std::string name, auto start) {
       auto reader = std::make_shared<std::function<float()>>();
-      kinds.push_back({name, [start, reader](TweenTest& t, float from, float to) { return start(t, from, to, *reader); },
-                       [reader] { return (*reader)(); }});
+      kinds.push_back(
+          {name, [start, reader](TweenTest& t, float from, float to) { return start(t, from, to, *reader); },
+           [reader] { return (*reader)(); }});
     };
     add("DOFade", [](TweenTest& t, float from, float to, std::function<float()>& read) {
       Image* img = static_cast<TweenKinds&>(t).MakeImage();
@@ -134,12 +135,15 @@ TEST(EaseTest, PennerCurvesAtKnownPoints) {
     double t, expected;
   };
   const Point points[] = {
-      {Ease::Linear, 0.25, 0.25},         {Ease::InQuad, 0.5, 0.25},          {Ease::OutQuad, 0.5, 0.75},
-      {Ease::InOutQuad, 0.25, 0.125},     {Ease::InOutSine, 0.25, 0.1464466}, {Ease::OutSine, 0.5, 0.7071068},
-      {Ease::InCubic, 0.5, 0.125},        {Ease::OutBack, 0.5, 1.0876975},    {Ease::InBack, 0.5, -0.0876975},
-      {Ease::InOutBack, 0.25, -0.0996818}, {Ease::OutBounce, 0.5, 0.765625},  {Ease::OutExpo, 0.5, 0.96875},
+      {Ease::Linear, 0.25, 0.25},         {Ease::InQuad, 0.5, 0.25},
+      {Ease::OutQuad, 0.5, 0.75},         {Ease::InOutQuad, 0.25, 0.125},
+      {Ease::InOutSine, 0.25, 0.1464466}, {Ease::OutSine, 0.5, 0.7071068},
+      {Ease::InCubic, 0.5, 0.125},        {Ease::OutBack, 0.5, 1.0876975},
+      {Ease::InBack, 0.5, -0.0876975},    {Ease::InOutBack, 0.25, -0.0996818},
+      {Ease::OutBounce, 0.5, 0.765625},   {Ease::OutExpo, 0.5, 0.96875},
   };
-  for (const Point& p : points) EXPECT_NEAR(EaseValue(p.ease, p.t), p.expected, 1e-6) << static_cast<int>(p.ease);
+  for (const Point& p : points)
+    EXPECT_NEAR(EaseValue(p.ease, p.t), p.expected, 1e-6) << static_cast<int>(p.ease);
   for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
     EXPECT_EQ(EaseValue(static_cast<Ease>(e), 0), 0);
     EXPECT_EQ(EaseValue(static_cast<Ease>(e), 1), 1);
@@ -229,7 +233,8 @@ struct LoopCase {
 class LoopTable : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Loops, LoopTable,
-                         ::testing::Values(LoopCase{LoopType::Restart, 0.5f, 1}, LoopCase{LoopType::Yoyo, 0.5f, 0},
+                         ::testing::Values(LoopCase{LoopType::Restart, 0.5f, 1},
+                                           LoopCase{LoopType::Yoyo, 0.5f, 0},
                                            LoopCase{LoopType::Incremental, 1.5f, 2}));
 
 TEST_P(LoopTable, TwoLoopsOfOneSecond) {

@@ -105,14 +105,17 @@ TEST_F(UiTest, ScreenPointToLocalPointOnAScaledRotatedRectangle) {
   panel->transform()->SetLocalEulerAngles({0, 0, 90});
   // The panel's pivot sits at screen (600, 500); its local +x points up the screen, scaled 2.
   Vector2 local;
-  ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*panel->rectTransform(), {600, 560}, nullptr,
-                                                                       local));
+  ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*panel->rectTransform(), {600, 560},
+                                                                       nullptr, local));
   EXPECT_NEAR(local.x, 30, 1e-3f);
   EXPECT_NEAR(local.y, 0, 1e-3f);
-  EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*panel->rectTransform(), {600, 560}, nullptr));
+  EXPECT_TRUE(
+      RectTransformUtility::RectangleContainsScreenPoint(*panel->rectTransform(), {600, 560}, nullptr));
   // 2 x 50 = 100 px of local half-height run along screen -x.
-  EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*panel->rectTransform(), {501, 500}, nullptr));
-  EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*panel->rectTransform(), {499, 500}, nullptr));
+  EXPECT_TRUE(
+      RectTransformUtility::RectangleContainsScreenPoint(*panel->rectTransform(), {501, 500}, nullptr));
+  EXPECT_FALSE(
+      RectTransformUtility::RectangleContainsScreenPoint(*panel->rectTransform(), {499, 500}, nullptr));
 }
 
 TEST_F(UiTest, StretchOverParentCoversTheParentWhateverItWasBefore) {

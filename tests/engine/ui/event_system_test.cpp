@@ -1,8 +1,9 @@
+#include "engine/ui/event_system.h"
+
 #include <string>
 #include <vector>
 
 #include "engine/ui/button.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/execute_events.h"
 #include "tests/engine/ui/ui_test_support.h"
 
@@ -139,9 +140,9 @@ TEST_F(EventSystemTest, PressReleaseAndDragEventsComeInOrder) {
   Touch(TouchPhase::Moved, {320, 500});
   Touch(TouchPhase::Moved, {700, 500});  // over b
   Touch(TouchPhase::Ended, {700, 500});
-  const std::vector<std::string> expected = {
-      "a:enter", "a:down", "a:begin", "a:drag 15", "a:exit", "b:enter", "a:drag 380",
-      "a:up",    "b:drop", "a:end",   "b:exit"};
+  const std::vector<std::string> expected = {"a:enter", "a:down",  "a:begin",    "a:drag 15",
+                                             "a:exit",  "b:enter", "a:drag 380", "a:up",
+                                             "b:drop",  "a:end",   "b:exit"};
   EXPECT_EQ(log, expected);
 
   log.clear();
@@ -157,7 +158,8 @@ TEST_F(EventSystemTest, EventsBubbleToTheNearestHandlerAbove) {
   Touch(TouchPhase::Began, {500, 500});
   Touch(TouchPhase::Ended, {500, 500});
   // Enter goes to every object the pointer is over; down, up and click to the handler.
-  EXPECT_EQ(log, (std::vector<std::string>{"panel:enter", "panel:down", "panel:up", "panel:click", "panel:exit"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"panel:enter", "panel:down", "panel:up", "panel:click", "panel:exit"}));
   EXPECT_NE(icon, nullptr);
 }
 
@@ -187,8 +189,8 @@ TEST_F(EventSystemTest, TwoFingersArePointersOfTheirOwn) {
   EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject(0));
   EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject(1));
   Touch(TouchPhase::Ended, {300, 500}, 0);
-  EXPECT_EQ(log, (std::vector<std::string>{"a:enter", "a:down", "b:enter", "b:down", "b:up", "b:click", "b:exit",
-                                           "a:up", "a:click", "a:exit"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"a:enter", "a:down", "b:enter", "b:down", "b:up", "b:click",
+                                           "b:exit", "a:up", "a:click", "a:exit"}));
 }
 
 }  // namespace

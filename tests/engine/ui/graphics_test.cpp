@@ -18,13 +18,12 @@ struct FillCase {
 
 class ImageFillTable : public UiTest, public ::testing::WithParamInterface<FillCase> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    Fills, ImageFillTable,
-    ::testing::Values(FillCase{FillMethod::Horizontal, 0, 0.25f, {-100, -50, 50, 100}},
-                      FillCase{FillMethod::Horizontal, 1, 0.25f, {50, -50, 50, 100}},
-                      FillCase{FillMethod::Vertical, 0, 0.5f, {-100, -50, 200, 50}},
-                      FillCase{FillMethod::Vertical, 1, 0.5f, {-100, 0, 200, 50}},
-                      FillCase{FillMethod::Horizontal, 0, 3.0f, {-100, -50, 200, 100}}));
+INSTANTIATE_TEST_SUITE_P(Fills, ImageFillTable,
+                         ::testing::Values(FillCase{FillMethod::Horizontal, 0, 0.25f, {-100, -50, 50, 100}},
+                                           FillCase{FillMethod::Horizontal, 1, 0.25f, {50, -50, 50, 100}},
+                                           FillCase{FillMethod::Vertical, 0, 0.5f, {-100, -50, 200, 50}},
+                                           FillCase{FillMethod::Vertical, 1, 0.5f, {-100, 0, 200, 50}},
+                                           FillCase{FillMethod::Horizontal, 0, 3.0f, {-100, -50, 200, 100}}));
 
 TEST_P(ImageFillTable, FilledImageDrawsTheFilledPart) {
   const FillCase c = GetParam();
@@ -63,7 +62,8 @@ TEST(TextLayoutTest, RichTextTagsColourButDoNotDraw) {
   s.fontSize = 10;
   s.wrap = false;
   s.color = {10, 20, 30, 255};
-  const TextLayout layout = LayOutText("a<color=#ff0000ff>b<b>c</b></color> d<size=20>e</size>", s, {0, 0, 500, 100});
+  const TextLayout layout =
+      LayOutText("a<color=#ff0000ff>b<b>c</b></color> d<size=20>e</size>", s, {0, 0, 500, 100});
   std::u32string drawn;
   for (const LayoutGlyph& g : layout.glyphs) drawn.push_back(g.codepoint);
   EXPECT_EQ(drawn, U"abc de");
@@ -91,7 +91,8 @@ TEST(TextLayoutTest, WrapsAtSpacesAlignsAndTruncates) {
   EXPECT_FLOAT_EQ(e.box.x, 7.5f);
   EXPECT_FLOAT_EQ(e.box.yMax(), 50);
   EXPECT_EQ(LayOutText("ab cd ef", s, {0, 0, 25, 15}).lineCount, 1) << "the second line does not fit";
-  EXPECT_FLOAT_EQ(LayOutText("中文", s, {0, 0, 100, 100}).width, 20) << "wide characters take their full size";
+  EXPECT_FLOAT_EQ(LayOutText("中文", s, {0, 0, 100, 100}).width, 20)
+      << "wide characters take their full size";
 }
 
 // Paints every vertex of its graphic green.

@@ -99,6 +99,16 @@ TEST_F(UiDocumentTest, InstantiatedCopiesKeepFieldsAndPointIntoTheCopy) {
   EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(UiDocumentTest, EveryRegisteredTypeCanBeCopiedForInstantiate) {
+  for (const char* name : {"Camera", "Canvas", "CanvasScaler", "GraphicRaycaster", "AspectRatioFitter",
+                           "Image", "RawImage", "Text", "Selectable", "Button", "Slider", "ScrollRect",
+                           "EventSystem", "SpriteRenderer", "MeshRenderer", "AudioSource", "Animator"}) {
+    std::unique_ptr<Component> c = ComponentRegistry::Create(name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_NE(c->Clone(), nullptr) << name;
+  }
+}
+
 TEST_F(UiDocumentTest, AnUnknownEnumerationValueNamesTheObject) {
   const auto doc = nlohmann::json::parse(
       R"({"name": "Bad", "rect": {}, "components": [{"type": "Image", "fields": {"type": "Round"}}]})");
