@@ -108,7 +108,7 @@ GameObject* DocumentReader::Object(const nlohmann::json& ref) const {
   return t != nullptr ? t->gameObject() : nullptr;
 }
 
-std::shared_ptr<void> DocumentReader::Asset(const nlohmann::json& ref) const {
+std::shared_ptr<engine::Asset> DocumentReader::Asset(const nlohmann::json& ref) const {
   return Resolver() ? Resolver()(ref) : nullptr;
 }
 

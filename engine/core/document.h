@@ -17,6 +17,8 @@
 
 namespace quarle::engine {
 
+class Asset;
+
 class ComponentRegistry {
  public:
   using Factory = std::function<std::unique_ptr<Component>()>;
@@ -32,7 +34,7 @@ class ComponentRegistry {
 // Resolves the references of a document while its fields are read.
 class DocumentReader {
  public:
-  using AssetResolver = std::function<std::shared_ptr<void>(const nlohmann::json& assetRef)>;
+  using AssetResolver = std::function<std::shared_ptr<engine::Asset>(const nlohmann::json& assetRef)>;
   explicit DocumentReader(GameObject* root) : root_(root) {}
 
   // The object named by {"ref": "path/under/root"} ("" or "." is the root), or nullptr.
@@ -45,7 +47,7 @@ class DocumentReader {
   }
   // The asset named by an asset reference, through the process-wide resolver (set by the
   // asset layer); nullptr when none is set or the asset is missing.
-  std::shared_ptr<void> Asset(const nlohmann::json& ref) const;
+  std::shared_ptr<engine::Asset> Asset(const nlohmann::json& ref) const;
   static void SetAssetResolver(AssetResolver resolver);
 
  private:

@@ -46,10 +46,14 @@ Vector3 Transform::lossyScale() const {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vector3 worldPos = position();
   const Quaternion worldRot = rotation();
+  const Vector3 worldScale = lossyScale();
   gameObject()->Reparent(newParent != nullptr ? newParent->gameObject() : nullptr);
   if (worldPositionStays) {
+    // Position, rotation and scale in the world stay as they were.
     const Transform* p = parent();
     localRotation_ = p == nullptr ? worldRot : Inverse(p->rotation()) * worldRot;
+    const Vector3 ps = p == nullptr ? Vector3::one() : p->lossyScale();
+    localScale_ = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
     SetPosition(worldPos);
   }
 }

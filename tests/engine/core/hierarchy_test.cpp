@@ -70,6 +70,9 @@ TEST_F(HierarchyTest, WorldPositionComposesParentRotationAndScale) {
   EXPECT_NEAR(w.y, 2, 1e-5);
   c->transform()->SetParent(nullptr, true);
   EXPECT_NEAR(c->transform()->localPosition().y, 2, 1e-5) << "world position stays";
+  EXPECT_NEAR(c->transform()->localScale().x, 2, 1e-5) << "world scale stays";
+  c->transform()->SetParent(p->transform(), false);
+  EXPECT_NEAR(c->transform()->localScale().x, 2, 1e-5) << "local values stay";
 }
 
 TEST_F(HierarchyTest, RectTransformOffsetsAndRectFollowAnchors) {
