@@ -1,0 +1,186 @@
+// Internal calls of Quarle.Native.ManagerNative: Mgr.UI, Mgr.Assetbundle and Mgr.PoolMgr.
+// Tasks of the managers that finish with an engine object cross through a small native task
+// that wraps the object for the hot-fix code.
+#include <mono/metadata/object.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "assets/pool_mgr.h"
+#include "engine/clr/clr_runtime.h"
+#include "hotfix/assetbundle_link.h"
+#include "hotfix/framework_classes.h"
+#include "hotfix/hot_fix_tasks.h"
+#include "hotfix/native_call.h"
+#include "hotfix/natives.h"
+#include "hotfix/ui_link.h"
+#include "shell/mgr.h"
+
+namespace quarle {
+namespace {
+
+using engine::ClrObject;
+using engine::ClrValue;
+
+ClrValue Wrapped(engine::Object* object) {
+  MonoObject* wrapper = FrameworkClasses::Wrap(object);
+  return wrapper != nullptr ? ClrValue(ClrObject(wrapper)) : ClrValue();
+}
+
+template <typename F>
+const F& Linked(const F& link, const char* member) {
+  if (!link) throw std::logic_error(std::string(member) + " is not available: its manager has not been created");
+  return link;
+}
+
+// The managers' tasks are taken inside these bodies, so each is the child of the task the
+// hot-fix code awaits and starts when that one is awaited.
+CTask<ClrValue> LoadScreen(std::string uiPath, std::string uiNode) {
+  engine::GameObject* screen = co_await UILink::LoadUI(uiPath, uiNode);
+  co_return Wrapped(screen);
+}
+
+CTask<ClrValue> LoadTemplateCopy(std::string assetBundleName, std::string assetName) {
+  engine::GameObject* copy = co_await AssetbundleLink::LoadTemplate(assetBundleName, assetName);
+  co_return Wrapped(copy);
+}
+
+CTask<ClrValue> LoadText(std::string assetBundleName, std::string assetName) {
+  std::shared_ptr<engine::TextAsset> asset = co_await AssetbundleLink::LoadTextAsset(assetBundleName, assetName);
+  if (!asset) co_return ClrValue();
+  co_return ClrValue(ClrObject(FrameworkClasses::NewTextAsset(asset->name(), asset->bytes)));
+}
+
+template <typename T>
+T& LiveObject(std::int32_t id, const char* member) {
+  auto* object = dynamic_cast<T*>(engine::Object::FindById(id));
+  if (object == nullptr) throw std::invalid_argument(std::string(member) + ": the object is null or destroyed");
+  return *object;
+}
+
+MonoBoolean HasManager(std::int32_t which) {
+  switch (which) {
+    case 0:
+      return UILink::Available();
+    case 1:
+      return AssetbundleLink::Available();
+    case 2:
+      return Mgr::PoolMgr != nullptr;
+    default:
+      return false;
+  }
+}
+
+void* LoadUI(MonoString* uiPath, MonoString* uiNode, std::uint64_t* id) {
+  return NativeCall([&] {
+    Linked(UILink::LoadUI, "Mgr.UI.LoadUI");
+    return HotFixTasks::Hand(LoadScreen(TextOf(uiPath), TextOf(uiNode)), id);
+  });
+}
+
+MonoObject* GetUINode(MonoString* node) {
+  return NativeCall([&] { return FrameworkClasses::Wrap(Linked(UILink::GetUINode, "Mgr.UI.GetUINode")(TextOf(node))); });
+}
+
+void* UIAnim(std::int32_t targetId, std::int32_t anim, std::uint64_t* id) {
+  return NativeCall([&] {
+    engine::GameObject& target = LiveObject<engine::GameObject>(targetId, "Mgr.UI.UIAnim");
+    return HotFixTasks::Hand(Linked(UILink::UIAnim, "Mgr.UI.UIAnim")(&target, anim), id);
+  });
+}
+
+void RefreshLang() {
+  NativeCall([] { Linked(UILink::RefreshLang, "Mgr.UI.RefreshLang")(); });
+}
+
+void SetUIBgPadding(std::int32_t rectId) {
+  NativeCall([&] {
+    // No rectangle: nothing happens.
+    auto* rect = dynamic_cast<engine::RectTransform*>(engine::Object::FindById(rectId));
+    if (rect != nullptr) Linked(UILink::SetUIBgPadding, "Mgr.UI.SetUIBgPadding")(rect);
+  });
+}
+
+MonoObject* GetUIRoot() {
+  return NativeCall([] { return FrameworkClasses::Wrap(Linked(UILink::UIRoot, "Mgr.UI.UIRoot")()); });
+}
+
+void* LoadTextAsset(MonoString* assetBundleName, MonoString* assetName, std::uint64_t* id) {
+  return NativeCall([&] {
+    Linked(AssetbundleLink::LoadTextAsset, "Mgr.Assetbundle.LoadAsset");
+    return HotFixTasks::Hand(LoadText(TextOf(assetBundleName), TextOf(assetName)), id);
+  });
+}
+
+void* LoadTemplate(MonoString* assetBundleName, MonoString* assetName, std::uint64_t* id) {
+  return NativeCall([&] {
+    Linked(AssetbundleLink::LoadTemplate, "Mgr.Assetbundle.LoadTemplate");
+    return HotFixTasks::Hand(LoadTemplateCopy(TextOf(assetBundleName), TextOf(assetName)), id);
+  });
+}
+
+void UnloadAssetBundle(MonoString* assetBundleName, MonoBoolean isForce, MonoBoolean unloadAssets, MonoBoolean isTemplate) {
+  NativeCall([&] {
+    const auto& unload = isTemplate ? Linked(AssetbundleLink::UnloadTemplateAssetBundle, "Mgr.Assetbundle.UnloadTemplateAssetBundle")
+                                    : Linked(AssetbundleLink::UnloadAssetBundle, "Mgr.Assetbundle.UnloadAssetBundle");
+    unload(TextOf(assetBundleName), isForce != 0, unloadAssets != 0);
+  });
+}
+
+void UnloadDelay(MonoString* assetBundleName, std::int32_t delay, std::int32_t count) {
+  NativeCall([&] { Linked(AssetbundleLink::UnloadDelay, "Mgr.Assetbundle.UnloadDelay")(TextOf(assetBundleName), delay, count); });
+}
+
+PoolMgr& Pools() {
+  if (Mgr::PoolMgr == nullptr) throw std::logic_error("Mgr.PoolMgr has not been created");
+  return *Mgr::PoolMgr;
+}
+
+MonoBoolean CreatePool(MonoString* poolName, std::int32_t initSize, std::int32_t maxSize, std::int32_t templateId) {
+  return NativeCall([&]() -> MonoBoolean {
+    engine::GameObject& tpl = LiveObject<engine::GameObject>(templateId, "Mgr.PoolMgr.CreatePool");
+    return Pools().CreatePool(TextOf(poolName), initSize, maxSize, engine::TemplateSource(&tpl)) != nullptr;
+  });
+}
+
+std::int32_t PoolDetail(MonoString* poolName, std::int32_t which) {
+  return NativeCall([&]() -> std::int32_t {
+    SceneObjectPool* pool = Pools().GetPool(TextOf(poolName));
+    if (pool == nullptr) return 0;
+    return which == 0 ? 1 : which == 1 ? pool->poolSize : pool->maxSize;
+  });
+}
+
+MonoObject* PoolGet(MonoString* poolName) {
+  return NativeCall([&] { return FrameworkClasses::Wrap(Pools().Get(TextOf(poolName))); });
+}
+
+void PoolRelease(MonoString* poolName, std::int32_t gameObjectId) {
+  NativeCall([&] {
+    Pools().Release(TextOf(poolName), &LiveObject<engine::GameObject>(gameObjectId, "Mgr.PoolMgr.Release"));
+  });
+}
+
+}  // namespace
+
+void RegisterManagerNatives() {
+  using engine::ClrRuntime;
+  const std::string prefix = "Quarle.Native.ManagerNative::";
+  ClrRuntime::AddInternalCall(prefix + "HasManager", &HasManager);
+  ClrRuntime::AddInternalCall(prefix + "LoadUI", &LoadUI);
+  ClrRuntime::AddInternalCall(prefix + "GetUINode", &GetUINode);
+  ClrRuntime::AddInternalCall(prefix + "UIAnim", &UIAnim);
+  ClrRuntime::AddInternalCall(prefix + "RefreshLang", &RefreshLang);
+  ClrRuntime::AddInternalCall(prefix + "SetUIBgPadding", &SetUIBgPadding);
+  ClrRuntime::AddInternalCall(prefix + "GetUIRoot", &GetUIRoot);
+  ClrRuntime::AddInternalCall(prefix + "LoadTextAsset", &LoadTextAsset);
+  ClrRuntime::AddInternalCall(prefix + "LoadTemplate", &LoadTemplate);
+  ClrRuntime::AddInternalCall(prefix + "UnloadAssetBundle", &UnloadAssetBundle);
+  ClrRuntime::AddInternalCall(prefix + "UnloadDelay", &UnloadDelay);
+  ClrRuntime::AddInternalCall(prefix + "CreatePool", &CreatePool);
+  ClrRuntime::AddInternalCall(prefix + "PoolInfo", &PoolDetail);
+  ClrRuntime::AddInternalCall(prefix + "PoolGet", &PoolGet);
+  ClrRuntime::AddInternalCall(prefix + "PoolRelease", &PoolRelease);
+}
+
+}  // namespace quarle

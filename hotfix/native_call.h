@@ -1,0 +1,40 @@
+#pragma once
+// Internal calls: C++ functions that Quarle.Framework.dll declares as extern methods. A C++
+// exception must never leave one (it would unwind through managed frames), so every body runs
+// inside NativeCall, which turns an error into a managed exception that the runtime throws
+// when the call returns: a managed exception caught on the way (ClrException) is thrown
+// again as itself, std::invalid_argument becomes System.ArgumentException, anything else
+// System.InvalidOperationException, each with the error's text. The call then returns the
+// default value of its result type, which the runtime discards.
+//
+// The SDK bridge and later modules bind their own members the same way:
+//   ClrRuntime::AddInternalCall("SDKManager::CallJavaFunction", &CallJavaFunction);
+//   void CallJavaFunction(MonoString* name) { NativeCall([&] { ... }); }
+
+#include <mono/metadata/object.h>
+
+#include <exception>
+#include <string>
+#include <type_traits>
+
+namespace quarle {
+
+// Makes `error` the exception the runtime throws when the internal call returns.
+void RaiseInManaged(std::exception_ptr error) noexcept;
+
+template <typename F>
+auto NativeCall(F&& body) noexcept -> std::invoke_result_t<F> {
+  using Result = std::invoke_result_t<F>;
+  try {
+    return body();
+  } catch (...) {
+    RaiseInManaged(std::current_exception());
+  }
+  if constexpr (!std::is_void_v<Result>) return Result{};
+}
+
+// Managed text as UTF-8 ("" for null), and back.
+std::string TextOf(MonoString* text);
+MonoString* ManagedText(const std::string& text);
+
+}  // namespace quarle

@@ -1,0 +1,13 @@
+#pragma once
+// The internal calls behind Quarle.Framework.dll, one registration per group of members. The
+// runtime keeps registrations made before it starts, so each may run at any time before the
+// hot-fix code first calls the members; ILRHelper::InitInterpreter runs them all once.
+
+namespace quarle {
+
+void RegisterTaskNatives();
+void RegisterShellNatives();
+void RegisterSceneNatives();
+void RegisterManagerNatives();
+
+}  // namespace quarle

@@ -1,0 +1,320 @@
+// Internal calls of Quarle.Native.SceneNative: scene objects, components and transforms as the
+// hot-fix code reaches them, by instance id.
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+#include <mono/metadata/reflection.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/clr/clr_runtime.h"
+#include "engine/core/game_object.h"
+#include "engine/core/rect_transform.h"
+#include "hotfix/framework_classes.h"
+#include "hotfix/managed_component_types.h"
+#include "hotfix/native_call.h"
+#include "hotfix/natives.h"
+
+namespace quarle {
+namespace {
+
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Transform;
+
+template <typename T>
+const char* KindName() {
+  if constexpr (std::is_same_v<T, GameObject>) return "GameObject";
+  if constexpr (std::is_same_v<T, engine::Component>) return "Component";
+  if constexpr (std::is_same_v<T, Transform>) return "Transform";
+  if constexpr (std::is_same_v<T, RectTransform>) return "RectTransform";
+  return "Object";
+}
+
+// The live object of that id, or a clear error for a destroyed one (game code touching an
+// object after Destroy) or one of another kind.
+template <typename T>
+T& Live(std::int32_t id) {
+  engine::Object* object = engine::Object::FindById(id);
+  if (object == nullptr) {
+    throw std::logic_error(std::string("the ") + KindName<T>() + " (instance id " + std::to_string(id) +
+                           ") has been destroyed but is still being used");
+  }
+  auto* typed = dynamic_cast<T*>(object);
+  if (typed == nullptr) throw std::invalid_argument(object->name() + " is not a " + KindName<T>());
+  return *typed;
+}
+
+template <typename T>
+T* LiveOrNull(std::int32_t id) {
+  return id == 0 ? nullptr : &Live<T>(id);
+}
+
+MonoClass* WrapperClass(MonoReflectionType* wrapper) {
+  MonoClass* requested = wrapper != nullptr ? mono_class_from_mono_type(mono_reflection_type_get_type(wrapper)) : nullptr;
+  MonoClass* component = FrameworkClasses::Find("Component");
+  if (requested == nullptr || (requested != component && !mono_class_is_subclass_of(requested, component, false)))
+    throw std::invalid_argument("a component wrapper must be a framework class derived from Component");
+  return requested;
+}
+
+const ManagedComponentTypes::Entry& TypeNamed(MonoString* typeName, const char* operation) {
+  const std::string name = TextOf(typeName);
+  const ManagedComponentTypes::Entry* entry = ManagedComponentTypes::Find(name);
+  if (entry == nullptr) throw std::invalid_argument(std::string(operation) + ": no component type is named '" + name + "'");
+  return *entry;
+}
+
+MonoBoolean IsAlive(std::int32_t id) { return id != 0 && engine::Object::IsAlive(id); }
+
+MonoString* GetName(std::int32_t id) {
+  return NativeCall([&] { return ManagedText(Live<engine::Object>(id).name()); });
+}
+
+void SetName(std::int32_t id, MonoString* name) {
+  NativeCall([&] { Live<engine::Object>(id).SetName(TextOf(name)); });
+}
+
+void Destroy(std::int32_t id, MonoBoolean immediate) {
+  NativeCall([&] {
+    engine::Object* object = engine::Object::FindById(id);
+    if (object == nullptr) return;  // destroying twice is harmless
+    if (immediate) {
+      engine::Object::DestroyImmediate(object);
+    } else {
+      engine::Object::Destroy(object);
+    }
+  });
+}
+
+MonoObject* Instantiate(std::int32_t originalId, std::int32_t parentId) {
+  return NativeCall([&] {
+    const GameObject& original = Live<GameObject>(originalId);
+    return FrameworkClasses::Wrap(GameObject::Instantiate(&original, LiveOrNull<Transform>(parentId)));
+  });
+}
+
+void DontDestroyOnLoad(std::int32_t id) {
+  NativeCall([&] {
+    engine::Object& object = Live<engine::Object>(id);
+    if (auto* component = dynamic_cast<engine::Component*>(&object)) {
+      component->gameObject()->DontDestroyOnLoad();
+    } else {
+      Live<GameObject>(id).DontDestroyOnLoad();
+    }
+  });
+}
+
+std::int32_t CreateGameObject(MonoString* name, MonoBoolean rect) {
+  return NativeCall([&] {
+    const auto kind = rect ? engine::TransformKind::Rect : engine::TransformKind::Plain;
+    return GameObject::Create(TextOf(name), nullptr, kind)->GetInstanceID();
+  });
+}
+
+MonoObject* Find(MonoString* name) {
+  return NativeCall([&] { return FrameworkClasses::Wrap(GameObject::Find(TextOf(name))); });
+}
+
+MonoBoolean GetActive(std::int32_t id, std::int32_t which) {
+  return NativeCall([&]() -> MonoBoolean {
+    const GameObject& object = Live<GameObject>(id);
+    return which == 0 ? object.activeSelf() : object.activeInHierarchy();
+  });
+}
+
+void SetActive(std::int32_t id, MonoBoolean active) {
+  NativeCall([&] { Live<GameObject>(id).SetActive(active != 0); });
+}
+
+MonoObject* GetTransform(std::int32_t id) {
+  return NativeCall([&] { return FrameworkClasses::Wrap(Live<GameObject>(id).transform()); });
+}
+
+MonoObject* GetComponent(std::int32_t id, MonoString* typeName, MonoReflectionType* wrapper) {
+  return NativeCall([&]() -> MonoObject* {
+    const GameObject& object = Live<GameObject>(id);
+    const ManagedComponentTypes::Entry& type = TypeNamed(typeName, "GetComponent");
+    MonoClass* requested = WrapperClass(wrapper);
+    for (const auto& component : object.components()) {
+      if (type.is(*component)) return FrameworkClasses::Wrap(component.get(), requested);
+    }
+    return nullptr;
+  });
+}
+
+MonoObject* AddComponent(std::int32_t id, MonoString* typeName, MonoReflectionType* wrapper) {
+  return NativeCall([&] {
+    GameObject& object = Live<GameObject>(id);
+    const ManagedComponentTypes::Entry& type = TypeNamed(typeName, "AddComponent");
+    MonoClass* requested = WrapperClass(wrapper);
+    if (!type.add) throw std::invalid_argument("AddComponent: a " + TextOf(typeName) + " cannot be added");
+    return FrameworkClasses::Wrap(type.add(object), requested);
+  });
+}
+
+MonoObject* GetGameObject(std::int32_t componentId) {
+  return NativeCall([&] { return FrameworkClasses::Wrap(Live<engine::Component>(componentId).gameObject()); });
+}
+
+MonoBoolean GetEnabled(std::int32_t componentId) {
+  return NativeCall([&]() -> MonoBoolean { return Live<engine::Component>(componentId).enabled(); });
+}
+
+void SetEnabled(std::int32_t componentId, MonoBoolean enabled) {
+  NativeCall([&] { Live<engine::Component>(componentId).SetEnabled(enabled != 0); });
+}
+
+MonoObject* GetParent(std::int32_t id) {
+  return NativeCall([&] { return FrameworkClasses::Wrap(Live<Transform>(id).parent()); });
+}
+
+void SetParent(std::int32_t id, std::int32_t parentId, MonoBoolean worldPositionStays) {
+  NativeCall([&] {
+    Transform& transform = Live<Transform>(id);
+    Transform* parent = LiveOrNull<Transform>(parentId);
+    if (parent != nullptr && parent->IsChildOf(&transform))
+      throw std::invalid_argument("SetParent: " + parent->name() + " is " + transform.name() + " or inside it");
+    transform.SetParent(parent, worldPositionStays != 0);
+  });
+}
+
+std::int32_t GetChildCount(std::int32_t id) {
+  return NativeCall([&] { return Live<Transform>(id).childCount(); });
+}
+
+MonoObject* GetChild(std::int32_t id, std::int32_t index) {
+  return NativeCall([&] {
+    const Transform& transform = Live<Transform>(id);
+    if (index < 0 || index >= transform.childCount()) {
+      throw std::invalid_argument("GetChild: index " + std::to_string(index) + " is out of range (" +
+                                  std::to_string(transform.childCount()) + " children)");
+    }
+    return FrameworkClasses::Wrap(transform.GetChild(index));
+  });
+}
+
+MonoObject* FindChild(std::int32_t id, MonoString* path) {
+  return NativeCall([&] { return FrameworkClasses::Wrap(Live<Transform>(id).Find(TextOf(path))); });
+}
+
+std::int32_t GetSiblingIndex(std::int32_t id) {
+  return NativeCall([&] { return Live<Transform>(id).GetSiblingIndex(); });
+}
+
+void SetSiblingIndex(std::int32_t id, std::int32_t index) {
+  NativeCall([&] {
+    Transform& transform = Live<Transform>(id);
+    if (index == -1) {
+      transform.SetAsLastSibling();
+    } else if (index == -2) {
+      transform.SetAsFirstSibling();
+    } else {
+      transform.SetSiblingIndex(index);
+    }
+  });
+}
+
+MonoBoolean IsChildOf(std::int32_t id, std::int32_t ancestorId) {
+  return NativeCall([&]() -> MonoBoolean {
+    Transform* ancestor = LiveOrNull<Transform>(ancestorId);
+    return ancestor != nullptr && Live<Transform>(id).IsChildOf(ancestor);
+  });
+}
+
+// Selectors shared with Transform.cs and RectTransform.cs.
+void GetVector3(std::int32_t id, std::int32_t which, engine::Vector3* value) {
+  NativeCall([&] {
+    const Transform& t = Live<Transform>(id);
+    switch (which) {
+      case 0: *value = t.localPosition(); break;
+      case 1: *value = t.position(); break;
+      case 2: *value = t.localScale(); break;
+      case 3: *value = t.localEulerAngles(); break;
+      case 4: *value = t.lossyScale(); break;
+      default: throw std::invalid_argument("no such transform vector");
+    }
+  });
+}
+
+void SetVector3(std::int32_t id, std::int32_t which, const engine::Vector3* value) {
+  NativeCall([&] {
+    Transform& t = Live<Transform>(id);
+    switch (which) {
+      case 0: t.SetLocalPosition(*value); break;
+      case 1: t.SetPosition(*value); break;
+      case 2: t.SetLocalScale(*value); break;
+      case 3: t.SetLocalEulerAngles(*value); break;
+      default: throw std::invalid_argument("this transform vector cannot be set");
+    }
+  });
+}
+
+void GetVector2(std::int32_t id, std::int32_t which, engine::Vector2* value) {
+  NativeCall([&] {
+    const RectTransform& r = Live<RectTransform>(id);
+    switch (which) {
+      case 0: *value = r.anchorMin(); break;
+      case 1: *value = r.anchorMax(); break;
+      case 2: *value = r.pivot(); break;
+      case 3: *value = r.sizeDelta(); break;
+      case 4: *value = r.anchoredPosition(); break;
+      case 5: *value = r.offsetMin(); break;
+      case 6: *value = r.offsetMax(); break;
+      default: throw std::invalid_argument("no such rectangle vector");
+    }
+  });
+}
+
+void SetVector2(std::int32_t id, std::int32_t which, const engine::Vector2* value) {
+  NativeCall([&] {
+    RectTransform& r = Live<RectTransform>(id);
+    switch (which) {
+      case 0: r.SetAnchorMin(*value); break;
+      case 1: r.SetAnchorMax(*value); break;
+      case 2: r.SetPivot(*value); break;
+      case 3: r.SetSizeDelta(*value); break;
+      case 4: r.SetAnchoredPosition(*value); break;
+      case 5: r.SetOffsetMin(*value); break;
+      case 6: r.SetOffsetMax(*value); break;
+      default: throw std::invalid_argument("no such rectangle vector");
+    }
+  });
+}
+
+}  // namespace
+
+void RegisterSceneNatives() {
+  using engine::ClrRuntime;
+  const std::string prefix = "Quarle.Native.SceneNative::";
+  ClrRuntime::AddInternalCall(prefix + "IsAlive", &IsAlive);
+  ClrRuntime::AddInternalCall(prefix + "GetName", &GetName);
+  ClrRuntime::AddInternalCall(prefix + "SetName", &SetName);
+  ClrRuntime::AddInternalCall(prefix + "Destroy", &Destroy);
+  ClrRuntime::AddInternalCall(prefix + "Instantiate", &Instantiate);
+  ClrRuntime::AddInternalCall(prefix + "DontDestroyOnLoad", &DontDestroyOnLoad);
+  ClrRuntime::AddInternalCall(prefix + "CreateGameObject", &CreateGameObject);
+  ClrRuntime::AddInternalCall(prefix + "Find", &Find);
+  ClrRuntime::AddInternalCall(prefix + "GetActive", &GetActive);
+  ClrRuntime::AddInternalCall(prefix + "SetActive", &SetActive);
+  ClrRuntime::AddInternalCall(prefix + "GetTransform", &GetTransform);
+  ClrRuntime::AddInternalCall(prefix + "GetComponent", &GetComponent);
+  ClrRuntime::AddInternalCall(prefix + "AddComponent", &AddComponent);
+  ClrRuntime::AddInternalCall(prefix + "GetGameObject", &GetGameObject);
+  ClrRuntime::AddInternalCall(prefix + "GetEnabled", &GetEnabled);
+  ClrRuntime::AddInternalCall(prefix + "SetEnabled", &SetEnabled);
+  ClrRuntime::AddInternalCall(prefix + "GetParent", &GetParent);
+  ClrRuntime::AddInternalCall(prefix + "SetParent", &SetParent);
+  ClrRuntime::AddInternalCall(prefix + "GetChildCount", &GetChildCount);
+  ClrRuntime::AddInternalCall(prefix + "GetChild", &GetChild);
+  ClrRuntime::AddInternalCall(prefix + "FindChild", &FindChild);
+  ClrRuntime::AddInternalCall(prefix + "GetSiblingIndex", &GetSiblingIndex);
+  ClrRuntime::AddInternalCall(prefix + "SetSiblingIndex", &SetSiblingIndex);
+  ClrRuntime::AddInternalCall(prefix + "IsChildOf", &IsChildOf);
+  ClrRuntime::AddInternalCall(prefix + "GetVector3", &GetVector3);
+  ClrRuntime::AddInternalCall(prefix + "SetVector3", &SetVector3);
+  ClrRuntime::AddInternalCall(prefix + "GetVector2", &GetVector2);
+  ClrRuntime::AddInternalCall(prefix + "SetVector2", &SetVector2);
+}
+
+}  // namespace quarle

@@ -1,0 +1,42 @@
+// The asset front: assets and object templates from their bundles, and bundle unloading.
+using System;
+using Quarle.Native;
+
+public sealed class AssetbundleMgr {
+  internal AssetbundleMgr() {}
+
+  // The asset `assetName` of the bundle named after `assetBundleName` (lower-cased, with
+  // ".brund3d"); the result is null when the asset is missing. Text assets are served.
+  public CTask<T> LoadAsset<T>(string assetBundleName, string assetName) where T : class {
+    if (typeof(T) != typeof(TextAsset)) {
+      throw new NotSupportedException("LoadAsset<" + typeof(T).Name + ">: the hot-fix API loads TextAsset; use LoadTemplate for object templates");
+    }
+    ulong id;
+    IntPtr task = ManagerNative.LoadTextAsset(assetBundleName, assetName, out id);
+    return new CTask<T>(task, id);
+  }
+
+  // A new copy of an object template; an empty asset name means the last element of the path.
+  public CTask<GameObject> LoadTemplate(string assetBundleName, string assetName) {
+    ulong id;
+    IntPtr task = ManagerNative.LoadTemplate(assetBundleName, assetName ?? "", out id);
+    return new CTask<GameObject>(task, id);
+  }
+
+  public CTask<GameObject> LoadTemplate(string assetBundleName) { return LoadTemplate(assetBundleName, ""); }
+
+  public void UnloadAssetBundle(string assetBundleName, bool isForce, bool unloadAssets) {
+    ManagerNative.UnloadAssetBundle(assetBundleName, isForce, unloadAssets, false);
+  }
+
+  public void UnloadAssetBundle(string assetBundleName) { UnloadAssetBundle(assetBundleName, false, false); }
+
+  public void UnloadTemplateAssetBundle(string assetBundleName, bool isForce, bool unloadAssets) {
+    ManagerNative.UnloadAssetBundle(assetBundleName, isForce, unloadAssets, true);
+  }
+
+  // The bundle gives back `count` references and may unload after `delay` seconds.
+  public void UnloadDelay(string assetBundleName, int delay, int count) {
+    ManagerNative.UnloadDelay(assetBundleName, delay, count);
+  }
+}

@@ -1,0 +1,13 @@
+// The manager registry as the hot-fix code sees it: a manager reads as null until the
+// framework has created it.
+using Quarle.Native;
+
+public static class Mgr {
+  static readonly UIMgr s_UI = new UIMgr();
+  static readonly AssetbundleMgr s_Assetbundle = new AssetbundleMgr();
+  static readonly PoolMgr s_PoolMgr = new PoolMgr();
+
+  public static UIMgr UI { get { return ManagerNative.HasManager(0) ? s_UI : null; } }
+  public static AssetbundleMgr Assetbundle { get { return ManagerNative.HasManager(1) ? s_Assetbundle : null; } }
+  public static PoolMgr PoolMgr { get { return ManagerNative.HasManager(2) ? s_PoolMgr : null; } }
+}

@@ -1,0 +1,45 @@
+// Internal calls of the managers the hot-fix code reaches through Mgr.
+using System;
+using System.Runtime.CompilerServices;
+
+namespace Quarle.Native {
+
+internal static class ManagerNative {
+  // which: 0 UI, 1 Assetbundle, 2 PoolMgr.
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern bool HasManager(int which);
+
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern IntPtr LoadUI(string uiPath, string uiNode, out ulong id);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern RectTransform GetUINode(string node);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern IntPtr UIAnim(int targetId, int anim, out ulong id);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void RefreshLang();
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetUIBgPadding(int rectTransformId);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern RectTransform GetUIRoot();
+
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern IntPtr LoadTextAsset(string assetBundleName, string assetName, out ulong id);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern IntPtr LoadTemplate(string assetBundleName, string assetName, out ulong id);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void UnloadAssetBundle(string assetBundleName, bool isForce, bool unloadAssets, bool template);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void UnloadDelay(string assetBundleName, int delay, int count);
+
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern bool CreatePool(string poolName, int initSize, int maxSize, int templateId);
+  // which: 0 exists (1/0), 1 poolSize, 2 maxSize.
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern int PoolInfo(string poolName, int which);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern GameObject PoolGet(string poolName);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void PoolRelease(string poolName, int gameObjectId);
+}
+
+}  // namespace Quarle.Native

@@ -1,0 +1,64 @@
+// The awaitable task of the hot-fix code. `async CTask` and `async CTask<T>` methods are built
+// by CTaskBuilder: the call takes a native task (a child of the task being stepped) and makes
+// the method's state machine its body; the body first runs when the task is awaited or run,
+// and every step runs it from its resume point, on the native task tree with its rules.
+// A task is its own awaiter: awaiting it starts it.
+using System;
+using System.Runtime.CompilerServices;
+using Quarle.Native;
+
+[AsyncMethodBuilder(typeof(CTaskBuilder))]
+public class CTask : RoutineBase, INotifyCompletion {
+  internal CTask(IntPtr task, ulong id) : base(task, id) {}
+
+  public CTask Task { get { return this; } }
+
+  public CTask GetAwaiter() {
+    TaskNative.Start(m_Task, m_Id);
+    return this;
+  }
+
+  public void GetResult() {}
+
+  // For awaits from methods that are not CTask methods: runs `continuation` when the task
+  // finishes normally (a stopped task never runs it).
+  public void OnCompleted(Action continuation) { TaskNative.OnCompleted(m_Task, m_Id, continuation); }
+}
+
+[AsyncMethodBuilder(typeof(CTaskBuilder<>))]
+public class CTask<T> : RoutineBase, INotifyCompletion {
+  internal CTask(IntPtr task, ulong id) : base(task, id) {}
+
+  public CTask<T> Task { get { return this; } }
+
+  public CTask<T> GetAwaiter() {
+    TaskNative.Start(m_Task, m_Id);
+    return this;
+  }
+
+  // The value the task finished with. Readable in the step that sees the completion (the
+  // awaiting body's); afterwards the task object serves another use.
+  public T GetResult() { return TaskResult<T>.From(TaskNative.GetResult(m_Task, m_Id)); }
+
+  public void OnCompleted(Action continuation) { TaskNative.OnCompleted(m_Task, m_Id, continuation); }
+}
+
+// Results cross as objects: a boxed value, a reference, or for WaitForAll an object[] that
+// becomes the T[] the caller asked for.
+internal static class TaskResult<T> {
+  static readonly Type s_Element = typeof(T).IsArray ? typeof(T).GetElementType() : null;
+
+  internal static T From(object value) {
+    if (value == null) return default(T);
+    if (value is T) return (T)value;
+    var items = value as object[];
+    if (items != null && s_Element != null) {
+      Array array = Array.CreateInstance(s_Element, items.Length);
+      for (int i = 0; i < items.Length; i++) {
+        if (items[i] != null) array.SetValue(items[i], i);
+      }
+      return (T)(object)array;
+    }
+    throw new InvalidCastException("CTask<" + typeof(T).Name + "> finished with a " + value.GetType().Name);
+  }
+}

@@ -1,0 +1,35 @@
+// What CTaskExtension.Run hands back: the root and its id after its first step. A handle of a
+// root that has ended stays dead, also after the task object serves another task.
+using System;
+using Quarle.Native;
+
+public struct CTaskHandle {
+  readonly IntPtr m_Task;
+  readonly ulong m_Id;
+
+  internal CTaskHandle(IntPtr task, ulong id) {
+    m_Task = task;
+    m_Id = id;
+  }
+
+  public bool IsDead { get { return m_Id == 0 || TaskNative.IsDead(m_Task, m_Id); } }
+
+  public void Stop() {
+    if (m_Id != 0) TaskNative.Stop(m_Task, m_Id);
+  }
+}
+
+public static class CTaskExtension {
+  // Runs `task` as an independent root of the framework's task manager (Mgr.Task): its body
+  // runs now, up to its first suspension. An error in its tree is logged.
+  public static CTaskHandle Run(this CTask task) { return Run(task, null); }
+
+  // The same; `onCompleted` runs when the task finishes normally, unless a body that awaits
+  // the task replaces it.
+  public static CTaskHandle Run(this CTask task, Action onCompleted) {
+    if (task == null) throw new ArgumentNullException("task");
+    ulong handleId;
+    IntPtr routine = TaskNative.Run(task.m_Task, task.m_Id, onCompleted, out handleId);
+    return new CTaskHandle(routine, handleId);
+  }
+}
