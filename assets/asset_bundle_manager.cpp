@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/document.h"
 #include "engine/core/game_object.h"
 #include "engine/log/engine_log.h"
 #include "shell/app_setting.h"
@@ -19,6 +20,18 @@ bool Holds(const Map& map, const std::string& key) {
   return map.find(key) != map.end();
 }
 
+// Asset references of scene and template documents ({"asset": name, "bundle": bundle name,
+// "type": engine type name}) are read from the bundles this loader holds; the document
+// is built after its bundle and dependencies were loaded.
+std::shared_ptr<engine::Asset> ResolveDocumentAsset(const nlohmann::json& ref) {
+  if (!ref.is_object() || !ref.contains("asset") || !ref.contains("bundle")) return nullptr;
+  auto loaded = AssetBundleManager::m_LoadedAssetBundles.find(ref["bundle"].get<std::string>());
+  if (loaded == AssetBundleManager::m_LoadedAssetBundles.end() || !loaded->second->m_AssetBundle) return nullptr;
+  engine::AssetType type = engine::AssetType::Object;
+  if (ref.contains("type")) type = engine::ParseAssetType(ref["type"].get<std::string>()).value_or(type);
+  return loaded->second->m_AssetBundle->LoadAsset(ref["asset"].get<std::string>(), type);
+}
+
 }  // namespace
 
 std::shared_ptr<AssetBundleLoadManifestOperation> AssetBundleManager::Initialize() {
@@ -30,6 +43,7 @@ std::shared_ptr<AssetBundleLoadManifestOperation> AssetBundleManager::Initialize
   engine::GameObject* go = engine::GameObject::Create("AssetBundleManager");
   go->AddComponent<AssetBundleManager>();
   go->DontDestroyOnLoad();
+  engine::DocumentReader::SetAssetResolver(&ResolveDocumentAsset);
   if (!loadAssetFromAssetBundle) return nullptr;
 
   LoadAssetBundle(manifestAssetBundleName, true);
@@ -222,6 +236,7 @@ void AssetBundleManager::ResetForTests() {
   m_InProgressOperations.clear();
   m_Dependencies.clear();
   loadedAssetBundles.clear();
+  engine::DocumentReader::SetAssetResolver(nullptr);
 }
 
 }  // namespace quarle

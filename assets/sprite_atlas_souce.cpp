@@ -5,11 +5,19 @@
 #include "engine/core/document.h"
 
 namespace quarle {
+namespace {
+
+nlohmann::json AtlasRef(nlohmann::json ref) {
+  if (ref.is_object()) ref["type"] = "SpriteAtlas";
+  return ref;
+}
+
+}  // namespace
 
 void SpriteAtlasSouce::ReadFields(const nlohmann::json& fields, engine::DocumentReader& reader) {
   if (!fields.contains("Souce")) return;
-  // The document's asset resolver hands out engine assets.
-  auto asset = std::static_pointer_cast<engine::Asset>(reader.Asset(fields.at("Souce")));
+  // The type picks the atlas among same-named assets (its texture is usually named like it).
+  auto asset = reader.Asset(AtlasRef(fields.at("Souce")));
   Souce = std::dynamic_pointer_cast<engine::SpriteAtlas>(asset);
 }
 
