@@ -47,7 +47,8 @@ void UIAdaptive::Reset() {
       break;
     case EAdaptiveType::Top100: {
       // Only screens at least as wide as 9:16 have the room above for the extra 100.
-      const float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+      const float aspect =
+          static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
       const std::int32_t shift = aspect >= 0.5625f ? top + 100 : top;
       rect->SetAnchoredPosition(anchoredPosition + up * static_cast<float>(shift));
       break;
@@ -59,8 +60,8 @@ void UIAdaptive::Reset() {
 }
 
 void UIAdaptive::ReadFields(const nlohmann::json& fields, engine::DocumentReader&) {
-  AdaptiveType = engine::ReadEnum(fields, "AdaptiveType", {"None", "FullBackground", "Top", "Botton", "Center", "Top100"},
-                                  AdaptiveType);
+  AdaptiveType = engine::ReadEnum(
+      fields, "AdaptiveType", {"None", "FullBackground", "Top", "Botton", "Center", "Top100"}, AdaptiveType);
 }
 
 }  // namespace quarle

@@ -45,7 +45,8 @@ UIMgr::~UIMgr() {
 void UIMgr::Initialize() {
   GameObject* holder = GameObject::Find("UICanvas");
   engine::Canvas* found = holder != nullptr ? holder->GetComponent<engine::Canvas>() : nullptr;
-  if (found == nullptr) throw std::runtime_error("UIMgr.Initialize: no scene object \"UICanvas\" with a canvas");
+  if (found == nullptr)
+    throw std::runtime_error("UIMgr.Initialize: no scene object \"UICanvas\" with a canvas");
   canvas = found;
   UICamera = found->worldCamera();
   canvasAdaptive = holder->GetComponent<CanvasAdaptive>();
@@ -164,7 +165,8 @@ void UIMgr::SetUIBgPadding(RectTransform* rect) {
 
 CTask<GameObject*> UIMgr::LoadTemplate(std::string assetBundleName, std::string assetName) {
   if (templates.load) return templates.load(std::move(assetBundleName), std::move(assetName));
-  if (Mgr::Assetbundle == nullptr) throw std::logic_error("UIMgr: the asset front (Mgr::Assetbundle) does not exist");
+  if (Mgr::Assetbundle == nullptr)
+    throw std::logic_error("UIMgr: the asset front (Mgr::Assetbundle) does not exist");
   return Mgr::Assetbundle->LoadTemplate(std::move(assetBundleName), std::move(assetName));
 }
 

@@ -33,7 +33,8 @@ void AppendWindowCutouts(std::vector<engine::Rect>& out) {
   for (std::int32_t i = 0; i < count; ++i) {
     const AndroidJavaObject r = step.Call<AndroidJavaObject>("get", i);
     if (r.IsNull()) continue;
-    out.push_back({static_cast<float>(r.Get<std::int32_t>("left")), static_cast<float>(r.Get<std::int32_t>("top")),
+    out.push_back({static_cast<float>(r.Get<std::int32_t>("left")),
+                   static_cast<float>(r.Get<std::int32_t>("top")),
                    static_cast<float>(r.Call<std::int32_t>("width")),
                    static_cast<float>(r.Call<std::int32_t>("height"))});
   }

@@ -11,7 +11,8 @@ void RectInfo::RefreshTramsform() {
   engine::GameObject* element = obj.Get();
   engine::RectTransform* rect = element != nullptr ? element->rectTransform() : nullptr;
   if (rect == nullptr) {
-    engine::EngineLog::Error("请添加正确的对象[" + (element != nullptr ? element->name() : std::string()) + "]");
+    engine::EngineLog::Error("请添加正确的对象[" + (element != nullptr ? element->name() : std::string()) +
+                             "]");
     return;
   }
   const engine::Vector2 position = rect->anchoredPosition();

@@ -1,7 +1,6 @@
 #include "ui/scene_light_map_setting.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
@@ -44,7 +43,8 @@ void SceneLightMapSetting::ReadFields(const nlohmann::json& fields, engine::Docu
   const auto readTextures = [&](const char* key, std::vector<std::shared_ptr<engine::Texture2D>>& out) {
     if (!fields.contains(key)) return;
     out.clear();
-    for (const nlohmann::json& ref : fields[key]) out.push_back(engine::ReadAsset<engine::Texture2D>(reader, ref));
+    for (const nlohmann::json& ref : fields[key])
+      out.push_back(engine::ReadAsset<engine::Texture2D>(reader, ref));
   };
   readTextures("lightmapFar", lightmapFar);
   readTextures("lightmapNear", lightmapNear);

@@ -1,9 +1,8 @@
 #include "ui/ui_outlet.h"
 
 #include <memory>
-#include <typeinfo>
-
 #include <nlohmann/json.hpp>
+#include <typeinfo>
 
 #include "engine/core/document.h"
 #include "engine/core/game_object.h"
@@ -35,7 +34,8 @@ void UIOutlet::ReadFields(const nlohmann::json& fields, engine::DocumentReader& 
     OutletInfo info;
     info.Name = entry.value("Name", std::string());
     info.ComponentType = entry.value("ComponentType", std::string());
-    if (entry.contains("Object")) info.Object = ComponentByTypeName(reader.Object(entry["Object"]), info.ComponentType);
+    if (entry.contains("Object"))
+      info.Object = ComponentByTypeName(reader.Object(entry["Object"]), info.ComponentType);
     OutletInfos.push_back(std::move(info));
   }
 }

@@ -1,9 +1,10 @@
 // UIAdaptive by type, cutout profile and screen aspect; LayerManager's sorting.
 
+#include "assets/ui_adaptive.h"
+
 #include <gtest/gtest.h>
 
 #include "assets/layer_manager.h"
-#include "assets/ui_adaptive.h"
 #include "engine/core/document.h"
 #include "engine/ui/sorting_layer.h"
 #include "tests/ui/ui_root_fixture.h"
@@ -22,18 +23,19 @@ struct Placement {
 };
 
 std::ostream& operator<<(std::ostream& os, const Placement& p) {
-  return os << "pos (" << p.anchoredPosition.x << ", " << p.anchoredPosition.y << ") min (" << p.offsetMin.x << ", "
-            << p.offsetMin.y << ") max (" << p.offsetMax.x << ", " << p.offsetMax.y << ")";
+  return os << "pos (" << p.anchoredPosition.x << ", " << p.anchoredPosition.y << ") min (" << p.offsetMin.x
+            << ", " << p.offsetMin.y << ") max (" << p.offsetMax.x << ", " << p.offsetMax.y << ")";
 }
 
-Placement PlacementOf(const engine::RectTransform& r) { return {r.anchoredPosition(), r.offsetMin(), r.offsetMax()}; }
+Placement PlacementOf(const engine::RectTransform& r) {
+  return {r.anchoredPosition(), r.offsetMin(), r.offsetMax()};
+}
 
 // An element of 200 x 100 at (10, 20), centred: offsets (-90, -30) and (110, 70).
 GameObject* MakeElement(const char* type, engine::Transform* parent) {
-  nlohmann::json doc = {
-      {"name", std::string("Adaptive") + type},
-      {"rect", {{"sizeDelta", {200, 100}}, {"anchoredPosition", {10, 20}}}},
-      {"components", {{{"type", "UIAdaptive"}, {"fields", {{"AdaptiveType", type}}}}}}};
+  nlohmann::json doc = {{"name", std::string("Adaptive") + type},
+                        {"rect", {{"sizeDelta", {200, 100}}, {"anchoredPosition", {10, 20}}}},
+                        {"components", {{{"type", "UIAdaptive"}, {"fields", {{"AdaptiveType", type}}}}}}};
   return engine::BuildFromDocument(doc, parent);
 }
 
@@ -65,8 +67,10 @@ TEST_F(UiRootTest, UIAdaptiveMovesOrStretchesItsElementByTypeFromItsRecordedPlac
         {"Top", {{10, 20 + t}, {-90, -30 + t}, {110, 70 + t}}},
         {"Botton", {{10, 20 - b / 2}, {-90, -30 - b}, {110, 70}}},
         {"Center", {{10, 20 + (t - b) / 2}, {-90, -30 + (t - b) / 2}, {110, 70 + (t - b) / 2}}},
-        {"Top100", {{10, 20 + t + (p.wide ? 100 : 0)}, {-90, -30 + t + (p.wide ? 100 : 0)},
-                    {110, 70 + t + (p.wide ? 100 : 0)}}},
+        {"Top100",
+         {{10, 20 + t + (p.wide ? 100 : 0)},
+          {-90, -30 + t + (p.wide ? 100 : 0)},
+          {110, 70 + t + (p.wide ? 100 : 0)}}},
     };
     for (const auto& [type, expected] : cases) {
       GameObject* element = MakeElement(type, ui->canvas->transform());
@@ -84,8 +88,8 @@ TEST_F(UiRootTest, UIAdaptiveMovesOrStretchesItsElementByTypeFromItsRecordedPlac
 TEST_F(UiRootTest, UIAdaptiveDoesNothingWithoutARectangleOrWithoutTheUIManager) {
   SetDevice(Device(1080, 2340, 30, {{440, 2260, 200, 80}}));
   MakeUIMgr();
-  GameObject* plain = engine::BuildFromDocument(
-      nlohmann::json::parse(R"({"name": "Plain", "components": [{"type": "UIAdaptive", "fields": {"AdaptiveType": 2}}]})"));
+  GameObject* plain = engine::BuildFromDocument(nlohmann::json::parse(
+      R"({"name": "Plain", "components": [{"type": "UIAdaptive", "fields": {"AdaptiveType": 2}}]})"));
   UIAdaptive* onPlain = plain->GetComponent<UIAdaptive>();
   EXPECT_EQ(onPlain->AdaptiveType, EAdaptiveType::Top);
   EXPECT_EQ(onPlain->rectTransform.Get(), nullptr);

@@ -88,7 +88,8 @@ TEST_F(UiAnimTest, ScaleInGrowsFromZeroPastTheScaleAndBackWithOutBack) {
 
 TEST_F(UiAnimTest, ScaleOutShrinksToZeroInAThirdOfASecondWithInBack) {
   const float dt = 0.0625f;  // 0.3 s ends within the fifth frame
-  const auto samples = Play(EUIAnim::ScaleOut, 5, [this] { return target->transform()->localScale().y; }, dt);
+  const auto samples = Play(
+      EUIAnim::ScaleOut, 5, [this] { return target->transform()->localScale().y; }, dt);
   // InBack: t^2 ((s+1) t - s), at t = k * 0.0625 / 0.3; it first grows a little.
   const float inBack[] = {0, -0.049425f, -0.099986f, -0.005114f, 0.381762f, 1};
   for (int k = 0; k <= 4; ++k) EXPECT_NEAR(samples[k].value, 2 * (1 - inBack[k]), 1e-4f) << "frame " << k;

@@ -49,7 +49,8 @@ TEST_F(UiRootTest, TheRootFillsTheCanvasAndItsActiveUINodesArePaddedByTheCutoutH
       {"no cutout", Device(1080, 1920, 30, {}), 0, 0},
       {"one notch of 80", Device(1080, 2340, 30, {{440, 2260, 200, 80}}), 80, 40},
       {"an odd height rounds the bottom down", Device(1080, 2340, 30, {{440, 2259, 200, 81.7f}}), 81, 40},
-      {"a tall hole is capped at 100", Device(1080, 2340, 30, {{440, 2260, 200, 80}, {900, 2220, 60, 120}}), 100, 50},
+      {"a tall hole is capped at 100", Device(1080, 2340, 30, {{440, 2260, 200, 80}, {900, 2220, 60, 120}}),
+       100, 50},
       {"only the window reports it (API 28)", Device(1080, 2340, 28, {}, {{{440, 2250, 200, 90}}}), 90, 45},
       {"only the window reports it, but API 27", Device(1080, 2340, 27, {}, {{{440, 2250, 200, 90}}}), 0, 0},
   };

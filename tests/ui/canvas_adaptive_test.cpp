@@ -38,7 +38,8 @@ TEST_F(UiRootTest, TheCanvasKeepsTheReferenceWidthOnlyOnScreensNarrowerThanNineB
     EXPECT_FLOAT_EQ(adaptive->canvas->matchWidthOrHeight(), c.match);
     EXPECT_FLOAT_EQ(adaptive->HightScale, c.hightScale);
     EXPECT_EQ(adaptive->aspect->aspectMode(), c.mode);
-    EXPECT_FLOAT_EQ(adaptive->aspect->aspectRatio(), static_cast<float>(c.width) / static_cast<float>(c.height));
+    EXPECT_FLOAT_EQ(adaptive->aspect->aspectRatio(),
+                    static_cast<float>(c.width) / static_cast<float>(c.height));
     engine::Object::DestroyImmediate(adaptive->gameObject());
   }
 }
@@ -55,7 +56,8 @@ TEST_F(UiRootTest, AnAspectRatioFitterIsAddedOnlyWhenTheElementHasNone) {
   engine::AspectRatioFitter* own = fitted->AddComponent<engine::AspectRatioFitter>();
   EXPECT_EQ(fitted->AddComponent<CanvasAdaptive>()->aspect.Get(), own);
   int fitters = 0;
-  for (const auto& c : fitted->components()) fitters += dynamic_cast<engine::AspectRatioFitter*>(c.get()) != nullptr;
+  for (const auto& c : fitted->components())
+    fitters += dynamic_cast<engine::AspectRatioFitter*>(c.get()) != nullptr;
   EXPECT_EQ(fitters, 1);
 }
 
@@ -69,14 +71,14 @@ struct CutoutCase {
 TEST_F(UiRootTest, CutoutHeightsComeFromTheEngineOrOnAndroidNineAndLaterFromTheWindow) {
   const std::vector<Rect> notch{{440, 2240, 200, 100}};
   const CutoutCase cases[] = {
-      {"engine list, heights 80 and 120", Device(1080, 2340, 30, {{0, 2260, 100, 80}, {900, 2220, 60, 120}}), 100, 50,
-       false},
+      {"engine list, heights 80 and 120", Device(1080, 2340, 30, {{0, 2260, 100, 80}, {900, 2220, 60, 120}}),
+       100, 50, false},
       {"engine list, one of 81", Device(1080, 2340, 30, {{0, 2259, 100, 81}}), 81, 40, false},
       {"engine list on an old device", Device(1080, 2340, 24, {{0, 2280, 100, 60}}), 60, 30, false},
       {"no cutout anywhere, API 30", Device(1080, 2340, 30, {}), 0, 0, true},
       {"window only, API 28", Device(1080, 2340, 28, {}, {{{440, 2270, 200, 70}}}), 70, 35, true},
-      {"window only, API 33, two cutouts", Device(1080, 2340, 33, {}, {{{440, 2270, 200, 70}, {0, 0, 1080, 40}}}), 70,
-       35, true},
+      {"window only, API 33, two cutouts",
+       Device(1080, 2340, 33, {}, {{{440, 2270, 200, 70}, {0, 0, 1080, 40}}}), 70, 35, true},
       {"window only, API 27: not asked", Device(1080, 2340, 27, {}, {{{440, 2270, 200, 70}}}), 0, 0, false},
   };
   for (const CutoutCase& c : cases) {
@@ -98,7 +100,8 @@ TEST_F(UiRootTest, GetCutoutsAnswersTheWindowsRectanglesInAndroidCoordinates) {
 
   SetDevice(Device(1080, 2340, 30, {{440, 2240, 200, 100}}));
   engine::JavaCallLog::Clear();
-  EXPECT_EQ(CutoutReader::GetCutouts(), (std::vector<Rect>{{440, 2240, 200, 100}})) << "the engine's list, unchanged";
+  EXPECT_EQ(CutoutReader::GetCutouts(), (std::vector<Rect>{{440, 2240, 200, 100}}))
+      << "the engine's list, unchanged";
   EXPECT_TRUE(engine::JavaCallLog::Calls().empty()) << "the Java bridge is not needed then";
 
   SetDevice(Device(1080, 2340, 30, {}, {{{440, 2240, 200, 100}}}));

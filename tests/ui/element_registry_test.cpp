@@ -56,7 +56,8 @@ TEST_F(ElementRegistryTest, ModelOutletAnswersRegisteredNodesAndTheirComponents)
   GameObject* hero = BuildModel();
   ModelOutlet* outlet = hero->GetComponent<ModelOutlet>();
   EXPECT_EQ(outlet->GetNode("body"), hero->transform()->Find("Body"));
-  EXPECT_EQ(outlet->GetNode("hand"), hero->transform()->Find("Body/Hand")) << "of two entries of a name, the first";
+  EXPECT_EQ(outlet->GetNode("hand"), hero->transform()->Find("Body/Hand"))
+      << "of two entries of a name, the first";
   EXPECT_EQ(outlet->GetNode("Head"), nullptr) << "node names, not object names";
   EXPECT_NE(outlet->GetComponent<engine::MeshRenderer>("body"), nullptr);
   EXPECT_EQ(outlet->GetComponent<engine::MeshRenderer>("hand"), nullptr) << "the node has no such component";

@@ -39,7 +39,9 @@ class HelpersTest : public ::testing::Test {
     engine::LightmapSettings::Reset();
     engine::EngineLog::SetConsole(true);
   }
-  static std::shared_ptr<engine::Texture2D> Texture(const char* name) { return std::make_shared<engine::Texture2D>(name); }
+  static std::shared_ptr<engine::Texture2D> Texture(const char* name) {
+    return std::make_shared<engine::Texture2D>(name);
+  }
 
   engine::Player player;
 };
@@ -96,7 +98,8 @@ TEST_F(HelpersTest, SceneLightmapsLoadOneEntryPerIndexOfTheLongerList) {
 TEST_F(HelpersTest, SavingASceneTakesItsLightmapsAndEveryActiveRenderersValues) {
   // Made first: its creation installs its own (empty) values.
   SceneLightMapSetting* setting = GameObject::Create("Lighting")->AddComponent<SceneLightMapSetting>();
-  engine::LightmapSettings::SetLightmaps({{Texture("c0"), nullptr, nullptr}, {Texture("c1"), Texture("d1"), nullptr}});
+  engine::LightmapSettings::SetLightmaps(
+      {{Texture("c0"), nullptr, nullptr}, {Texture("c1"), Texture("d1"), nullptr}});
   engine::LightmapSettings::SetLightmapsMode(engine::LightmapsMode::CombinedDirectional);
   auto lit = [](const char* name, int index) {
     GameObject* o = GameObject::Create(name);

@@ -8,12 +8,11 @@
 
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "assets/ui_mgr.h"
 #include "engine/android/java_call_log.h"
@@ -71,8 +70,12 @@ inline nlohmann::json UIRootDocument() {
 // changed and what is kept.
 inline nlohmann::json ScreenDocument(const std::string& name) {
   return {{"name", name},
-          {"rect", {{"anchorMin", {0.5, 0.5}}, {"anchorMax", {0.5, 0.5}}, {"sizeDelta", {320, 240}},
-                    {"anchoredPosition", {15, -25}}, {"scale", {0.5, 0.5, 1}}}}};
+          {"rect",
+           {{"anchorMin", {0.5, 0.5}},
+            {"anchorMax", {0.5, 0.5}},
+            {"sizeDelta", {320, 240}},
+            {"anchoredPosition", {15, -25}},
+            {"scale", {0.5, 0.5, 1}}}}};
 }
 
 class UiRootTest : public ::testing::Test {
@@ -194,7 +197,8 @@ class UiRootTest : public ::testing::Test {
     }
   }
   static CTask<void> RunVoid(std::function<CTask<void>()> make, std::shared_ptr<Outcome>) { co_await make(); }
-  static CTask<void> RunObj(std::function<CTask<engine::GameObject*>()> make, std::shared_ptr<Outcome> outcome) {
+  static CTask<void> RunObj(std::function<CTask<engine::GameObject*>()> make,
+                            std::shared_ptr<Outcome> outcome) {
     outcome->result = co_await make();
   }
   // As the asset front: the read completes, a frame passes, then a new copy (a scene root).
@@ -202,8 +206,10 @@ class UiRootTest : public ::testing::Test {
     self->requests.push_back(path + "|" + asset);
     co_await RoutineBase::WaitForNextFrame();
     auto it = self->templates.find(path);
-    if (it == self->templates.end()) throw std::invalid_argument("The Object you want to instantiate is null.");
-    co_return engine::TemplateSource(std::make_shared<engine::GameObjectTemplate>(asset, it->second)).Instantiate();
+    if (it == self->templates.end())
+      throw std::invalid_argument("The Object you want to instantiate is null.");
+    co_return engine::TemplateSource(std::make_shared<engine::GameObjectTemplate>(asset, it->second))
+        .Instantiate();
   }
 };
 
