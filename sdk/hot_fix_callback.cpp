@@ -1,5 +1,7 @@
 #include "sdk/hot_fix_callback.h"
 
+#include "engine/clr/clr_value.h"
+#include "hotfix/ilr_mgr.h"
 #include "shell/mgr.h"
 
 namespace quarle {
@@ -18,9 +20,8 @@ void HotFixCallback::Call(const std::string& name, const std::vector<std::string
     return;
   }
   if (Mgr::ILR == nullptr) return;
-  // The hot-fix host is not part of this build yet.
-  (void)name;
-  (void)args;
+  std::vector<engine::ClrValue> values(args.begin(), args.end());
+  Mgr::ILR->CallHotFix(name, values);
 }
 
 void testing_seams::ReplaceHotFixHost(HotFixHost host) { Replacement() = std::move(host); }

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/log/engine_log.h"
 #include "sdk/hot_fix_callback.h"
+#include "sdk/sdk_internal_calls.h"
 #include "sdk/sdk_services.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
@@ -64,6 +65,9 @@ const engine::AndroidJavaClass& PlayerClass() {
 
 void SDKManager::Initilize() {
   if (_instance) return;
+  // Before the first hot-fix load, which Initilize precedes: the managed SDKManager is bound
+  // from the runtime's start.
+  RegisterSDKManagerInternalCalls();
   engine::GameObject* holder = engine::GameObject::Create(kObjectName);
   _instance = holder->AddComponent<SDKManager>();
   holder->DontDestroyOnLoad();
@@ -76,8 +80,10 @@ void SDKManager::Initilize() {
 
 void SDKManager::Awake() {
   for (const auto& [name, handler] : kHandlers)
-    engine::MessageHandlers::Register(this, name, [this, handler](const std::string& text) { (this->*handler)(text); });
-  engine::MessageHandlers::Register(this, "OnVideoComplete", [this](const std::string&) { OnVideoComplete(); });
+    engine::MessageHandlers::Register(this, name,
+                                      [this, handler](const std::string& text) { (this->*handler)(text); });
+  engine::MessageHandlers::Register(this, "OnVideoComplete",
+                                    [this](const std::string&) { OnVideoComplete(); });
 }
 
 engine::AndroidJavaObject SDKManager::CurrentActivity() {
@@ -94,12 +100,15 @@ void SDKManager::CallMethod(const std::string& /*methodName*/, const std::string
   engine::EngineLog::Error("CallIosMethod param:" + param);
 }
 
-std::optional<std::string> SDKManager::CallReturnMethod(const std::string& /*methodName*/, const std::string& param) {
+std::optional<std::string> SDKManager::CallReturnMethod(const std::string& /*methodName*/,
+                                                        const std::string& param) {
   engine::EngineLog::Error("CallIosNativeReturnMethod: param:" + param);
   return std::nullopt;
 }
 
-void SDKManager::BrellintLoginCallback(const std::string& json) { HotFixCallback::Call("BrellingLoginCallback", {json}); }
+void SDKManager::BrellintLoginCallback(const std::string& json) {
+  HotFixCallback::Call("BrellingLoginCallback", {json});
+}
 
 void SDKManager::BrellintPaymentCallback(const std::string& data) {
   HotFixCallback::Call("BrellingPayCallback", {data});

@@ -41,13 +41,13 @@ class SDKManager final : public engine::Component {
   // Bridge errors (no such method, arguments of the wrong types) propagate.
   static void CallJavaFunction(const std::string& funcName, const engine::JavaArgs& parms = {});
   // The same, returning the method's result; without an activity, T's default.
-  // std::optional<std::string> reads a text result, with "no text" when there is no activity.
+  // std::optional<U> reads a U result and tells "no activity" (no text, no number) apart.
   template <typename T>
   static T CallJavaFunction(const std::string& funcName, const engine::JavaArgs& parms = {}) {
     const engine::AndroidJavaObject activity = CurrentActivity();
     if (activity.IsNull()) return T{};
-    if constexpr (std::is_same_v<T, std::optional<std::string>>)
-      return activity.Call<std::string>(funcName, parms);
+    if constexpr (IsOptional<T>::value)
+      return activity.Call<typename T::value_type>(funcName, parms);
     else
       return activity.Call<T>(funcName, parms);
   }
@@ -69,7 +69,8 @@ class SDKManager final : public engine::Component {
   // The publisher's login, payment and event tracking: empty in the Android edition.
   static void BrellingLogin() {}
   static void BrellingPay(const std::string& /*orderId*/, int /*money*/) {}
-  static void BrellingEventTrack(const std::string& /*eventName*/, const std::map<std::string, std::string>& /*dic*/) {}
+  static void BrellingEventTrack(const std::string& /*eventName*/,
+                                 const std::map<std::string, std::string>& /*dic*/) {}
   static void BrellingUserSetTrack(const std::map<std::string, std::string>& /*dic*/) {}
   // Called by the publisher's integration, not by messages.
   static void BrellintLoginCallback(const std::string& json);
@@ -123,6 +124,11 @@ class SDKManager final : public engine::Component {
   static void ResetForTests();
 
  private:
+  template <typename T>
+  struct IsOptional : std::false_type {};
+  template <typename U>
+  struct IsOptional<std::optional<U>> : std::true_type {};
+
   static engine::AndroidJavaObject CurrentActivity();
 };
 

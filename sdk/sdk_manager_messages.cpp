@@ -50,7 +50,8 @@ std::optional<Delivery> Read(const std::string& jsonstr) {
   const SdkMessage message = SdkMessage::Parse(jsonstr);
   for (const Route& route : kRoutes) {
     if (message.kind() != route.kind) continue;
-    std::string argument = route.member != nullptr ? message.ParamsMember(route.member) : message.ParamsText();
+    std::string argument =
+        route.member != nullptr ? message.ParamsMember(route.member) : message.ParamsText();
     if (route.handler == &SDKManager::login_success) {
       engine::EngineLog::Info("OnSdkMessage login_success: " + argument);
       argument = UserIdOf(argument);

@@ -101,21 +101,35 @@ void SDKManager::AlipayFail(const std::string& msg) {
   HotFixCallback::Call("AlipayFail", {msg});
 }
 
-void SDKManager::accountBind_success(const std::string& msg) { HotFixCallback::Call("accountBind_success", {msg}); }
-void SDKManager::accountBind_failure(const std::string& msg) { HotFixCallback::Call("accountBind_failure", {msg}); }
+void SDKManager::accountBind_success(const std::string& msg) {
+  HotFixCallback::Call("accountBind_success", {msg});
+}
+void SDKManager::accountBind_failure(const std::string& msg) {
+  HotFixCallback::Call("accountBind_failure", {msg});
+}
 void SDKManager::accountSwitch_success(const std::string& msg) {
   HotFixCallback::Call("accountSwitch_success", {msg});
 }
 void SDKManager::accountSwitch_failure(const std::string& msg) {
   HotFixCallback::Call("accountSwitch_failure", {msg});
 }
-void SDKManager::getBindInfo_success(const std::string& msg) { HotFixCallback::Call("getBindInfo_success", {msg}); }
-void SDKManager::getBindInfo_failure(const std::string& msg) { HotFixCallback::Call("getBindInfo_failure", {msg}); }
-void SDKManager::getGoodsList_success(const std::string& msg) { HotFixCallback::Call("getGoodsList_success", {msg}); }
-void SDKManager::getGoodsList_failure(const std::string& msg) { HotFixCallback::Call("getGoodsList_failure", {msg}); }
+void SDKManager::getBindInfo_success(const std::string& msg) {
+  HotFixCallback::Call("getBindInfo_success", {msg});
+}
+void SDKManager::getBindInfo_failure(const std::string& msg) {
+  HotFixCallback::Call("getBindInfo_failure", {msg});
+}
+void SDKManager::getGoodsList_success(const std::string& msg) {
+  HotFixCallback::Call("getGoodsList_success", {msg});
+}
+void SDKManager::getGoodsList_failure(const std::string& msg) {
+  HotFixCallback::Call("getGoodsList_failure", {msg});
+}
 
 // The maker's SDK reports its login and payment to "SDKMgr" under these names.
 void SDKManager::LoginCallback(const std::string& data) { HotFixCallback::Call("OrvLoginHandler", {data}); }
-void SDKManager::PaymentCallback(const std::string& data) { HotFixCallback::Call("OrvPaymentHandler", {data}); }
+void SDKManager::PaymentCallback(const std::string& data) {
+  HotFixCallback::Call("OrvPaymentHandler", {data});
+}
 
 }  // namespace quarle

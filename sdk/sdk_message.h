@@ -3,10 +3,9 @@
 // whose "method_params" carries the parameters, as a text or as an object with named
 // members. Reading throws nlohmann::json::exception, whose text says what was wrong.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace quarle {
 
@@ -24,7 +23,8 @@ class SdkMessage {
   std::string ParamsMember(const char* name) const;
 
  private:
-  SdkMessage(std::string kind, nlohmann::json message) : kind_(std::move(kind)), message_(std::move(message)) {}
+  SdkMessage(std::string kind, nlohmann::json message)
+      : kind_(std::move(kind)), message_(std::move(message)) {}
 
   std::string kind_;
   nlohmann::json message_;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/android/message_handlers.h"
@@ -49,19 +48,26 @@ using S = SdkService;
 using Src = GameChannel::Source;
 
 const EditionCase kEditions[] = {
-    {"TapTapRunsTheAdNetworkAndAnalyticsOnce", EPlatformType::OWN_TAPTAP, Src::TAPTAP, {S::CSJAds, S::ThinkingAnalytics}},
+    {"TapTapRunsTheAdNetworkAndAnalyticsOnce",
+     EPlatformType::OWN_TAPTAP,
+     Src::TAPTAP,
+     {S::CSJAds, S::ThinkingAnalytics}},
     {"GoogleRunsAttributionWithoutAnalytics", EPlatformType::OWN_GP, Src::GOOGLE, {S::Adjust}},
     {"IosOutsideTheMakersChannelsRunsNothing", EPlatformType::OWN_IOS, Src::IOS, {}},
     {"AccountPasswordRunsNothing", EPlatformType::AccountPwd, Src::TEST, {}},
     {"WebGl", EPlatformType::OWN_WEBGL, Src::WX_MINI_GAME, {S::ThinkingAnalytics}},
     {"Lumaro", EPlatformType::OWN_LUMARO, Src::TEST, {S::ThinkingAnalytics}},
-    {"OrvaneEditionOnAnotherChannelSourceHasNoMakersSdk", EPlatformType::OWN_ORVANE, Src::GOOGLE,
+    {"OrvaneEditionOnAnotherChannelSourceHasNoMakersSdk",
+     EPlatformType::OWN_ORVANE,
+     Src::GOOGLE,
      {S::ThinkingAnalytics}},
     {"Brelling", EPlatformType::OWN_BRELLING, Src::BRELLING, {S::ThinkingAnalytics}},
     // The channel alone decides the maker's SDK, whatever the edition.
     {"MakersChannelOnIos", EPlatformType::OWN_IOS, Src::ORVANE, {S::OrvaneSDK}},
     {"MakersChannelOnGoogle", EPlatformType::OWN_GP, Src::ORVANE, {S::Adjust, S::OrvaneSDK}},
-    {"MakersChannelOnTheMakersEdition", EPlatformType::OWN_ORVANE, Src::ORVANE,
+    {"MakersChannelOnTheMakersEdition",
+     EPlatformType::OWN_ORVANE,
+     Src::ORVANE,
      {S::ThinkingAnalytics, S::OrvaneSDK}},
     {"NoChannelSelected", EPlatformType::OWN_TAPTAP, std::nullopt, {S::CSJAds, S::ThinkingAnalytics}},
 };
@@ -107,7 +113,8 @@ TEST_F(InitilizeTest, TheObjectIsNamedForNativeMessagesAndSurvivesSceneLoads) {
   EXPECT_EQ(holder->GetComponent<SDKManager>(), SDKManager::_instance.Get());
   player.scene().Load({{"name", "Next"}, {"objects", nlohmann::json::array()}});
   EXPECT_EQ(engine::GameObject::Find("SDKMgr"), holder);
-  for (const char* handler : {"OnSdkMessage", "login_success", "OnBuyFail", "OnVideoComplete", "SDKToBrundLog"})
+  for (const char* handler :
+       {"OnSdkMessage", "login_success", "OnBuyFail", "OnVideoComplete", "SDKToBrundLog"})
     EXPECT_TRUE(engine::MessageHandlers::Has(SDKManager::_instance.Get(), handler)) << handler;
 }
 

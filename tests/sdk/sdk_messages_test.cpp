@@ -2,6 +2,7 @@
 
 #include "engine/android/native_message_script.h"
 #include "engine/android/native_messages.h"
+#include "tests/sdk/sdk_message_cases.h"
 #include "tests/sdk/sdk_test_fixture.h"
 
 namespace quarle::testing {
@@ -19,93 +20,6 @@ class MessagesTest : public SdkTest {
     player.Step(0.02f);
   }
 };
-
-struct MessageCase {
-  const char* label;
-  const char* handler;  // the handler native code names
-  std::string text;
-  std::vector<HotFixCall> expected;
-};
-
-std::string Json(const std::string& kind, const std::string& params) {
-  return R"({"method_name":")" + kind + R"(","method_params":)" + params + "}";
-}
-
-const std::vector<MessageCase>& JsonCases() {
-  static const std::vector<MessageCase> cases = {
-      {"UserIdKeepsTheFieldAfterTheProvider", "OnSdkMessage", Json("login_success", R"({"userId":"gp:12345"})"),
-       {{"login_success", {"12345"}}}},
-      {"UserIdWithoutProviderIsWhole", "OnSdkMessage", Json("login_success", R"({"userId":"12345"})"),
-       {{"login_success", {"12345"}}}},
-      {"UserIdKeepsOnlyTheSecondField", "OnSdkMessage", Json("login_success", R"({"userId":"a:b:c"})"),
-       {{"login_success", {"b"}}}},
-      {"UserIdEndingInItsSeparator", "OnSdkMessage", Json("login_success", R"({"userId":"gp:"})"),
-       {{"login_success", {""}}}},
-      {"ReceiptUnescapedByTheReader", "OnSdkMessage",
-       Json("OnBuySuccess", R"({"reciept":"{\"orderId\":\"GPA.1\",\"t\":\"a\\\\b\"}"})"),
-       {{"pay_success", {R"({"orderId":"GPA.1","t":"a\\b"})"}}}},
-      {"StoreChannel", "OnSdkMessage", Json("SetGoogleChanel", R"("organic")"), {{"SetGoogleChanel", {"organic"}}}},
-      {"AdAlreadyLoading", "OnSdkMessage", Json("OnRewardVideoError", R"({"ErrorDes":"OnRewardAdLoading"})"),
-       {{"AdLoadCallBack", {"OnRewardAdLoading"}}}},
-      {"AdLoadError", "OnSdkMessage", Json("OnRewardVideoError", R"({"ErrorDes":"no fill"})"),
-       {{"AdLoadCallBack", {"OnError"}}}},
-      {"AdLoadErrorWithoutText", "OnSdkMessage", Json("OnRewardVideoError", R"({"ErrorDes":""})"),
-       {{"AdLoadCallBack", {"OnError"}}}},
-      {"AdLoaded", "OnSdkMessage", Json("OnRewardVideoAdLoad", R"("unit-1")"),
-       {{"AdLoadCallBack", {"OnRewardVideoAdLoad"}}}},
-      {"AdShownWithItsDetail", "OnSdkMessage", Json("OnAdShow", R"("abc")"), {{"AdPlayCallBack", {"OnAdShow", "abc"}}}},
-      {"AdShowFailedWithItsCode", "OnSdkMessage", Json("OnAdShowFailed", R"("3")"),
-       {{"AdPlayCallBack", {"OnAdShowFailed", "3"}}}},
-      {"AdClosed", "OnSdkMessage", Json("OnAdClose", R"("")"), {{"AdPlayCallBack", {"OnAdClose"}}}},
-      {"RewardVerifiedWhateverItSays", "OnSdkMessage", Json("OnRewardVerify", R"("false")"),
-       {{"AdPlayCallBack", {"OnRewardVerifyTrue"}}}},
-      // A number where a text is expected is read as its JSON form.
-      {"NumericParamsReadAsText", "OnSdkMessage", Json("OnAdShowFailed", "3"),
-       {{"AdPlayCallBack", {"OnAdShowFailed", "3"}}}},
-      {"KindInOtherLetterCaseIsIgnored", "OnSdkMessage", Json("onadclose", R"("")"), {}},
-      {"UnknownKindIsIgnored", "OnSdkMessage", Json("OnVideoComplete", R"("")"), {}},
-      {"UnknownKindNeedsNoParams", "OnSdkMessage", R"({"method_name":"Ping"})", {}},
-  };
-  return cases;
-}
-
-const std::vector<MessageCase>& DirectCases() {
-  static const std::vector<MessageCase> cases = {
-      {"login_success", "login_success", "gp:1", {{"login_success", {"gp:1"}}}},
-      {"login_failure", "login_failure", "e1", {{"login_failure", {"e1"}}}},
-      {"login_SignOut", "login_SignOut", "s", {{"login_SignOut", {"s"}}}},
-      {"OnQuerySkuDetails", "OnQuerySkuDetails", "[sku]", {{"getGoodsList_success", {"[sku]"}}}},
-      {"OnQuerySkuDetailsFail", "OnQuerySkuDetailsFail", "5", {{"getGoodsList_failure", {"5"}}}},
-      {"OnBuySuccess", "OnBuySuccess", "r1", {{"pay_success", {"r1"}}}},
-      {"OnBuyFailBeforeAnyPurchase", "OnBuyFail", "3", {{"pay_failure", {""}}}},
-      {"OnBuyCancel", "OnBuyCancel", "x", {{"pay_cancel", {"x"}}}},
-      {"SetGoogleChanel", "SetGoogleChanel", "organic", {{"SetGoogleChanel", {"organic"}}}},
-      {"AlipaySuccess", "AlipaySuccess", "ok", {{"AlipaySuccess", {"ok"}}}},
-      {"AlipayFail", "AlipayFail", "6001", {{"AlipayFail", {"6001"}}}},
-      {"accountBind_success", "accountBind_success", "b", {{"accountBind_success", {"b"}}}},
-      {"accountBind_failure", "accountBind_failure", "b", {{"accountBind_failure", {"b"}}}},
-      {"accountSwitch_success", "accountSwitch_success", "w", {{"accountSwitch_success", {"w"}}}},
-      {"accountSwitch_failure", "accountSwitch_failure", "w", {{"accountSwitch_failure", {"w"}}}},
-      {"getBindInfo_success", "getBindInfo_success", "i", {{"getBindInfo_success", {"i"}}}},
-      {"getBindInfo_failure", "getBindInfo_failure", "i", {{"getBindInfo_failure", {"i"}}}},
-      {"getGoodsList_success", "getGoodsList_success", "g", {{"getGoodsList_success", {"g"}}}},
-      {"getGoodsList_failure", "getGoodsList_failure", "g", {{"getGoodsList_failure", {"g"}}}},
-      {"LoginCallback", "LoginCallback", R"({"uid":1})", {{"OrvLoginHandler", {R"({"uid":1})"}}}},
-      {"PaymentCallback", "PaymentCallback", R"({"order":2})", {{"OrvPaymentHandler", {R"({"order":2})"}}}},
-      {"OnRewardVideoError", "OnRewardVideoError", "OnRewardAdLoading", {{"AdLoadCallBack", {"OnRewardAdLoading"}}}},
-      {"OnRewardVideoErrorOther", "OnRewardVideoError", "timeout", {{"AdLoadCallBack", {"OnError"}}}},
-      {"OnRewardVideoAdLoad", "OnRewardVideoAdLoad", "u", {{"AdLoadCallBack", {"OnRewardVideoAdLoad"}}}},
-      {"OnAdShow", "OnAdShow", "d", {{"AdPlayCallBack", {"OnAdShow", "d"}}}},
-      {"OnAdShowFailed", "OnAdShowFailed", "7", {{"AdPlayCallBack", {"OnAdShowFailed", "7"}}}},
-      {"OnAdClose", "OnAdClose", "c", {{"AdPlayCallBack", {"OnAdClose"}}}},
-      {"OnRewardVerify", "OnRewardVerify", "false", {{"AdPlayCallBack", {"OnRewardVerifyTrue"}}}},
-      {"OnAdVideoBarClick", "OnAdVideoBarClick", "b", {{"AdPlayCallBack", {"OnAdVideoBarClick"}}}},
-      {"OnVideoSkip", "OnVideoSkip", "s", {{"AdPlayCallBack", {"OnVideoSkip"}}}},
-      {"OnVideoComplete", "OnVideoComplete", "", {{"AdPlayCallBack", {"OnVideoComplete"}}}},
-      {"SDKToBrundLogCallsNothing", "SDKToBrundLog", "native says hi", {}},
-  };
-  return cases;
-}
 
 TEST_F(MessagesTest, JsonMessagesReachTheirHandlerAndItsHotFixCallback) {
   for (const MessageCase& c : JsonCases()) {
@@ -134,8 +48,9 @@ TEST_F(MessagesTest, EveryDirectHandlerForwardsToItsHotFixCallback) {
 TEST_F(MessagesTest, ALoginMessageLogsTheFullUserIdBeforeCuttingIt) {
   Deliver("OnSdkMessage", Json("login_success", R"({"userId":"gp:12345:x"})"));
   EXPECT_EQ(log.Lines(LogType::Info),
-            (std::vector<std::string>{"OnSdkMessage jsonstr: " + Json("login_success", R"({"userId":"gp:12345:x"})"),
-                                      "OnSdkMessage login_success: gp:12345:x"}));
+            (std::vector<std::string>{
+                "OnSdkMessage jsonstr: " + Json("login_success", R"({"userId":"gp:12345:x"})"),
+                "OnSdkMessage login_success: gp:12345:x"}));
   EXPECT_EQ(calls, (std::vector<HotFixCall>{{"login_success", {"12345"}}}));
 }
 
@@ -166,7 +81,8 @@ TEST_F(MessagesTest, MalformedMessagesAreDroppedWithTheParsersError) {
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(log.Count("OnSdkMessage jsonstr: "), 1);
     ASSERT_EQ(log.Lines(LogType::Error).size(), 1u);
-    EXPECT_NE(log.Lines(LogType::Error)[0].find(c.parserError), std::string::npos) << log.Lines(LogType::Error)[0];
+    EXPECT_NE(log.Lines(LogType::Error)[0].find(c.parserError), std::string::npos)
+        << log.Lines(LogType::Error)[0];
   }
   // The bridge keeps working after them.
   calls.clear();
@@ -247,12 +163,14 @@ TEST_F(MessagesTest, WithoutAHotFixHostResultsAreDroppedQuietly) {
 
 TEST_F(MessagesTest, AMessageScriptDrivesAPurchaseWithoutADevice) {
   engine::NativeMessageScript::Install(engine::NativeMessageScript::Parse(
-      "on GooglePay OnSdkMessage {\"method_name\":\"OnBuySuccess\",\"method_params\":{\"reciept\":\"r-{0}\"}}\n"
+      "on GooglePay OnSdkMessage "
+      "{\"method_name\":\"OnBuySuccess\",\"method_params\":{\"reciept\":\"r-{0}\"}}\n"
       "3 SDKMgr.OnVideoComplete\n"));
   SDKManager::BuyProduct("gems");
   for (int frame = 0; frame < 4; ++frame) player.Step(0.02f);
   engine::NativeMessageScript::Uninstall();
-  EXPECT_EQ(calls, (std::vector<HotFixCall>{{"pay_success", {"r-gems"}}, {"AdPlayCallBack", {"OnVideoComplete"}}}));
+  EXPECT_EQ(calls,
+            (std::vector<HotFixCall>{{"pay_success", {"r-gems"}}, {"AdPlayCallBack", {"OnVideoComplete"}}}));
 }
 
 }  // namespace

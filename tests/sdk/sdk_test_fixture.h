@@ -38,8 +38,9 @@ class SdkTest : public ::testing::Test {
     SDKManager::ResetForTests();
     AppSetting::ResetForTests();
     CLog::isShowLog = true;
-    testing_seams::ReplaceHotFixHost(
-        [this](const std::string& name, const std::vector<std::string>& args) { calls.push_back({name, args}); });
+    testing_seams::ReplaceHotFixHost([this](const std::string& name, const std::vector<std::string>& args) {
+      calls.push_back({name, args});
+    });
   }
   ~SdkTest() override {
     testing_seams::ReplaceHotFixHost(nullptr);
@@ -53,6 +54,14 @@ class SdkTest : public ::testing::Test {
     int n = 0;
     for (const auto& line : log.Lines(type)) n += line.find(fragment) != std::string::npos;
     return n;
+  }
+
+  // Every line so far, for the message of a failed expectation.
+  std::string AllLines() const {
+    std::string text;
+    for (const auto& e : log.Entries())
+      text += std::string(engine::LogTypeName(e.type)) + ": " + e.text + "\n";
+    return text;
   }
 
   engine::Player player;
