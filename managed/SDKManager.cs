@@ -7,8 +7,12 @@ using System.Runtime.CompilerServices;
 using Quarle.Native;
 
 public class SDKManager {
-  // A flag for the hot-fix code; the framework never reads it.
-  public static bool haveAd = true;
+  // A flag for the hot-fix code; the framework never reads it. It lives on the native side,
+  // so it keeps its value across hot-fix loads, as one flag per process.
+  public static bool haveAd {
+    get { return SdkNative.GetHaveAd(); }
+    set { SdkNative.SetHaveAd(value); }
+  }
   public const string METHOD_NAME = "method_name";
   public const string METHOD_PARAMS = "method_params";
 
@@ -80,6 +84,10 @@ internal static class SdkNative {
   // The activity's result, boxed, or null without an activity (and for ResultVoid).
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern object CallJavaFunction(string funcName, object[] parms, int resultKind);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern bool GetHaveAd();
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetHaveAd(bool value);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void CallMethod(string methodName, string param);
   [MethodImpl(MethodImplOptions.InternalCall)]

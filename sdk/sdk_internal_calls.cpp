@@ -110,6 +110,9 @@ MonoString* CallReturnMethod(MonoString* methodName, MonoString* param) noexcept
       [&] { return TextOrNull(SDKManager::CallReturnMethod(TextOf(methodName), TextOf(param))); });
 }
 
+MonoBoolean GetHaveAd() noexcept { return SDKManager::haveAd; }
+void SetHaveAd(MonoBoolean value) noexcept { SDKManager::haveAd = value != 0; }
+
 template <void (*Operation)()>
 void NoArgument() noexcept {
   NativeCall([] { Operation(); });
@@ -136,6 +139,8 @@ void RegisterSDKManagerInternalCalls() {
     engine::ClrRuntime::AddInternalCall("Quarle.Native.SdkNative::" + std::string(method), function);
   };
   bind("CallJavaFunction", &CallJavaFunction);
+  bind("GetHaveAd", &GetHaveAd);
+  bind("SetHaveAd", &SetHaveAd);
   bind("CallMethod", &CallMethod);
   bind("CallReturnMethod", &CallReturnMethod);
   bind("GoogleLogin", &NoArgument<&SDKManager::GoogleLogin>);

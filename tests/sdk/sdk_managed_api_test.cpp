@@ -170,7 +170,16 @@ TEST_F(ManagedApiTest, BridgeErrorsAreThrownToTheHotFixCode) {
   EXPECT_EQ(Call("Results").AsString(), "True|7|1099511627776|0.5|0.25");
 }
 
-TEST_F(ManagedApiTest, TheAdFlagStartsSet) { EXPECT_TRUE(Call("HaveAd").AsBool()); }
+TEST_F(ManagedApiTest, TheAdFlagIsOneFlagPerProcess) {
+  EXPECT_TRUE(Call("HaveAd").AsBool());
+  Call("SetHaveAd", {false});
+  EXPECT_FALSE(SDKManager::haveAd);
+  // A later hot-fix load, in a new domain, sees the same flag.
+  engine::ClrDomain reloaded = engine::ClrDomain::Create("sdk-test-reload", BuildDir() / "app");
+  reloaded.LoadAssemblyFile(BuildDir() / "app" / "Quarle.Framework.dll");
+  reloaded.LoadAssemblyFile(BuildDir() / "tests" / "fixtures" / "sdk" / "HotFix_Quarle.dll");
+  EXPECT_FALSE(reloaded.FindType("HotFix_Quarle.SdkCaller").FindMethod("HaveAd", 0).Invoke().AsBool());
+}
 
 }  // namespace
 }  // namespace quarle::testing
