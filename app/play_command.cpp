@@ -8,7 +8,9 @@
 #include "engine/android/native_message_script.h"
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"
+#include "engine/ui/ui_components.h"
 #include "shell/main/main.h"
+#include "ui/framework_ui_components.h"
 
 namespace quarle::app {
 namespace {
@@ -34,7 +36,11 @@ const char* kPlayHelp =
 
 }  // namespace
 
-void RegisterComponents() { Main::Register(); }
+void RegisterComponents() {
+  engine::RegisterUiComponents();
+  RegisterFrameworkUiComponents();
+  Main::Register();
+}
 
 int PlayMain(int argc, char** argv) {
   for (int i = 0; i < argc; ++i)

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "assets/asset_bundle_manager.h"
 #include "engine/core/application.h"
 #include "engine/core/document.h"
 #include "engine/core/game_object.h"
@@ -53,6 +54,7 @@ void Main::Awake() {
     LoadAssetFromAssetBundle = true;
     bundleFlag = true;
   }
+  AssetBundleManager::SetLoadAssetFromAssetBundle(bundleFlag);
 
   std::string line = std::string("是否为发布版:") + (AppSetting::IsRelease ? "True" : "False") +
                      "   反射调用未绑定方法:" + (AppSetting::HotFixUnbound ? "True" : "False");

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "assets/asset_bundle_manager.h"
 #include "engine/core/document.h"
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"
@@ -90,6 +91,7 @@ TEST_F(UpgradeResetTest, StartupLineNamesReleaseFlagAndServerAndTheObjectSurvive
   EXPECT_TRUE(log.Contains("<color=#FF8000>[SYS:]"));
   EXPECT_TRUE(log.Contains("]: 是否为发布版:True   反射调用未绑定方法:True HTTPServer:http://127.0.0.1:8090/</color>"));
   EXPECT_TRUE(AppSetting::IsRelease) << "a player build is a release";
+  EXPECT_TRUE(AssetBundleManager::LoadAssetFromAssetBundle()) << "player builds load from bundles";
   ASSERT_NE(Main::I, nullptr);
   player.scene().Load(nlohmann::json::parse(R"({"objects":[]})"));
   EXPECT_NE(engine::GameObject::Find("Main"), nullptr);
@@ -104,6 +106,7 @@ TEST_F(UpgradeResetTest, EditorModeTakesTheComponentsValues) {
   EXPECT_TRUE(AppSetting::ILRNotABTest);
   EXPECT_TRUE(AppSetting::EditorVerCheckt);
   EXPECT_FALSE(Main::bundleFlag);
+  EXPECT_FALSE(AssetBundleManager::LoadAssetFromAssetBundle()) << "handed to the bundle loader";
   EXPECT_TRUE(log.Contains("是否为发布版:False"));
 }
 
