@@ -14,6 +14,7 @@
 #include "engine/android/android_java_object.h"
 #include "engine/core/component.h"
 #include "engine/core/object_ref.h"
+#include "ui/cutout_reader.h"
 
 namespace quarle {
 
@@ -66,6 +67,9 @@ class SDKManager final : public engine::Component {
   static std::optional<std::string> GetUniqueIdentificationCode();
   static void RequestGoogleChanel();
   static std::optional<std::string> GetTestChannel();
+  // The display cutouts in screen pixels: the engine's list, or on Android 9 and later the
+  // window insets when the engine sees none.
+  static std::vector<engine::Rect> GetCutouts() { return CutoutReader::GetCutouts(); }
   // The publisher's login, payment and event tracking: empty in the Android edition.
   static void BrellingLogin() {}
   static void BrellingPay(const std::string& /*orderId*/, int /*money*/) {}
