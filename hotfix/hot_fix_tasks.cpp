@@ -67,4 +67,11 @@ CTask<void> HotFixTasks::TaskOf(const engine::ClrObject& task) {
   return CTask<void>(Ref<TaskRoutine<void>>(plain));
 }
 
+CTask<engine::ClrValue> HotFixTasks::ValueTaskOf(const engine::ClrObject& task) {
+  Ref<RoutineBase> routine = FromManaged(task);
+  auto* value = dynamic_cast<ValueTask*>(routine.get());
+  if (value == nullptr) throw std::invalid_argument("a " + task.TypeName() + " is not a CTask with a result");
+  return CTask<engine::ClrValue>(Ref<ValueTask>(value));
+}
+
 }  // namespace quarle

@@ -45,6 +45,8 @@ class HotFixTasks {
   static Ref<RoutineBase> FromManaged(const engine::ClrObject& task);
   // The same for a managed CTask, as the C++ CTask<> that RoutineManager::Run takes.
   static CTask<void> TaskOf(const engine::ClrObject& task);
+  // The same for a managed CTask<T>: its result is the boxed value or the reference.
+  static CTask<engine::ClrValue> ValueTaskOf(const engine::ClrObject& task);
 
  private:
   static std::vector<Ref<RoutineBase>>& Floating();

@@ -10,7 +10,7 @@
 #include "engine/io/player_prefs.h"
 #include "engine/log/engine_log.h"
 #include "engine/net/web_request.h"
-#include "hotfix/assetbundle_link.h"
+#include "assets/assetbundle_mgr.h"
 #include "hotfix/hot_fix_tasks.h"
 #include "hotfix/ilr_helper.h"
 #include "shell/app_setting.h"
@@ -137,11 +137,11 @@ CTask<std::vector<std::uint8_t>> ILRMgr::loadILRFile(bool isPdb) {
   }
   const std::string name = AppSetting::HotFixName + (isPdb ? "_pdb" : "");
   const std::string bundle = AppSetting::HoxFixBundleDir + name + ".bytes";
-  if (!AssetbundleLink::LoadTextAsset) {
+  if (Mgr::Assetbundle == nullptr) {
     throw std::logic_error("the hot-fix assembly loads from its bundle " + bundle +
                            " through Mgr.Assetbundle, which has not been created");
   }
-  const std::shared_ptr<engine::TextAsset> asset = co_await AssetbundleLink::LoadTextAsset(bundle, name);
+  const std::shared_ptr<engine::TextAsset> asset = co_await Mgr::Assetbundle->LoadAsset<engine::TextAsset>(bundle, name);
   if (!asset) throw std::runtime_error("the hot-fix asset " + name + " is missing from its bundle " + bundle);
   co_return asset->bytes;
 }

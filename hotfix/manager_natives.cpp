@@ -6,14 +6,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "assets/assetbundle_mgr.h"
 #include "assets/pool_mgr.h"
+#include "assets/ui_mgr.h"
 #include "engine/clr/clr_runtime.h"
-#include "hotfix/assetbundle_link.h"
 #include "hotfix/framework_classes.h"
 #include "hotfix/hot_fix_tasks.h"
 #include "hotfix/native_call.h"
 #include "hotfix/natives.h"
-#include "hotfix/ui_link.h"
 #include "shell/mgr.h"
 
 namespace quarle {
@@ -27,26 +27,31 @@ ClrValue Wrapped(engine::Object* object) {
   return wrapper != nullptr ? ClrValue(ClrObject(wrapper)) : ClrValue();
 }
 
-template <typename F>
-const F& Linked(const F& link, const char* member) {
-  if (!link) throw std::logic_error(std::string(member) + " is not available: its manager has not been created");
-  return link;
+UIMgr& UI() {
+  if (Mgr::UI == nullptr) throw std::logic_error("Mgr.UI has not been created");
+  return *Mgr::UI;
+}
+
+AssetbundleMgr& Front() {
+  if (Mgr::Assetbundle == nullptr) throw std::logic_error("Mgr.Assetbundle has not been created");
+  return *Mgr::Assetbundle;
 }
 
 // The managers' tasks are taken inside these bodies, so each is the child of the task the
 // hot-fix code awaits and starts when that one is awaited.
 CTask<ClrValue> LoadScreen(std::string uiPath, std::string uiNode) {
-  engine::GameObject* screen = co_await UILink::LoadUI(uiPath, uiNode);
+  engine::GameObject* screen = co_await UI().LoadUI(std::move(uiPath), std::move(uiNode));
   co_return Wrapped(screen);
 }
 
 CTask<ClrValue> LoadTemplateCopy(std::string assetBundleName, std::string assetName) {
-  engine::GameObject* copy = co_await AssetbundleLink::LoadTemplate(assetBundleName, assetName);
+  engine::GameObject* copy = co_await Front().LoadTemplate(std::move(assetBundleName), std::move(assetName));
   co_return Wrapped(copy);
 }
 
 CTask<ClrValue> LoadText(std::string assetBundleName, std::string assetName) {
-  std::shared_ptr<engine::TextAsset> asset = co_await AssetbundleLink::LoadTextAsset(assetBundleName, assetName);
+  std::shared_ptr<engine::TextAsset> asset =
+      co_await Front().LoadAsset<engine::TextAsset>(std::move(assetBundleName), std::move(assetName));
   if (!asset) co_return ClrValue();
   co_return ClrValue(ClrObject(FrameworkClasses::NewTextAsset(asset->name(), asset->bytes)));
 }
@@ -61,9 +66,9 @@ T& LiveObject(std::int32_t id, const char* member) {
 MonoBoolean HasManager(std::int32_t which) {
   switch (which) {
     case 0:
-      return UILink::Available();
+      return Mgr::UI != nullptr;
     case 1:
-      return AssetbundleLink::Available();
+      return Mgr::Assetbundle != nullptr;
     case 2:
       return Mgr::PoolMgr != nullptr;
     default:
@@ -73,62 +78,61 @@ MonoBoolean HasManager(std::int32_t which) {
 
 void* LoadUI(MonoString* uiPath, MonoString* uiNode, std::uint64_t* id) {
   return NativeCall([&] {
-    Linked(UILink::LoadUI, "Mgr.UI.LoadUI");
+    UI();
     return HotFixTasks::Hand(LoadScreen(TextOf(uiPath), TextOf(uiNode)), id);
   });
 }
 
 MonoObject* GetUINode(MonoString* node) {
-  return NativeCall([&] { return FrameworkClasses::Wrap(Linked(UILink::GetUINode, "Mgr.UI.GetUINode")(TextOf(node))); });
+  return NativeCall([&] { return FrameworkClasses::Wrap(UI().GetUINode(TextOf(node))); });
 }
 
 void* UIAnim(std::int32_t targetId, std::int32_t anim, std::uint64_t* id) {
   return NativeCall([&] {
-    engine::GameObject& target = LiveObject<engine::GameObject>(targetId, "Mgr.UI.UIAnim");
-    return HotFixTasks::Hand(Linked(UILink::UIAnim, "Mgr.UI.UIAnim")(&target, anim), id);
+    // No target is the manager's own error, raised when the animation runs.
+    auto* target = dynamic_cast<engine::GameObject*>(engine::Object::FindById(targetId));
+    return HotFixTasks::Hand(UI().UIAnim(target, static_cast<EUIAnim>(anim)), id);
   });
 }
 
 void RefreshLang() {
-  NativeCall([] { Linked(UILink::RefreshLang, "Mgr.UI.RefreshLang")(); });
+  NativeCall([] { UI().RefreshLang(); });
 }
 
 void SetUIBgPadding(std::int32_t rectId) {
-  NativeCall([&] {
-    // No rectangle: nothing happens.
-    auto* rect = dynamic_cast<engine::RectTransform*>(engine::Object::FindById(rectId));
-    if (rect != nullptr) Linked(UILink::SetUIBgPadding, "Mgr.UI.SetUIBgPadding")(rect);
-  });
+  NativeCall([&] { UI().SetUIBgPadding(dynamic_cast<engine::RectTransform*>(engine::Object::FindById(rectId))); });
 }
 
 MonoObject* GetUIRoot() {
-  return NativeCall([] { return FrameworkClasses::Wrap(Linked(UILink::UIRoot, "Mgr.UI.UIRoot")()); });
+  return NativeCall([] { return FrameworkClasses::Wrap(UI().UIRoot.Get()); });
 }
 
 void* LoadTextAsset(MonoString* assetBundleName, MonoString* assetName, std::uint64_t* id) {
   return NativeCall([&] {
-    Linked(AssetbundleLink::LoadTextAsset, "Mgr.Assetbundle.LoadAsset");
+    Front();
     return HotFixTasks::Hand(LoadText(TextOf(assetBundleName), TextOf(assetName)), id);
   });
 }
 
 void* LoadTemplate(MonoString* assetBundleName, MonoString* assetName, std::uint64_t* id) {
   return NativeCall([&] {
-    Linked(AssetbundleLink::LoadTemplate, "Mgr.Assetbundle.LoadTemplate");
+    Front();
     return HotFixTasks::Hand(LoadTemplateCopy(TextOf(assetBundleName), TextOf(assetName)), id);
   });
 }
 
 void UnloadAssetBundle(MonoString* assetBundleName, MonoBoolean isForce, MonoBoolean unloadAssets, MonoBoolean isTemplate) {
   NativeCall([&] {
-    const auto& unload = isTemplate ? Linked(AssetbundleLink::UnloadTemplateAssetBundle, "Mgr.Assetbundle.UnloadTemplateAssetBundle")
-                                    : Linked(AssetbundleLink::UnloadAssetBundle, "Mgr.Assetbundle.UnloadAssetBundle");
-    unload(TextOf(assetBundleName), isForce != 0, unloadAssets != 0);
+    if (isTemplate) {
+      Front().UnloadTemplateAssetBundle(TextOf(assetBundleName), isForce != 0, unloadAssets != 0);
+    } else {
+      Front().UnloadAssetBundle(TextOf(assetBundleName), isForce != 0, unloadAssets != 0);
+    }
   });
 }
 
 void UnloadDelay(MonoString* assetBundleName, std::int32_t delay, std::int32_t count) {
-  NativeCall([&] { Linked(AssetbundleLink::UnloadDelay, "Mgr.Assetbundle.UnloadDelay")(TextOf(assetBundleName), delay, count); });
+  NativeCall([&] { Front().UnloadDelay(TextOf(assetBundleName), delay, count); });
 }
 
 PoolMgr& Pools() {

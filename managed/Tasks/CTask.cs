@@ -7,7 +7,8 @@ using System;
 using System.Runtime.CompilerServices;
 using Quarle.Native;
 
-[AsyncMethodBuilder(typeof(CTaskBuilder))]
+// The builder lives in the hot-fix assembly (HotFixSide/CTaskMethodBuilder.cs).
+[AsyncMethodBuilder(typeof(CTaskMethodBuilder))]
 public class CTask : RoutineBase, INotifyCompletion {
   internal CTask(IntPtr task, ulong id) : base(task, id) {}
 

@@ -1,0 +1,87 @@
+#pragma once
+// What the hot-fix host suites share: a player with the managers the host needs (task
+// manager, pools, asset front, the host itself), a channel, and the fixture assembly put
+// where the chosen source reads it: the development folder ("../Product/ILR/" beside the
+// working directory) or real bundles loaded by file:// URL through the asset front.
+//
+// The CLI runtime starts once per process with options that follow the channel; ctest runs
+// each test in its own process, and a test that finds the runtime already running with other
+// options (a plain run of the whole binary) is skipped.
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/clr/clr_runtime.h"
+#include "engine/clr/clr_value.h"
+#include "engine/core/player.h"
+#include "engine/log/engine_log.h"
+#include "hotfix/ilr_mgr.h"
+#include "tests/support/test_support.h"
+
+namespace quarle::testing {
+
+enum class AssemblySource { DevelopmentFolder, Bundle };
+const char* SourceName(AssemblySource source);
+
+// <build>/tests/fixtures/hotfix: HotFix_Quarle.dll(.mdb), nomain/, noupdate/.
+std::filesystem::path HotFixFixtureDir();
+std::vector<std::uint8_t> ReadFixture(const std::filesystem::path& path);
+
+struct HostSetup {
+  AssemblySource source = AssemblySource::DevelopmentFolder;
+  bool production = true;
+  std::string variant;  // "" (the full fixture), "nomain", "noupdate"
+  // Development folder: the symbols as "HotFix_Quarle.pdb" (as the host looks first), as the
+  // ".dll.mdb" mcs writes, or none; bundles: packed or not.
+  enum class Symbols { Pdb, Mdb, None } symbols = Symbols::Pdb;
+  bool withAssembly = true;  // false: the assembly file (or its asset) is missing
+  engine::ClrExecution execution = engine::ClrExecution::Interpreter;
+};
+
+class HotFixTest : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // Selects the channel and places the assembly. False when the runtime already runs with
+  // options this setup cannot have (the caller skips).
+  bool Prepare(const HostSetup& setup);
+  // Prepare, then Mgr.ILR.Initialize() to its end; fails the test when either does not work.
+  bool Load(const HostSetup& setup = {});
+  // Mgr.ILR.Initialize() as a root of the task manager, frames until it ends: "" when it
+  // finished, else the text of the error that ended it.
+  std::string Initialize();
+
+  // One frame, after the file and bundle I/O started so far is ready to be delivered.
+  void Frame(float dt = kFrame);
+  bool StepUntil(const std::function<bool()>& done, int budget = 120, float dt = kFrame);
+
+  // A static method of a fixture class; errors reach the test.
+  engine::ClrValue Call(const std::string& type, const std::string& method, std::vector<engine::ClrValue> args = {});
+  std::string Text(const std::string& type, const std::string& method, std::vector<engine::ClrValue> args = {});
+  // The error a stop callback received, as text.
+  static std::string ErrorOf(const std::exception_ptr& error);
+
+  static engine::ClrRuntimeOptions OptionsFor(const HostSetup& setup);
+
+  TempDir game, data, work, bundles;
+  std::unique_ptr<engine::Player> player;
+  ILRMgr* ilr = nullptr;
+  engine::LogCapture log;
+
+ private:
+  void PlaceInDevelopmentFolder(const HostSetup& setup, const std::filesystem::path& dll);
+  bool PlaceInBundles(const HostSetup& setup, const std::filesystem::path& dll);
+
+  std::filesystem::path savedCwd_;
+};
+
+}  // namespace quarle::testing
