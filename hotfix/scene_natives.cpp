@@ -67,12 +67,20 @@ const ManagedComponentTypes::Entry& TypeNamed(MonoString* typeName, const char* 
 
 MonoBoolean IsAlive(std::int32_t id) { return id != 0 && engine::Object::IsAlive(id); }
 
+// A component's name is its scene object's, as game code expects.
+engine::Object& Named(std::int32_t id) {
+  engine::Object& object = Live<engine::Object>(id);
+  if (auto* component = dynamic_cast<engine::Component*>(&object); component != nullptr && component->gameObject())
+    return *component->gameObject();
+  return object;
+}
+
 MonoString* GetName(std::int32_t id) {
-  return NativeCall([&] { return ManagedText(Live<engine::Object>(id).name()); });
+  return NativeCall([&] { return ManagedText(Named(id).name()); });
 }
 
 void SetName(std::int32_t id, MonoString* name) {
-  NativeCall([&] { Live<engine::Object>(id).SetName(TextOf(name)); });
+  NativeCall([&] { Named(id).SetName(TextOf(name)); });
 }
 
 void Destroy(std::int32_t id, MonoBoolean immediate) {

@@ -1,0 +1,172 @@
+// `async CTask` methods of the hot-fix code on the native task tree: they await native tasks
+// and waits, native code awaits them, and an error inside one ends its whole tree.
+
+#include <memory>
+
+#include "assets/ui_mgr.h"
+#include "engine/ui/canvas.h"
+#include "hotfix/hot_fix_tasks.h"
+#include "shell/mgr.h"
+#include "tasks/tasks.h"
+#include "tests/hotfix/hot_fix_test_support.h"
+
+namespace quarle::testing {
+namespace {
+
+using engine::ClrValue;
+using engine::GameObject;
+using engine::TransformKind;
+
+const char* kCases = "HotFix_Quarle.AsyncCases";
+
+// What the UI root loads: a copy made a frame after the request, as a bundle read would be.
+CTask<GameObject*> TemplateCopy(std::string /*assetBundleName*/, std::string assetName) {
+  co_await RoutineBase::WaitForNextFrame();
+  GameObject* copy = GameObject::Create(assetName + "(Clone)", nullptr, TransformKind::Rect);
+  if (assetName == "UIRoot") GameObject::Create("UIMain", copy->transform(), TransformKind::Rect);
+  co_return copy;
+}
+
+struct RootWatch {
+  int stops = 0;
+  std::string error;
+  CTaskHandle handle;
+  bool ended() const { return stops > 0; }
+};
+
+// A native task that awaits a hot-fix task made inside its own step (so it is a child).
+CTask<void> AwaitHotFix(std::string method, std::string argument, std::shared_ptr<bool> resumed) {
+  const ClrValue task = Mgr::ILR->Invoke(kCases, method, {{ClrValue(argument)}});
+  co_await HotFixTasks::TaskOf(task.AsObject());
+  *resumed = true;
+}
+
+CTask<void> AwaitResult(std::string method, std::shared_ptr<std::string> result) {
+  const ClrValue task = Mgr::ILR->Invoke(kCases, method);
+  const ClrValue value = co_await HotFixTasks::ValueTaskOf(task.AsObject());
+  *result = value.AsObject().ToString();
+}
+
+class AsyncCTask : public HotFixTest, public ::testing::WithParamInterface<engine::ClrExecution> {
+ protected:
+  void SetUp() override {
+    HotFixTest::SetUp();
+    HostSetup setup;
+    setup.execution = GetParam();
+    if (!Prepare(setup)) GTEST_SKIP() << "the runtime already runs with other options";
+    ASSERT_EQ(Initialize(), "");
+    GameObject::Create("UICanvas", nullptr, TransformKind::Rect)->AddComponent<engine::Canvas>();
+    Mgr::UI = UIMgr::Create();
+    Mgr::UI->templates.load = &TemplateCopy;
+    Mgr::UI->templates.release = [](const std::string&) {};
+    Mgr::UI->Initialize();
+    Watch(Mgr::UI->InitializeUIRoot());
+    ASSERT_TRUE(StepUntil([&] { return watch->ended(); }));
+  }
+
+  void Watch(CTask<void> task) {
+    watch = std::make_shared<RootWatch>();
+    auto w = watch;
+    watch->handle = Mgr::Task->Run(std::move(task), [w](std::exception_ptr e) {
+      ++w->stops;
+      if (e) w->error = ErrorOf(e);
+    });
+  }
+
+  void RunHotFix(const std::string& method, std::vector<ClrValue> args = {}) {
+    Watch(HotFixTasks::TaskOf(Call(kCases, method, std::move(args)).AsObject()));
+  }
+
+  std::string Trace() { return Text(kCases, "Trace"); }
+
+  std::shared_ptr<RootWatch> watch;
+};
+
+TEST_P(AsyncCTask, AwaitsANativeTaskAndNativeWaitsFrameByFrame) {
+  RunHotFix("LoadScreen");
+  EXPECT_EQ(Trace(), "start;") << "the body runs inside Run up to its first await";
+  ASSERT_TRUE(StepUntil([&] { return Trace().find("screen") != std::string::npos; }, 10));
+  EXPECT_EQ(Trace(), "start;screen LoginUI(Clone) under UIMain;");
+  EXPECT_NE(GameObject::Find("UICanvas/UIRoot(Clone)/UIMain/LoginUI(Clone)"), nullptr);
+  const float screenAt = player->time();
+
+  ASSERT_TRUE(StepUntil([&] { return Trace().ends_with("waited;"); }, 60));
+  EXPECT_GE(player->time() - screenAt, 0.5f - 1e-4f);
+  EXPECT_LT(player->time() - screenAt, 0.5f + 2 * kFrame);
+  ASSERT_TRUE(StepUntil([&] { return Trace().ends_with("sum 5;"); }, 3));
+
+  // The condition is tested once per frame until it holds.
+  for (int frame = 0; frame < 5; ++frame) Frame();
+  EXPECT_FALSE(watch->ended());
+  EXPECT_FALSE(watch->handle.IsDead());
+  Call(kCases, "Open");
+  ASSERT_TRUE(StepUntil([&] { return watch->ended(); }, 2));
+  EXPECT_TRUE(Trace().ends_with("sum 5;opened;"));
+  EXPECT_EQ(watch->error, "");
+  EXPECT_EQ(watch->stops, 1);
+  EXPECT_TRUE(watch->handle.IsDead());
+}
+
+TEST_P(AsyncCTask, AnErrorDeepInsideEndsTheWholeTreeAndReachesOnlyTheRootsStopCallback) {
+  const int liveBefore = RoutineBase::pool.liveCount;
+  RunHotFix("FailLater", {ClrValue("boom")});
+  ASSERT_TRUE(StepUntil([&] { return watch->ended(); }, 10));
+  EXPECT_EQ(watch->error, "System.InvalidOperationException: boom");
+  EXPECT_EQ(Trace(), "outer;inner throws;") << "no awaiting body is resumed";
+  EXPECT_TRUE(watch->handle.IsDead());
+  // The manager's sweep and the end of the frame give every task of the tree back.
+  Frame();
+  EXPECT_EQ(RoutineBase::pool.liveCount, liveBefore);
+  for (int frame = 0; frame < 3; ++frame) Frame();
+  EXPECT_EQ(watch->stops, 1);
+}
+
+TEST_P(AsyncCTask, NativeCodeAwaitsAHotFixTaskAndItsErrorEndsTheNativeTree) {
+  auto resumed = std::make_shared<bool>(false);
+  Watch(AwaitHotFix("FailLater", "deep", resumed));
+  ASSERT_TRUE(StepUntil([&] { return watch->ended(); }, 10));
+  EXPECT_EQ(watch->error, "System.InvalidOperationException: deep");
+  EXPECT_FALSE(*resumed);
+}
+
+TEST_P(AsyncCTask, WaitForAllGivesTheResultsInTheOrderGiven) {
+  auto result = std::make_shared<std::string>();
+  Watch(AwaitResult("Gather", result));
+  ASSERT_TRUE(StepUntil([&] { return watch->ended(); }, 10));
+  EXPECT_EQ(watch->error, "");
+  EXPECT_EQ(*result, "c,a,b") << "the tasks finish in the order a, b, c";
+}
+
+TEST_P(AsyncCTask, RunFromHotFixCodeGivesHandlesAndTheCompletionCallback) {
+  EXPECT_EQ(Text(kCases, "RunAndWatch"), "False/True") << "a root that finished within Run has a dead handle";
+  ASSERT_TRUE(StepUntil([&] { return Text(kCases, "Watched") == "True/1"; }, 5));
+  EXPECT_EQ(Trace(), "frames 2;");
+  Call(kCases, "StopHandle");  // on a dead handle: nothing happens
+  EXPECT_EQ(Text(kCases, "Watched"), "True/1");
+}
+
+TEST_P(AsyncCTask, AStoppedRootNeverRunsOnAndNeverCompletes) {
+  EXPECT_EQ(Text(kCases, "RunAndWatch"), "False/True");
+  Call(kCases, "StopHandle");
+  EXPECT_EQ(Text(kCases, "Watched"), "True/0");
+  for (int frame = 0; frame < 5; ++frame) Frame();
+  EXPECT_EQ(Trace(), "");
+  EXPECT_EQ(Text(kCases, "Watched"), "True/0");
+}
+
+TEST_P(AsyncCTask, ARootRunFromHotFixCodeLogsItsErrorThroughTheDefaultStopCallback) {
+  Call(kCases, "RunFailing", {ClrValue("logged")});
+  ASSERT_TRUE(StepUntil([&] { return log.Contains("InvalidOperationException: logged"); }, 10));
+  EXPECT_EQ(log.Count("InvalidOperationException: logged"), 1);
+}
+
+TEST_P(AsyncCTask, FrameworkErrorsReachHotFixCodeAsExceptions) {
+  EXPECT_EQ(Text(kCases, "WaitOutsideTask"), "WaitForNextFrame must be called from a task body: no task is being stepped");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AsyncCTask,
+                         ::testing::Values(engine::ClrExecution::Interpreter, engine::ClrExecution::Jit),
+                         [](const auto& info) { return std::string(engine::ClrExecutionName(info.param)); });
+
+}  // namespace
+}  // namespace quarle::testing
