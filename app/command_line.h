@@ -14,7 +14,8 @@ class CommandLine {
  public:
   // `flags` take no value; every other option takes one. Throws std::invalid_argument for
   // an unknown option or a missing value.
-  CommandLine(int argc, char** argv, const std::set<std::string>& valueOptions, const std::set<std::string>& flags);
+  CommandLine(int argc, char** argv, const std::set<std::string>& valueOptions,
+              const std::set<std::string>& flags);
 
   bool Has(const std::string& name) const { return values_.count(name) != 0 || flags_.count(name) != 0; }
   std::optional<std::string> Get(const std::string& name) const;

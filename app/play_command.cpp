@@ -49,9 +49,11 @@ int PlayMain(int argc, char** argv) {
       return 0;
     }
   try {
-    CommandLine cl(argc, argv, {"game", "data", "frames", "seconds", "fps", "log", "native-messages"}, {"editor"});
+    CommandLine cl(argc, argv, {"game", "data", "frames", "seconds", "fps", "log", "native-messages"},
+                   {"editor"});
     if (!cl.Get("game") || !cl.Get("data")) throw std::invalid_argument("--game and --data are required");
-    if (cl.Has("frames") && cl.Has("seconds")) throw std::invalid_argument("give --frames or --seconds, not both");
+    if (cl.Has("frames") && cl.Has("seconds"))
+      throw std::invalid_argument("give --frames or --seconds, not both");
     const std::string game = *cl.Get("game");
     if (!std::filesystem::is_directory(game)) throw std::invalid_argument("no game folder at " + game);
     const std::string data = std::filesystem::absolute(*cl.Get("data")).lexically_normal().string();

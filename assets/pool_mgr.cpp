@@ -22,7 +22,8 @@ engine::Transform* PoolMgr::PoolRootObject() {
 SceneObjectPool* PoolMgr::CreatePool(const std::string& poolName, int initSize, int maxSize,
                                      engine::TemplateSource tpl) {
   // A replaced pool's copies stay where they are.
-  auto pool = std::make_unique<SceneObjectPool>(poolName, std::move(tpl), initSize, maxSize, PoolRootObject());
+  auto pool =
+      std::make_unique<SceneObjectPool>(poolName, std::move(tpl), initSize, maxSize, PoolRootObject());
   SceneObjectPool* raw = pool.get();
   m_SceneObjectPools[poolName] = std::move(pool);
   return raw;
@@ -41,7 +42,8 @@ engine::GameObject* PoolMgr::Get(const std::string& poolName) {
   }
   engine::GameObject* go = pool->NextAvailableObject();
   if (go == nullptr)
-    engine::EngineLog::Warning("No object available in pool. Consider setting fixedSize to false.: " + poolName);
+    engine::EngineLog::Warning("No object available in pool. Consider setting fixedSize to false.: " +
+                               poolName);
   return go;
 }
 

@@ -16,13 +16,15 @@ namespace quarle {
 
 class PoolMgr : public BaseMgr<PoolMgr> {
  public:
-  SceneObjectPool* CreatePool(const std::string& poolName, int initSize, int maxSize, engine::TemplateSource tpl);
+  SceneObjectPool* CreatePool(const std::string& poolName, int initSize, int maxSize,
+                              engine::TemplateSource tpl);
   SceneObjectPool* GetPool(const std::string& poolName);
   engine::GameObject* Get(const std::string& poolName);
   void Release(const std::string& poolName, engine::GameObject* go);
 
   template <typename T>
-  ObjectPool<T>* CreatePool(typename ObjectPool<T>::Action actionOnGet, typename ObjectPool<T>::Action actionOnRelease) {
+  ObjectPool<T>* CreatePool(typename ObjectPool<T>::Action actionOnGet,
+                            typename ObjectPool<T>::Action actionOnRelease) {
     auto pool = std::make_unique<ObjectPool<T>>(std::move(actionOnGet), std::move(actionOnRelease));
     ObjectPool<T>* raw = pool.get();
     m_ObjectPools[TypeKey(typeid(T))] = std::move(pool);

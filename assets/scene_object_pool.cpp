@@ -7,7 +7,11 @@ namespace quarle {
 
 SceneObjectPool::SceneObjectPool(std::string name, engine::TemplateSource tpl, int initCount, int max,
                                  engine::Transform* pool)
-    : maxSize(max), poolSize(initCount), poolName(std::move(name)), poolRoot(pool), poolObjectTemplate(std::move(tpl)) {
+    : maxSize(max),
+      poolSize(initCount),
+      poolName(std::move(name)),
+      poolRoot(pool),
+      poolObjectTemplate(std::move(tpl)) {
   for (int i = 0; i < initCount; ++i) AddObjectToPool(NewObjectInstance());
 }
 

@@ -37,7 +37,8 @@ class AppSetting {
   static inline bool EditorVerCheckt = false;
   static inline bool IsEncryptHotFix = false;
   static inline bool IsOnekeyLogin = false;
-  static inline const std::vector<std::string> CopyAssetBundlesDirs = {"ui", "textures", "font", "effect", "sound"};
+  static inline const std::vector<std::string> CopyAssetBundlesDirs = {"ui", "textures", "font", "effect",
+                                                                       "sound"};
   static inline bool IsForcedUpdate = false;
   static inline bool IsAPPDownLoad = false;
   static inline int ApkState = 0;

@@ -1,10 +1,10 @@
 #include "shell/file_utils.h"
 
+#include <zip.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-
-#include <zip.h>
 
 #include "engine/android/android_java_class.h"
 #include "engine/android/android_java_object.h"
@@ -22,7 +22,8 @@ int FileUtils::AndroidAPILevel() {
 std::int64_t FileUtils::FreeSpace() {
   engine::AndroidJavaObject statFs("android.os.StatFs", engine::Application::persistentDataPath());
   if (AndroidAPILevel() > 17)
-    return statFs.Call<std::int64_t>("getBlockSizeLong") * statFs.Call<std::int64_t>("getAvailableBlocksLong");
+    return statFs.Call<std::int64_t>("getBlockSizeLong") *
+           statFs.Call<std::int64_t>("getAvailableBlocksLong");
   // Before API 18 only the 32-bit forms exist; multiply in 64 bits.
   return static_cast<std::int64_t>(statFs.Call<int>("getBlockSize")) *
          static_cast<std::int64_t>(statFs.Call<int>("getAvailableBlocks"));
@@ -75,8 +76,7 @@ void CopyTree(const fs::path& src, const fs::path& dst, fs::copy_options files) 
 }  // namespace
 
 void FileUtils::CopyAndReplaceDirectory(const std::string& srcPath, const std::string& dstPath) {
-  if (!fs::is_directory(srcPath))
-    throw DirectoryNotFoundError(srcPath);
+  if (!fs::is_directory(srcPath)) throw DirectoryNotFoundError(srcPath);
   DeleteDirectoryIfExists(dstPath);
   // A file already there is an error, as with a plain copy.
   CopyTree(srcPath, dstPath, fs::copy_options::none);
@@ -145,7 +145,8 @@ void FileUtils::ZipDirectory(const std::string& workDir, const std::string& sour
   for (const auto& file : files) {
     const std::string entryName = file.lexically_relative(sourceDir).generic_string();
     zip_source_t* src = zip_source_file(archive, file.c_str(), 0, -1);
-    if (src == nullptr || zip_file_add(archive, entryName.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+    if (src == nullptr ||
+        zip_file_add(archive, entryName.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
       if (src != nullptr) zip_source_free(src);
       const std::string msg = std::string("cannot add ") + file.string() + ": " + zip_strerror(archive);
       zip_discard(archive);
@@ -162,7 +163,8 @@ void FileUtils::ZipDirectory(const std::string& workDir, const std::string& sour
   if (files.empty()) {
     // libzip writes nothing for an empty archive; write the empty end-of-directory record.
     static const unsigned char kEmptyZip[22] = {0x50, 0x4b, 0x05, 0x06};
-    std::ofstream(tmpPath, std::ios::binary).write(reinterpret_cast<const char*>(kEmptyZip), sizeof kEmptyZip);
+    std::ofstream(tmpPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(kEmptyZip), sizeof kEmptyZip);
   }
   fs::rename(tmpPath, archivePath);
 }

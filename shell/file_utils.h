@@ -35,7 +35,8 @@ class FileUtils {
                        const std::string& fileName);
   // A ZIP archive of `workDir`/`source` written as `workDir`/`destFileName` (default: the
   // source folder's name + ".zip"). Throws DirectoryNotFoundError for a missing source.
-  static void ZipDirectory(const std::string& workDir, const std::string& source, const std::string& destFileName);
+  static void ZipDirectory(const std::string& workDir, const std::string& source,
+                           const std::string& destFileName);
 
   // Path.Combine: `b` appended to `a` with one separator.
   static std::string Combine(const std::string& a, const std::string& b);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/io/resources.h"
+#include "engine/text/trim.h"
 #include "shell/game_config.h"
 #include "shell/log.h"
 
@@ -37,13 +38,6 @@ GameChannel Derive(GameChannel base, std::string name, std::string url) {
 }
 
 std::map<std::string, std::string> Cdn(const std::string& url) { return {{"cdnUrl", url}}; }
-
-std::string Trim(const std::string& s) {
-  const char* ws = " \t\r\n\v\f";
-  const auto b = s.find_first_not_of(ws);
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(ws) - b + 1);
-}
 
 const std::vector<std::pair<std::string, GameChannel (*)()>>& Presets() {
   static const std::vector<std::pair<std::string, GameChannel (*)()>> presets = {
@@ -120,7 +114,8 @@ std::string GameChannel::GetValue(const std::string& key) const {
 std::string GameChannel::GetCDNUrl(const std::string& version) const {
   std::string url = GetValue("cdnUrl");
   const std::string placeholder = "$VERSION";
-  for (auto pos = url.find(placeholder); pos != std::string::npos; pos = url.find(placeholder, pos + version.size()))
+  for (auto pos = url.find(placeholder); pos != std::string::npos;
+       pos = url.find(placeholder, pos + version.size()))
     url.replace(pos, placeholder.size(), version);
   return url;
 }
@@ -135,7 +130,7 @@ std::shared_ptr<GameChannel> GameChannel::LoadChannel(const std::string& channel
   std::string name = channelName;
   if (name.empty()) {
     auto text = engine::Resources::LoadText("ch");
-    name = text ? Trim(*text) : "UNKNOWN";
+    name = text ? std::string(engine::Trim(*text)) : "UNKNOWN";
   }
   for (const auto& [presetName, make] : Presets()) {
     if (presetName != name) continue;
@@ -146,7 +141,9 @@ std::shared_ptr<GameChannel> GameChannel::LoadChannel(const std::string& channel
   throw std::runtime_error("Specified channel name not found: " + name);
 }
 
-GameChannel GameChannel::Test001() { return Make("Test001", Src::TEST, MODE_DEV, kTaptapBundle, std::nullopt); }
+GameChannel GameChannel::Test001() {
+  return Make("Test001", Src::TEST, MODE_DEV, kTaptapBundle, std::nullopt);
+}
 GameChannel GameChannel::Test002() {
   return Make("Test002", Src::TEST, MODE_DEV, std::nullopt, std::nullopt, GameConfig::SERVER_URL_TEST_002);
 }
@@ -157,7 +154,9 @@ GameChannel GameChannel::ExternalTest001() {
   return Make("ExternalTest001", Src::TEST, MODE_DEV, std::nullopt, std::nullopt,
               GameConfig::SERVER_URL_EXTERNAL_TEST_001);
 }
-GameChannel GameChannel::Test101() { return Make("Test101", Src::TEST, MODE_DEV, std::nullopt, std::nullopt); }
+GameChannel GameChannel::Test101() {
+  return Make("Test101", Src::TEST, MODE_DEV, std::nullopt, std::nullopt);
+}
 GameChannel GameChannel::Google() {
   return Make("Google", Src::GOOGLE, MODE_PRODUCTION, std::nullopt, Symbols{"OWN_GP"});
 }
@@ -186,7 +185,8 @@ GameChannel GameChannel::LumaroTest001() {
   return Derive(Lumaro(), "LumaroTest001", GameConfig::SERVER_URL_TEST_001);
 }
 GameChannel GameChannel::WXMiniGame() {
-  GameChannel c = Make("WXMiniGame", Src::WX_MINI_GAME, MODE_PRODUCTION, std::nullopt, Symbols{"OWN_WEBGL", "OWN_WEIXIN"});
+  GameChannel c = Make("WXMiniGame", Src::WX_MINI_GAME, MODE_PRODUCTION, std::nullopt,
+                       Symbols{"OWN_WEBGL", "OWN_WEIXIN"});
   c.addition = Cdn(GameConfig::WX_MINI_GAME_CDN_RELEASE);
   return c;
 }

@@ -20,10 +20,13 @@ struct GameConfig {
   static inline const std::string SERVER_URL_TAPTAP = build::SERVER_URL_TAPTAP;
   static inline const std::string SERVER_URL_TAPTAP1 = build::SERVER_URL_TAPTAP1;
   static inline const std::string SERVER_URL_WX_MINI_GAME = build::SERVER_URL_WX_MINI_GAME;
-  static inline const std::string WX_MINI_GAME_CDN_TEST = std::string(build::CDN_HOST) + "WebGL/Test_$VERSION";
-  static inline const std::string WX_MINI_GAME_CDN_RELEASE = std::string(build::CDN_HOST) + "WebGL/Release_$VERSION";
+  static inline const std::string WX_MINI_GAME_CDN_TEST =
+      std::string(build::CDN_HOST) + "WebGL/Test_$VERSION";
+  static inline const std::string WX_MINI_GAME_CDN_RELEASE =
+      std::string(build::CDN_HOST) + "WebGL/Release_$VERSION";
   static inline const std::string SERVER_URL_BRELLING_MINI_GAME = build::SERVER_URL_WX_MINI_GAME;
-  static inline const std::string BRELLING_GAME_CDN_TEST = std::string(build::CDN_HOST) + "WebGL/TestBrelling_$VERSION";
+  static inline const std::string BRELLING_GAME_CDN_TEST =
+      std::string(build::CDN_HOST) + "WebGL/TestBrelling_$VERSION";
   static inline const std::string BRELLING_GAME_CDN_RELEASE =
       std::string(build::CDN_HOST) + "WebGL/ReleaseBrelling_$VERSION";
   static inline const std::string SERVER_URL_LUMARO = build::SERVER_URL_LUMARO;

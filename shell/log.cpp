@@ -1,6 +1,5 @@
 #include "shell/log.h"
 
-
 #include "engine/log/engine_log.h"
 #include "engine/text/composite_format.h"
 #include "engine/text/date_time.h"

@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -33,7 +32,8 @@ class Asset : public Object {
 
 class TextAsset final : public Asset {
  public:
-  explicit TextAsset(std::string name, std::vector<std::uint8_t> data = {}) : Asset(std::move(name)), bytes(std::move(data)) {}
+  explicit TextAsset(std::string name, std::vector<std::uint8_t> data = {})
+      : Asset(std::move(name)), bytes(std::move(data)) {}
   const char* TypeName() const override { return "TextAsset"; }
   std::string text() const { return std::string(bytes.begin(), bytes.end()); }
   std::vector<std::uint8_t> bytes;
@@ -42,7 +42,8 @@ class TextAsset final : public Asset {
 // An object template (a "prefab"): an object document that Instantiate builds.
 class GameObjectTemplate final : public Asset {
  public:
-  GameObjectTemplate(std::string name, nlohmann::json doc) : Asset(std::move(name)), document(std::move(doc)) {}
+  GameObjectTemplate(std::string name, nlohmann::json doc)
+      : Asset(std::move(name)), document(std::move(doc)) {}
   const char* TypeName() const override { return "GameObject"; }
   nlohmann::json document;
 };
@@ -103,7 +104,9 @@ class AudioClip final : public Asset {
   int frequency = 44100;
   std::vector<float> samples;  // interleaved
   float length() const {
-    return frequency > 0 && channels > 0 ? static_cast<float>(samples.size()) / static_cast<float>(channels * frequency) : 0.0f;
+    return frequency > 0 && channels > 0
+               ? static_cast<float>(samples.size()) / static_cast<float>(channels * frequency)
+               : 0.0f;
   }
 };
 

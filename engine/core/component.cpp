@@ -1,13 +1,15 @@
-#include "engine/core/lifecycle_guard.h"
 #include "engine/core/component.h"
 
+#include "engine/core/lifecycle_guard.h"
 #include "engine/core/transform.h"
 
 namespace quarle::engine {
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
-Transform* Component::transform() const { return gameObject_ != nullptr ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+  return gameObject_ != nullptr ? gameObject_->transform() : nullptr;
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && gameObject_ != nullptr && gameObject_->activeInHierarchy();

@@ -5,10 +5,9 @@
 // plus focus and quit notifications.
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <unordered_map>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/object.h"
 

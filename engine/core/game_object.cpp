@@ -1,9 +1,9 @@
-#include "engine/core/lifecycle_guard.h"
 #include "engine/core/game_object.h"
 
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/lifecycle_guard.h"
 #include "engine/core/player.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene.h"

@@ -40,7 +40,8 @@ Vector3 Quaternion::operator*(Vector3 v) const {
   const float tx = 2 * (y * v.z - z * v.y);
   const float ty = 2 * (z * v.x - x * v.z);
   const float tz = 2 * (x * v.y - y * v.x);
-  return {v.x + w * tx + (y * tz - z * ty), v.y + w * ty + (z * tx - x * tz), v.z + w * tz + (x * ty - y * tx)};
+  return {v.x + w * tx + (y * tz - z * ty), v.y + w * ty + (z * tx - x * tz),
+          v.z + w * tz + (x * ty - y * tx)};
 }
 
 Vector3 Quaternion::eulerAngles() const {

@@ -1,15 +1,14 @@
-#include "engine/core/lifecycle_guard.h"
 #include "engine/core/player.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/frame_pump.h"
+#include "engine/core/lifecycle_guard.h"
 #include "engine/log/engine_log.h"
 
 namespace quarle::engine {
@@ -42,7 +41,8 @@ void ReadAppJson(const std::filesystem::path& path, DeviceProfile& device) {
     const auto readRects = [](const nlohmann::json& list) {
       std::vector<Rect> rects;
       for (const auto& c : list)
-        rects.push_back({c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), c.at(3).get<float>()});
+        rects.push_back(
+            {c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), c.at(3).get<float>()});
       return rects;
     };
     device.cutouts = readRects(d.value("cutouts", nlohmann::json::array()));
@@ -62,7 +62,8 @@ void ReadAppJson(const std::filesystem::path& path, DeviceProfile& device) {
 
 }  // namespace
 
-Player::Player(PlayerOptions options) : options_(std::move(options)), startTime_(std::chrono::steady_clock::now()) {
+Player::Player(PlayerOptions options)
+    : options_(std::move(options)), startTime_(std::chrono::steady_clock::now()) {
   if (!options_.gameDir.empty()) ReadAppJson(std::filesystem::path(options_.gameDir) / "app.json", device_);
   previous_ = CurrentSlot();
   CurrentSlot() = this;

@@ -34,7 +34,7 @@ struct DeviceProfile {
   int apiLevel = 30;              // Android "SDK_INT"
   int screenWidth = 1080;
   int screenHeight = 1920;
-  std::vector<Rect> cutouts;      // display cutouts in screen pixels
+  std::vector<Rect> cutouts;  // display cutouts in screen pixels
   std::string systemLanguage = "English";
   NetworkReachability network = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::string deviceId = "quarle-device-0001";
@@ -43,7 +43,7 @@ struct DeviceProfile {
   // `cutouts`. Unset: the same as `cutouts`. A device whose engine sees no cutout but whose
   // window does has `cutouts` empty and this set.
   std::optional<std::vector<Rect>> windowCutouts;
-  std::string testChannel = "quarle-test";    // what the game's activity answers to "GetChannel"
+  std::string testChannel = "quarle-test";      // what the game's activity answers to "GetChannel"
   std::map<std::string, std::string> metadata;  // the package manifest's <meta-data> values
 };
 

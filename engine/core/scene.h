@@ -3,10 +3,9 @@
 // that was not marked to survive scene loads.
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
 

@@ -16,7 +16,7 @@ class TemplateSource {
  public:
   TemplateSource() = default;
   TemplateSource(std::shared_ptr<GameObjectTemplate> asset) : asset_(std::move(asset)) {}  // NOLINT
-  TemplateSource(GameObject* object) : object_(object) {}                                // NOLINT
+  TemplateSource(GameObject* object) : object_(object) {}                                  // NOLINT
 
   // False when empty, or when the scene object it names was destroyed.
   bool valid() const { return asset_ != nullptr || object_.Get() != nullptr; }

@@ -24,14 +24,18 @@ struct Time {
 struct Input {
   // The escape key is the Android back key.
   static bool GetKeyDown(KeyCode key) { return Player::Current() && Player::Current()->GetKeyDown(key); }
-  static int touchCount() { return Player::Current() ? static_cast<int>(Player::Current()->touches().size()) : 0; }
+  static int touchCount() {
+    return Player::Current() ? static_cast<int>(Player::Current()->touches().size()) : 0;
+  }
   static Touch GetTouch(int i) { return Player::Current()->touches().at(static_cast<std::size_t>(i)); }
 };
 
 struct Screen {
   static int width() { return Player::Current() ? Player::Current()->device().screenWidth : 0; }
   static int height() { return Player::Current() ? Player::Current()->device().screenHeight : 0; }
-  static std::vector<Rect> cutouts() { return Player::Current() ? Player::Current()->device().cutouts : std::vector<Rect>{}; }
+  static std::vector<Rect> cutouts() {
+    return Player::Current() ? Player::Current()->device().cutouts : std::vector<Rect>{};
+  }
   static void SetSleepTimeout(int value) {
     if (Player::Current()) Player::Current()->sleepTimeout = value;
   }

@@ -1,7 +1,6 @@
 #include "engine/io/player_prefs.h"
 
 #include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/player.h"

@@ -2,10 +2,9 @@
 // The game's resource folder (<game>/Resources): text resources and object templates by
 // path without extension, as "ch" or "VersionCheck/VerCheckLang".
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace quarle::engine {
 

@@ -8,23 +8,13 @@
 #include "engine/core/document.h"
 #include "engine/core/game_object.h"
 #include "engine/io/file_io.h"
+#include "engine/text/trim.h"
 #include "engine/text/version.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 
 namespace quarle {
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string Trim(const std::string& s) {
-  const char* ws = " \t\r\n\v\f";
-  const auto b = s.find_first_not_of(ws);
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(ws) - b + 1);
-}
-
-}  // namespace
 
 void Main::Register() { engine::ComponentRegistry::Register<Main>("Main"); }
 
@@ -82,7 +72,7 @@ void Main::UpdatePersistentData() {
     try {
       auto text = engine::FileIO::ReadText(versionFile);
       if (!text) throw std::runtime_error("cannot read " + versionFile.string());
-      stored = engine::Version::Parse(Trim(*text));
+      stored = engine::Version::Parse(engine::Trim(*text));
     } catch (const std::exception& e) {
       CLog::Error({"Read version file failed!", e.what()});
       stored = engine::Version(0, 0);

@@ -1,8 +1,9 @@
+#include "assets/pool_mgr.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "assets/pool_mgr.h"
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"
 
@@ -41,7 +42,8 @@ TEST_F(PoolMgrTest, PoolGrowsPastItsInitialSizeAndWarnsOnceBeyondTheMaximum) {
   got.push_back(mgr->Get("coins"));
   got.push_back(mgr->Get("coins"));
   EXPECT_EQ(pool->poolSize, 6);
-  EXPECT_EQ(log.Lines(LogType::Warning), std::vector<std::string>{"No object available & cannot grow pool: coins"});
+  EXPECT_EQ(log.Lines(LogType::Warning),
+            std::vector<std::string>{"No object available & cannot grow pool: coins"});
   for (auto* go : got) {
     ASSERT_NE(go, nullptr);
     EXPECT_TRUE(go->activeSelf());
@@ -65,8 +67,9 @@ TEST_F(PoolMgrTest, ReleaseReturnsCopiesAndWrongNamesAreReported) {
   EXPECT_TRUE(stray->activeSelf()) << "left alone";
   EXPECT_EQ(stray->transform()->parent(), nullptr);
   EXPECT_EQ(log.Lines(LogType::Warning), std::vector<std::string>{"No pool available with name: nope"});
-  EXPECT_EQ(log.Lines(LogType::Error), (std::vector<std::string>{"Trying to add object to incorrect pool coins ",
-                                                                  "Invalid pool name specified: nope"}));
+  EXPECT_EQ(log.Lines(LogType::Error),
+            (std::vector<std::string>{"Trying to add object to incorrect pool coins ",
+                                      "Invalid pool name specified: nope"}));
 }
 
 TEST_F(PoolMgrTest, IdleCopiesDestroyedByOthersAreNotHandedOut) {
@@ -85,15 +88,17 @@ struct Bullet {
 TEST_F(PoolMgrTest, TypeKeyedPoolsNeverMakeElementsAndReportDoubleRelease) {
   EXPECT_EQ(mgr->Get<Bullet*>(), nullptr) << "no pool yet";
   int gets = 0, releases = 0;
-  ObjectPool<Bullet*>* pool = mgr->CreatePool<Bullet*>([&](Bullet*) { ++gets; }, [&](Bullet*) { ++releases; });
+  ObjectPool<Bullet*>* pool =
+      mgr->CreatePool<Bullet*>([&](Bullet*) { ++gets; }, [&](Bullet*) { ++releases; });
   EXPECT_EQ(mgr->GetPool<Bullet*>(), pool);
   EXPECT_EQ(PoolMgr::TypeKey(typeid(ObjectPool<Bullet*>)), "ObjectPool");
   EXPECT_THROW(pool->Get(), std::out_of_range);
   Bullet b{1};
   mgr->Release<Bullet*>(&b);
   mgr->Release<Bullet*>(&b);
-  EXPECT_EQ(log.Lines(LogType::Error),
-            std::vector<std::string>{"Internal error. Trying to destroy object that is already released to pool."});
+  EXPECT_EQ(
+      log.Lines(LogType::Error),
+      std::vector<std::string>{"Internal error. Trying to destroy object that is already released to pool."});
   EXPECT_EQ(pool->countInactive(), 2) << "pushed a second time all the same";
   EXPECT_EQ(mgr->Get<Bullet*>(), &b);
   EXPECT_EQ(gets, 1);

@@ -1,14 +1,14 @@
+#include "shell/file_utils.h"
+
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include <sys/statvfs.h>
-#include <zip.h>
-
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"
-#include "shell/file_utils.h"
 #include "tests/support/test_support.h"
 
 namespace quarle {
@@ -75,7 +75,8 @@ TEST_F(FileUtilsTest, CopyAndReplaceRemovesWhatTheSourceLacksAndCopyFilesOverwri
 
   engine::LogCapture log;
   FileUtils::CopyFiles(P("nowhere"), P("dst"));
-  EXPECT_EQ(log.Lines(engine::LogType::Error), std::vector<std::string>{"Directory not found: " + P("nowhere")});
+  EXPECT_EQ(log.Lines(engine::LogType::Error),
+            std::vector<std::string>{"Directory not found: " + P("nowhere")});
 }
 
 TEST_F(FileUtilsTest, MoveReplacesTheTargetAndIgnoresAMissingSource) {

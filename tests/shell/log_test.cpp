@@ -1,10 +1,11 @@
+#include "shell/log.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
 
 #include "engine/log/engine_log.h"
 #include "shell/clog.h"
-#include "shell/log.h"
 
 namespace quarle {
 namespace {
@@ -48,7 +49,8 @@ TEST_F(LogTest, LevelsDecideWhichLinesTheUtilityLoggerWrites) {
     Log::Debug({"d"});
     Log::Warn({"w"});
     Log::Error({"e"});
-    EXPECT_EQ(log.Lines(LogType::Info).size(), static_cast<std::size_t>(row.debug)) << static_cast<int>(row.level);
+    EXPECT_EQ(log.Lines(LogType::Info).size(), static_cast<std::size_t>(row.debug))
+        << static_cast<int>(row.level);
     EXPECT_EQ(log.Lines(LogType::Warning).size(), static_cast<std::size_t>(row.warn));
     EXPECT_EQ(log.Lines(LogType::Error).size(), static_cast<std::size_t>(row.error));
   }
@@ -65,7 +67,8 @@ TEST_F(LogTest, SwitchingTheFrameworkLoggerOffKeepsOnlyErrorsAndSystemLines) {
   CLog::Sys({"sys"});
   ASSERT_EQ(log.Entries().size(), 2u);
   EXPECT_EQ(log.Entries()[0].type, LogType::Error);
-  EXPECT_TRUE(std::regex_match(log.Entries()[1].text, std::regex("<color=#FF8000>\\[SYS:\\]" + kStamp + "sys</color>")))
+  EXPECT_TRUE(std::regex_match(log.Entries()[1].text,
+                               std::regex("<color=#FF8000>\\[SYS:\\]" + kStamp + "sys</color>")))
       << log.Entries()[1].text;
   CLog::SetIsShowLog(true);
   CLog::LogStackTrace("at A\nat B");

@@ -145,8 +145,9 @@ TEST_F(HierarchyTest, SceneLoadKeepsPersistentRootsOnly) {
 
 TEST_F(HierarchyTest, BrokenDocumentsFailWithTheReasonAndLeaveNothingBehind) {
   const std::size_t before = player.scene().roots().size();
-  EXPECT_THROW(BuildFromDocument(nlohmann::json::parse(R"({"name":"X","components":[{"type":"NoSuchType"}]})")),
-               std::runtime_error);
+  EXPECT_THROW(
+      BuildFromDocument(nlohmann::json::parse(R"({"name":"X","components":[{"type":"NoSuchType"}]})")),
+      std::runtime_error);
   EXPECT_THROW(player.scene().Load(nlohmann::json::parse(R"({"objects": 3})")), std::runtime_error);
   EXPECT_EQ(player.scene().roots().size(), before);
 }

@@ -99,7 +99,8 @@ TEST_F(LifecycleTest, DestroyImmediateOfALaterComponentDuringUpdateSkipsIt) {
   victim->AddComponent<Recorder>();
   killer->victim = victim;
   player.Step(0.1f);  // Start phase ran for both; the victim dies before its Update
-  EXPECT_EQ(Take(), (std::vector<std::string>{"v.Awake", "v.OnEnable", "v.Start", "v.OnDisable", "v.OnDestroy"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"v.Awake", "v.OnEnable", "v.Start", "v.OnDisable", "v.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, FocusAndQuitReachActiveComponentsOnly) {
@@ -113,7 +114,8 @@ TEST_F(LifecycleTest, FocusAndQuitReachActiveComponentsOnly) {
   player.SetFocus(true);
   player.Quit();
   player.Step(0.1f);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"on.Blur", "on.Focus", "on.Update", "on.LateUpdate", "on.Quit"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"on.Blur", "on.Focus", "on.Update", "on.LateUpdate", "on.Quit"}));
   EXPECT_TRUE(player.quitRequested());
 }
 

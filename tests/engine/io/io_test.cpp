@@ -68,7 +68,8 @@ TEST(ResourcesTest, TextsAndTemplatesByPathStayInsideTheFolder) {
   TempDir game;
   game.Write("Resources/ch.txt", "Taptap\n");
   game.Write("Resources/VersionCheck/VerCheckLang.json", "{\"a\":1}");
-  game.Write("Resources/VersionCheck/VersionCheckUI.json", R"({"name":"VersionCheckUI","children":[{"name":"Bar"}]})");
+  game.Write("Resources/VersionCheck/VersionCheckUI.json",
+             R"({"name":"VersionCheckUI","children":[{"name":"Bar"}]})");
   game.Write("secret.txt", "outside");
   Player player({.gameDir = game.Str(), .dataDir = ""});
   EXPECT_EQ(Resources::LoadText("ch"), "Taptap\n");

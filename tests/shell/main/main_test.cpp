@@ -1,3 +1,5 @@
+#include "shell/main/main.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include "engine/log/engine_log.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
-#include "shell/main/main.h"
 #include "tests/support/test_support.h"
 
 namespace quarle {
@@ -89,7 +90,8 @@ TEST_F(UpgradeResetTest, StartupLineNamesReleaseFlagAndServerAndTheObjectSurvive
   engine::Player player({.gameDir = game.Str(), .dataDir = data.Str()});
   engine::BuildFromDocument(nlohmann::json::parse(R"({"name":"Main","components":[{"type":"Main"}]})"));
   EXPECT_TRUE(log.Contains("<color=#FF8000>[SYS:]"));
-  EXPECT_TRUE(log.Contains("]: 是否为发布版:True   反射调用未绑定方法:True HTTPServer:http://127.0.0.1:8090/</color>"));
+  EXPECT_TRUE(log.Contains(
+      "]: 是否为发布版:True   反射调用未绑定方法:True HTTPServer:http://127.0.0.1:8090/</color>"));
   EXPECT_TRUE(AppSetting::IsRelease) << "a player build is a release";
   EXPECT_TRUE(AssetBundleManager::LoadAssetFromAssetBundle()) << "player builds load from bundles";
   ASSERT_NE(Main::I, nullptr);
