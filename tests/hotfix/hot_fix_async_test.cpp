@@ -3,8 +3,6 @@
 
 #include <memory>
 
-#include "assets/ui_mgr.h"
-#include "engine/ui/canvas.h"
 #include "hotfix/hot_fix_tasks.h"
 #include "shell/mgr.h"
 #include "tasks/tasks.h"
@@ -15,17 +13,8 @@ namespace {
 
 using engine::ClrValue;
 using engine::GameObject;
-using engine::TransformKind;
 
 const char* kCases = "HotFix_Quarle.AsyncCases";
-
-// What the UI root loads: a copy made a frame after the request, as a bundle read would be.
-CTask<GameObject*> TemplateCopy(std::string /*assetBundleName*/, std::string assetName) {
-  co_await RoutineBase::WaitForNextFrame();
-  GameObject* copy = GameObject::Create(assetName + "(Clone)", nullptr, TransformKind::Rect);
-  if (assetName == "UIRoot") GameObject::Create("UIMain", copy->transform(), TransformKind::Rect);
-  co_return copy;
-}
 
 struct RootWatch {
   int stops = 0;
@@ -55,13 +44,7 @@ class AsyncCTask : public HotFixTest, public ::testing::WithParamInterface<engin
     setup.execution = GetParam();
     if (!Prepare(setup)) GTEST_SKIP() << "the runtime already runs with other options";
     ASSERT_EQ(Initialize(), "");
-    GameObject::Create("UICanvas", nullptr, TransformKind::Rect)->AddComponent<engine::Canvas>();
-    Mgr::UI = UIMgr::Create();
-    Mgr::UI->templates.load = &TemplateCopy;
-    Mgr::UI->templates.release = [](const std::string&) {};
-    Mgr::UI->Initialize();
-    Watch(Mgr::UI->InitializeUIRoot());
-    ASSERT_TRUE(StepUntil([&] { return watch->ended(); }));
+    CreateUIRoot();
   }
 
   void Watch(CTask<void> task) {

@@ -9,6 +9,7 @@
 #include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
 #include "assets/pool_mgr.h"
+#include "assets/ui_mgr.h"
 #include "engine/bundle/asset_bundle.h"
 #include "engine/bundle/asset_bundle_manifest.h"
 #include "engine/bundle/bundle_worker.h"
@@ -18,6 +19,7 @@
 #include "engine/io/file_io.h"
 #include "engine/io/player_prefs.h"
 #include "engine/net/web_request_system.h"
+#include "engine/ui/canvas.h"
 #include "hotfix/hot_fix_tasks.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
@@ -37,6 +39,13 @@ void Pack(const std::filesystem::path& folder, const std::string& bundle, const 
   const std::vector<std::uint8_t> packed = writer.Write();
   engine::FileIO::WriteAtomic(folder / bundle, packed);
   manifest.push_back({bundle, engine::Md5::ToHex(engine::Md5::Of(packed)), {}});
+}
+
+CTask<engine::GameObject*> TemplateCopy(std::string /*assetBundleName*/, std::string assetName) {
+  co_await RoutineBase::WaitForNextFrame();
+  auto* copy = engine::GameObject::Create(assetName + "(Clone)", nullptr, engine::TransformKind::Rect);
+  if (assetName == "UIRoot") engine::GameObject::Create("UIMain", copy->transform(), engine::TransformKind::Rect);
+  co_return copy;
 }
 
 }  // namespace
@@ -102,7 +111,10 @@ bool HotFixTest::Prepare(const HostSetup& setup) {
   AppSetting::channel =
       std::make_shared<GameChannel>(setup.production ? GameChannel::Taptap() : GameChannel::TaptapTest001());
   const std::filesystem::path dll =
-      (setup.variant.empty() ? HotFixFixtureDir() : HotFixFixtureDir() / setup.variant) / kDll;
+      !setup.assembly.empty() ? setup.assembly
+                              : (setup.variant.empty() ? HotFixFixtureDir() : HotFixFixtureDir() / setup.variant) / kDll;
+  symbols_ = dll.string() + ".mdb";
+  if (!std::filesystem::exists(symbols_)) symbols_ = HotFixFixtureDir() / "HotFix_Quarle.dll.mdb";
   if (setup.source == AssemblySource::DevelopmentFolder) {
     PlaceInDevelopmentFolder(setup, dll);
     return true;
@@ -118,7 +130,7 @@ void HotFixTest::PlaceInDevelopmentFolder(const HostSetup& setup, const std::fil
   std::filesystem::create_directories(work.Path() / "bin");
   std::filesystem::current_path(work.Path() / "bin");
   if (setup.withAssembly) std::filesystem::copy_file(dll, ilrDir / kDll);
-  const std::filesystem::path mdb = HotFixFixtureDir() / "HotFix_Quarle.dll.mdb";
+  const std::filesystem::path& mdb = symbols_;
   if (setup.symbols == HostSetup::Symbols::Pdb) std::filesystem::copy_file(mdb, ilrDir / "HotFix_Quarle.pdb");
   if (setup.symbols == HostSetup::Symbols::Mdb) std::filesystem::copy_file(mdb, ilrDir / "HotFix_Quarle.dll.mdb");
 }
@@ -134,7 +146,7 @@ bool HotFixTest::PlaceInBundles(const HostSetup& setup, const std::filesystem::p
        bytes, manifest);
   if (setup.symbols != HostSetup::Symbols::None) {
     Pack(bundles.Path(), "data/hotfix/hotfix_quarle_pdb.bytes.brund3d", "HotFix_Quarle_pdb",
-         ReadFixture(HotFixFixtureDir() / "HotFix_Quarle.dll.mdb"), manifest);
+         ReadFixture(symbols_), manifest);
   }
   engine::BundleWriter writer("Android");
   const std::string json = engine::AssetBundleManifest::ToJson(manifest);
@@ -156,6 +168,22 @@ bool HotFixTest::PlaceInBundles(const HostSetup& setup, const std::filesystem::p
   EXPECT_TRUE(StepUntil([&] { return ready || !error.empty(); })) << "the asset front did not start";
   EXPECT_EQ(error, "");
   return true;
+}
+
+void HotFixTest::CreateUIRoot() {
+  engine::GameObject::Create("UICanvas", nullptr, engine::TransformKind::Rect)->AddComponent<engine::Canvas>();
+  Mgr::UI = UIMgr::Create();
+  Mgr::UI->templates.load = &TemplateCopy;
+  Mgr::UI->templates.release = [](const std::string&) {};
+  Mgr::UI->Initialize();
+  bool ready = false;
+  std::string error;
+  Mgr::Task->Run(Mgr::UI->InitializeUIRoot(), [&](std::exception_ptr e) {
+    if (e) error = ErrorOf(e);
+    ready = !e;
+  });
+  EXPECT_TRUE(StepUntil([&] { return ready || !error.empty(); }, 5)) << "the UI root did not load";
+  EXPECT_EQ(error, "");
 }
 
 bool HotFixTest::Load(const HostSetup& setup) {

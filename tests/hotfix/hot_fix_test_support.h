@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ namespace quarle::testing {
 
 enum class AssemblySource { DevelopmentFolder, Bundle };
 const char* SourceName(AssemblySource source);
+inline void PrintTo(AssemblySource source, std::ostream* out) { *out << SourceName(source); }
 
 // <build>/tests/fixtures/hotfix: HotFix_Quarle.dll(.mdb), nomain/, noupdate/.
 std::filesystem::path HotFixFixtureDir();
@@ -37,6 +39,7 @@ struct HostSetup {
   AssemblySource source = AssemblySource::DevelopmentFolder;
   bool production = true;
   std::string variant;  // "" (the full fixture), "nomain", "noupdate"
+  std::filesystem::path assembly;  // another assembly instead of the fixture (its .mdb beside it)
   // Development folder: the symbols as "HotFix_Quarle.pdb" (as the host looks first), as the
   // ".dll.mdb" mcs writes, or none; bundles: packed or not.
   enum class Symbols { Pdb, Mdb, None } symbols = Symbols::Pdb;
@@ -60,6 +63,11 @@ class HotFixTest : public ::testing::Test {
   // finished, else the text of the error that ended it.
   std::string Initialize();
 
+  // Mgr.UI over a "UICanvas" object, its root with the layer node "UIMain" and every screen
+  // made from templates that arrive a frame after they are asked for (copies named
+  // "<asset>(Clone)"), as bundle reads would.
+  void CreateUIRoot();
+
   // One frame, after the file and bundle I/O started so far is ready to be delivered.
   void Frame(float dt = kFrame);
   bool StepUntil(const std::function<bool()>& done, int budget = 120, float dt = kFrame);
@@ -82,6 +90,7 @@ class HotFixTest : public ::testing::Test {
   bool PlaceInBundles(const HostSetup& setup, const std::filesystem::path& dll);
 
   std::filesystem::path savedCwd_;
+  std::filesystem::path symbols_;
 };
 
 }  // namespace quarle::testing

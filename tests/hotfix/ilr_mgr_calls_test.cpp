@@ -38,6 +38,8 @@ struct Callback {
   const char* received;  // what the callback class saw afterwards
   const char* errorLine;  // the one error line, or "" for none at all
 };
+inline void PrintTo(const Callback& c, std::ostream* out) { *out << c.name; }
+
 
 class Callbacks : public Calls, public ::testing::WithParamInterface<Callback> {};
 

@@ -100,6 +100,8 @@ struct FailedLoad {
   const char* error;      // a part of the error that ends Initialize
   const char* logged;     // a part of an error line written on the way, or ""
 };
+inline void PrintTo(const FailedLoad& c, std::ostream* out) { *out << c.name; }
+
 
 class FailedLoads : public HotFixTest, public ::testing::WithParamInterface<FailedLoad> {};
 
@@ -149,6 +151,8 @@ struct SymbolFile {
   HostSetup::Symbols symbols;
   bool loaded;
 };
+inline void PrintTo(const SymbolFile& c, std::ostream* out) { *out << c.name; }
+
 
 class SymbolFiles : public HotFixTest, public ::testing::WithParamInterface<SymbolFile> {};
 
