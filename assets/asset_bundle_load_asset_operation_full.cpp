@@ -14,7 +14,8 @@ bool AssetBundleLoadAssetOperationFull::Update() {
   // An error ends the operation for good: the bundle never loads, and polling it every
   // frame would only keep a dead operation in the loader's list.
   if (!m_DownloadingError.empty()) return false;
-  std::shared_ptr<LoadedAssetBundle> bundle = AssetBundleManager::GetLoadedAssetBundle(m_AssetBundleName, m_DownloadingError);
+  std::shared_ptr<LoadedAssetBundle> bundle =
+      AssetBundleManager::GetLoadedAssetBundle(m_AssetBundleName, m_DownloadingError);
   if (bundle != nullptr) {
     m_Request = bundle->m_AssetBundle->LoadAssetAsync(m_AssetName, m_Type);
     return false;
@@ -31,7 +32,9 @@ bool AssetBundleLoadAssetOperationFull::IsDone() {
   return false;
 }
 
-float AssetBundleLoadAssetOperationFull::Progress() { return m_Request != nullptr ? m_Request->progress() : 0.0f; }
+float AssetBundleLoadAssetOperationFull::Progress() {
+  return m_Request != nullptr ? m_Request->progress() : 0.0f;
+}
 
 bool AssetBundleLoadManifestOperation::Update() {
   AssetBundleLoadAssetOperationFull::Update();

@@ -6,7 +6,8 @@
 namespace quarle {
 
 AssetBundleLoadOperationFull::AssetBundleLoadOperationFull(std::string bundleName)
-    : m_AssetBundleName(std::move(bundleName)), www(AssetBundleManager::GetAssetBundleWWW(m_AssetBundleName)) {}
+    : m_AssetBundleName(std::move(bundleName)),
+      www(AssetBundleManager::GetAssetBundleWWW(m_AssetBundleName)) {}
 
 bool AssetBundleLoadOperationFull::Update() {
   bundle = AssetBundleManager::GetLoadedAssetBundle(m_AssetBundleName, m_DownloadingError);

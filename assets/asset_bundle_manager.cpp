@@ -26,7 +26,8 @@ bool Holds(const Map& map, const std::string& key) {
 std::shared_ptr<engine::Asset> ResolveDocumentAsset(const nlohmann::json& ref) {
   if (!ref.is_object() || !ref.contains("asset") || !ref.contains("bundle")) return nullptr;
   auto loaded = AssetBundleManager::m_LoadedAssetBundles.find(ref["bundle"].get<std::string>());
-  if (loaded == AssetBundleManager::m_LoadedAssetBundles.end() || !loaded->second->m_AssetBundle) return nullptr;
+  if (loaded == AssetBundleManager::m_LoadedAssetBundles.end() || !loaded->second->m_AssetBundle)
+    return nullptr;
   engine::AssetType type = engine::AssetType::Object;
   if (ref.contains("type")) type = engine::ParseAssetType(ref["type"].get<std::string>()).value_or(type);
   return loaded->second->m_AssetBundle->LoadAsset(ref["asset"].get<std::string>(), type);
@@ -47,15 +48,15 @@ std::shared_ptr<AssetBundleLoadManifestOperation> AssetBundleManager::Initialize
   if (!loadAssetFromAssetBundle) return nullptr;
 
   LoadAssetBundle(manifestAssetBundleName, true);
-  auto operation = std::make_shared<AssetBundleLoadManifestOperation>(
-      manifestAssetBundleName, engine::AssetBundleManifest::kAssetName, engine::AssetType::AssetBundleManifest);
+  auto operation = std::make_shared<AssetBundleLoadManifestOperation>(manifestAssetBundleName,
+                                                                      engine::AssetBundleManifest::kAssetName,
+                                                                      engine::AssetType::AssetBundleManifest);
   m_InProgressOperations.push_back(operation);
   return operation;
 }
 
-std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::LoadAssetAsync(const std::string& assetBundleName,
-                                                                                  const std::string& assetName,
-                                                                                  engine::AssetType type) {
+std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::LoadAssetAsync(
+    const std::string& assetBundleName, const std::string& assetName, engine::AssetType type) {
   LoadAssetBundle(assetBundleName, false);
   auto operation = std::make_shared<AssetBundleLoadAssetOperationFull>(assetBundleName, assetName, type);
   // Without a manifest the bundle was not requested and never will be: the operation ends
@@ -65,7 +66,8 @@ std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::LoadAssetAsyn
   return operation;
 }
 
-void AssetBundleManager::LoadAssetBundle(const std::string& assetBundleName, bool isLoadingAssetBundleManifest) {
+void AssetBundleManager::LoadAssetBundle(const std::string& assetBundleName,
+                                         bool isLoadingAssetBundleManifest) {
   if (!isLoadingAssetBundleManifest && m_AssetBundleManifest == nullptr) {
     engine::EngineLog::Error(kNoManifestError);
     return;
@@ -114,8 +116,9 @@ bool AssetBundleManager::LoadAssetBundleInternal(const std::string& assetBundleN
   } else {
     loadedAssetBundles.push_back(assetBundleName);
     // The hash lets the player's bundle cache serve an unchanged bundle without a download.
-    const std::string hash =
-        m_AssetBundleManifest != nullptr ? m_AssetBundleManifest->GetAssetBundleHash(assetBundleName) : std::string();
+    const std::string hash = m_AssetBundleManifest != nullptr
+                                 ? m_AssetBundleManifest->GetAssetBundleHash(assetBundleName)
+                                 : std::string();
     request = engine::AssetBundleWebRequest::Get(url, hash);
   }
   request->Send();
@@ -132,13 +135,14 @@ void AssetBundleManager::LoadDependencies(const std::string& assetBundleName) {
   std::vector<std::string> dependencies = m_AssetBundleManifest->GetAllDependencies(assetBundleName);
   if (dependencies.empty()) return;
   auto [recorded, added] = m_Dependencies.emplace(assetBundleName, std::move(dependencies));
-  if (!added) throw std::logic_error("An item with the same key has already been added. Key: " + assetBundleName);
+  if (!added)
+    throw std::logic_error("An item with the same key has already been added. Key: " + assetBundleName);
   const std::vector<std::string> names = recorded->second;
   for (const std::string& dependency : names) LoadAssetBundleInternal(dependency, false);
 }
 
-std::shared_ptr<LoadedAssetBundle> AssetBundleManager::GetLoadedAssetBundle(const std::string& assetBundleName,
-                                                                          std::string& error) {
+std::shared_ptr<LoadedAssetBundle> AssetBundleManager::GetLoadedAssetBundle(
+    const std::string& assetBundleName, std::string& error) {
   error.clear();
   if (auto failed = m_DownloadingErrors.find(assetBundleName); failed != m_DownloadingErrors.end()) {
     error = failed->second;
@@ -178,8 +182,8 @@ void AssetBundleManager::FinishDownloads() {
     if (request->result() == engine::WebRequestResult::Success) {
       bundle = request->assetBundle();
     } else {
-      CLog::Error({"Get AssetBundle failed: ", engine::WebRequestResultName(request->result()), request->error(),
-                   request->url()});
+      CLog::Error({"Get AssetBundle failed: ", engine::WebRequestResultName(request->result()),
+                   request->error(), request->url()});
     }
     if (bundle == nullptr) {
       m_DownloadingErrors.emplace(name, name + " is not a valid asset bundle.");

@@ -38,7 +38,8 @@ class AssetBundleManager : public engine::ComponentOf<AssetBundleManager> {
   // Creates the "AssetBundleManager" object (kept across scene loads) and, when bundles are
   // in use, starts loading the manifest of the platform folder; nullptr otherwise.
   static std::shared_ptr<AssetBundleLoadManifestOperation> Initialize();
-  static std::shared_ptr<AssetBundleLoadManifestOperation> Initialize(const std::string& manifestAssetBundleName);
+  static std::shared_ptr<AssetBundleLoadManifestOperation> Initialize(
+      const std::string& manifestAssetBundleName);
 
   // The one loading entry: loads the bundle with its dependencies (counting a reference)
   // and reads the asset. Never nullptr.
@@ -50,7 +51,8 @@ class AssetBundleManager : public engine::ComponentOf<AssetBundleManager> {
   static std::shared_ptr<LoadedAssetBundle> GetLoadedAssetBundle(const std::string& assetBundleName,
                                                                  std::string& error);
 
-  static void UnloadAssetBundle(const std::string& assetBundleName, bool isForce, bool unloadArg, bool isAutoSub);
+  static void UnloadAssetBundle(const std::string& assetBundleName, bool isForce, bool unloadArg,
+                                bool isAutoSub);
   // Gives back `count` references and unloads the bundle `time` seconds later (checked every
   // UnloadCheckInterval) unless it is asked for again.
   static void UnloadDelay(const std::string& assetBundleName, std::int32_t time, std::int32_t count);
@@ -118,8 +120,8 @@ class AssetBundleManager : public engine::ComponentOf<AssetBundleManager> {
   static bool LoadAssetBundleInternal(const std::string& assetBundleName, bool isLoadingAssetBundleManifest);
   static void LoadDependencies(const std::string& assetBundleName);
   // `isDen` has no effect; kept for the game code's calls.
-  static void UnloadAssetBundleInternal(const std::string& assetBundleName, bool isForce, bool unloadArg, bool isDen,
-                                        bool isAutoSub);
+  static void UnloadAssetBundleInternal(const std::string& assetBundleName, bool isForce, bool unloadArg,
+                                        bool isDen, bool isAutoSub);
   static void UnloadDependencies(const std::string& assetBundleName, bool isForce, bool unloadArg);
   static std::string GetAbName(const std::string& assetBundleName) { return assetBundleName; }
 

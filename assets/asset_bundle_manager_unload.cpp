@@ -15,8 +15,8 @@ void AssetBundleManager::UnloadAssetBundle(const std::string& assetBundleName, b
   UnloadDependencies(assetBundleName, isForce, unloadArg);
 }
 
-void AssetBundleManager::UnloadAssetBundleInternal(const std::string& assetBundleName, bool isForce, bool unloadArg,
-                                                   bool /*isDen*/, bool isAutoSub) {
+void AssetBundleManager::UnloadAssetBundleInternal(const std::string& assetBundleName, bool isForce,
+                                                   bool unloadArg, bool /*isDen*/, bool isAutoSub) {
   auto loaded = m_LoadedAssetBundles.find(assetBundleName);
   if (loaded == m_LoadedAssetBundles.end()) return;
   std::shared_ptr<LoadedAssetBundle> bundle = loaded->second;
@@ -30,7 +30,8 @@ void AssetBundleManager::UnloadAssetBundleInternal(const std::string& assetBundl
   m_RemoveAssetBundles.erase(assetBundleName);
 }
 
-void AssetBundleManager::UnloadDependencies(const std::string& assetBundleName, bool isForce, bool unloadArg) {
+void AssetBundleManager::UnloadDependencies(const std::string& assetBundleName, bool isForce,
+                                            bool unloadArg) {
   auto recorded = m_Dependencies.find(assetBundleName);
   if (recorded == m_Dependencies.end()) return;
   // Taken out first: the record is forgotten even when the bundle itself stays loaded.
@@ -45,7 +46,8 @@ void AssetBundleManager::SubReferencedCount(const std::string& assetBundleName) 
   if (loaded != m_LoadedAssetBundles.end()) --loaded->second->m_ReferencedCount;
 }
 
-void AssetBundleManager::UnloadDelay(const std::string& assetBundleName, std::int32_t time, std::int32_t count) {
+void AssetBundleManager::UnloadDelay(const std::string& assetBundleName, std::int32_t time,
+                                     std::int32_t count) {
   std::shared_ptr<LoadedAssetBundle> bundle;
   if (auto candidate = m_RemoveAssetBundles.find(assetBundleName); candidate != m_RemoveAssetBundles.end()) {
     bundle = candidate->second;

@@ -20,13 +20,15 @@ CTask<void> AssetbundleMgr::Initialize() {
 
   // Until the manifest is set, or its load has ended without one (a failed bundle, or a
   // bundle without the manifest asset): that would otherwise be waited for for ever.
-  auto ended = [request] {
-    if (!request->m_DownloadingError.empty()) return true;
+  // The condition is a named local: g++ 12 destroys a capturing lambda twice when it is a
+  // temporary argument of a coroutine call inside co_await.
+  auto loadedOrEnded = [request] {
+    if (AssetBundleManager::m_AssetBundleManifest != nullptr || !request->m_DownloadingError.empty())
+      return true;
     const auto& read = request->m_Request;
     return read != nullptr && read->isDone() && read->GetAsset<engine::AssetBundleManifest>() == nullptr;
   };
-  co_await RoutineBase::WaitUntil(
-      [ended] { return AssetBundleManager::m_AssetBundleManifest != nullptr || ended(); });
+  co_await RoutineBase::WaitUntil(loadedOrEnded);
   if (AssetBundleManager::m_AssetBundleManifest != nullptr) co_return;
 
   CLog::Error({"加载资源失败:" + request->m_AssetBundleName + "  AssName:" + request->m_AssetName});
@@ -35,20 +37,23 @@ CTask<void> AssetbundleMgr::Initialize() {
 }
 
 CTask<std::shared_ptr<engine::Asset>> AssetbundleMgr::LoadAssetFromBundle(std::string bundleName,
-                                                                         std::string assetName,
-                                                                         engine::AssetType type, bool /*isWait*/) {
+                                                                          std::string assetName,
+                                                                          engine::AssetType type,
+                                                                          bool /*isWait*/) {
   // A bundle waiting for its delayed unload stays loaded.
   AssetBundleManager::RemoveUnloadDelay(bundleName);
   std::shared_ptr<AssetBundleLoadAssetOperation> request =
       AssetBundleManager::LoadAssetAsync(bundleName, assetName, type);
   if (request == nullptr) co_return nullptr;
-  co_await RoutineBase::WaitUntil([request] { return request->IsDone(); });
+  auto done = [request] { return request->IsDone(); };  // named: see Initialize
+  co_await RoutineBase::WaitUntil(done);
   std::shared_ptr<engine::Asset> asset = request->GetAssetObject();
   if (asset == nullptr) CLog::Error({"加载资源失败:" + bundleName + "  AssName:" + assetName});
   co_return asset;
 }
 
-CTask<std::shared_ptr<engine::Asset>> AssetbundleMgr::LoadAsset(std::string assetBundleName, std::string assetName,
+CTask<std::shared_ptr<engine::Asset>> AssetbundleMgr::LoadAsset(std::string assetBundleName,
+                                                                std::string assetName,
                                                                 engine::AssetType type) {
   return LoadAssetFromBundle(BundleNames::ForAsset(assetBundleName), std::move(assetName), type);
 }
@@ -80,12 +85,13 @@ CTask<void> AssetbundleMgr::LoadScene(std::string /*sceneName*/, bool /*isAdditi
 }
 
 CTask<std::shared_ptr<engine::SpriteAtlas>> AssetbundleMgr::LoadSpriteAtlas(std::string /*assetBundleName*/,
-                                                                             bool /*unloadAssetBundle*/) {
+                                                                            bool /*unloadAssetBundle*/) {
   throw std::runtime_error("不再使用，请使用 LoadHelper.LoadSpriteAtlas(...) 替找。");
   co_return nullptr;
 }
 
-void AssetbundleMgr::UnloadTemplateAssetBundle(const std::string& assetBundleName, bool isForce, bool unloadAssets) {
+void AssetbundleMgr::UnloadTemplateAssetBundle(const std::string& assetBundleName, bool isForce,
+                                               bool unloadAssets) {
   UnloadAssetBundle(assetBundleName + ".template", isForce, unloadAssets);
 }
 

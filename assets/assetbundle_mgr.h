@@ -46,15 +46,18 @@ class AssetbundleMgr : public BaseMgr<AssetbundleMgr> {
   CTask<std::shared_ptr<engine::Texture2D>> LoadTexture(std::string assetBundleName);
   // Removed loads: both fail at once.
   CTask<void> LoadScene(std::string sceneName, bool isAdditive, std::function<void(float)> cbProgress);
-  CTask<std::shared_ptr<engine::SpriteAtlas>> LoadSpriteAtlas(std::string assetBundleName, bool unloadAssetBundle);
+  CTask<std::shared_ptr<engine::SpriteAtlas>> LoadSpriteAtlas(std::string assetBundleName,
+                                                              bool unloadAssetBundle);
 
   void UnloadTemplateAssetBundle(const std::string& assetBundleName, bool isForce, bool unloadAssets);
   void UnloadAssetBundle(const std::string& assetBundleName, bool isForce, bool unloadAssets);
   void UnloadDelay(const std::string& assetBundleName, std::int32_t delay, std::int32_t count);
 
   // The internal load by bundle name (the name is used as given). `isWait` has no effect.
-  static CTask<std::shared_ptr<engine::Asset>> LoadAssetFromBundle(std::string bundleName, std::string assetName,
-                                                                   engine::AssetType type, bool isWait = true);
+  static CTask<std::shared_ptr<engine::Asset>> LoadAssetFromBundle(std::string bundleName,
+                                                                   std::string assetName,
+                                                                   engine::AssetType type,
+                                                                   bool isWait = true);
 };
 
 template <typename T>

@@ -28,7 +28,8 @@ void AtlasLoader::RequestAtlas(const std::string& tag, engine::SpriteAtlasManage
 
 CTask<void> AtlasLoader::LoadAtlas(std::string tag, engine::SpriteAtlasManager::AtlasCallback callback) {
   const std::string name = AppSetting::UIAtlasDir + tag + ".spriteatlas";
-  std::shared_ptr<engine::SpriteAtlas> atlas = co_await Mgr::Assetbundle->LoadAsset<engine::SpriteAtlas>(name, tag);
+  std::shared_ptr<engine::SpriteAtlas> atlas =
+      co_await Mgr::Assetbundle->LoadAsset<engine::SpriteAtlas>(name, tag);
   if (callback) callback(atlas);
   // The load counted a reference nobody will give back: the atlas's sprites are bound, the
   // bundle stays loaded and its count is as this request found it.

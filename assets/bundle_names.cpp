@@ -69,7 +69,8 @@ std::string BundleNames::ToLower(std::string_view text) {
       out += text[i++];
       continue;
     }
-    if (locale != static_cast<locale_t>(nullptr)) cp = static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), locale));
+    if (locale != static_cast<locale_t>(nullptr))
+      cp = static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), locale));
     Encode(cp, out);
   }
   return out;

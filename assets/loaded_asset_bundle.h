@@ -11,7 +11,8 @@ namespace quarle {
 
 class LoadedAssetBundle {
  public:
-  explicit LoadedAssetBundle(std::shared_ptr<engine::AssetBundle> assetBundle, std::int32_t referencedCount = 1)
+  explicit LoadedAssetBundle(std::shared_ptr<engine::AssetBundle> assetBundle,
+                             std::int32_t referencedCount = 1)
       : m_AssetBundle(std::move(assetBundle)), m_ReferencedCount(referencedCount) {}
 
   std::shared_ptr<engine::AssetBundle> m_AssetBundle;

@@ -22,7 +22,9 @@ struct Utility {
   // The player simulates the Android edition's device, in development mode too.
   static RuntimePlatform RunningPlatform() { return RuntimePlatform::Android; }
   // "Android" on this player.
-  static std::optional<std::string> GetPlatformName() { return GetPlatformForAssetBundles(RunningPlatform()); }
+  static std::optional<std::string> GetPlatformName() {
+    return GetPlatformForAssetBundles(RunningPlatform());
+  }
   // "OSX", "Windows", "iOS", "Android", "WebGL" for the five players; none otherwise (the
   // editors included).
   static std::optional<std::string> GetPlatformForAssetBundles(RuntimePlatform platform);

@@ -27,7 +27,8 @@ class LoaderTest : public BundleLoaderTest {
           {"data/hotfix/hotfix_quarle.bytes.brund3d", {Text("HotFix_Quarle", "MZ\x90")}, {}}});
     InitializeFront();
   }
-  std::shared_ptr<Outcome<std::shared_ptr<TextAsset>>> LoadText(const std::string& path, const std::string& asset) {
+  std::shared_ptr<Outcome<std::shared_ptr<TextAsset>>> LoadText(const std::string& path,
+                                                                const std::string& asset) {
     return Run([&] { return front->LoadAsset<TextAsset>(path, asset); });
   }
 };
@@ -43,7 +44,8 @@ TEST_F(LoaderTest, TwoLoadsInOneFrameShareOneDownloadAndCountTwice) {
   EXPECT_EQ(*first->value, *second->value) << "one bundle, one asset object";
   EXPECT_EQ(Count(kFont), 2);
   EXPECT_TRUE(AssetBundleManager::m_WaitDownloadingNum.empty());
-  EXPECT_EQ(AssetBundleManager::loadedAssetBundles, std::vector<std::string>{kFont}) << "one download started";
+  EXPECT_EQ(AssetBundleManager::loadedAssetBundles, std::vector<std::string>{kFont})
+      << "one download started";
   EXPECT_TRUE(AssetBundleManager::m_InProgressOperations.empty());
 }
 
@@ -66,7 +68,8 @@ TEST_F(LoaderTest, ABundleIsServedOnlyTogetherWithAllItsDependencies) {
   auto again = Run([&] { return front->LoadTemplate("UI/Screen", "Screen"); });
   EXPECT_EQ(Count(kScreen), 2);
   EXPECT_EQ(Count(kAtlas), 1) << "a dependency still loaded is not counted again";
-  EXPECT_EQ(AssetBundleManager::GetAssetBundleWWW(kFont) != nullptr, true) << "the missing one is requested again";
+  EXPECT_EQ(AssetBundleManager::GetAssetBundleWWW(kFont) != nullptr, true)
+      << "the missing one is requested again";
   ASSERT_TRUE(StepUntil([&] { return again->ended(); }));
   EXPECT_TRUE(again->done) << again->error;
   EXPECT_EQ(Count(kFont), 1);

@@ -39,7 +39,8 @@ class FrontTest : public BundleLoaderTest {
 TEST_F(FrontTest, ATemplateIsCopiedOneFrameAfterItWasReadAndKeepsItsBundleCounted) {
   const std::string bundle = "ui/uiroot.template.brund3d";
   auto copy = Run([&] { return front->LoadTemplate("UI/UIRoot", "UIRoot"); });
-  auto plain = Run([&] { return front->LoadAsset<engine::GameObjectTemplate>("UI/UIRoot.template", "UIRoot"); });
+  auto plain =
+      Run([&] { return front->LoadAsset<engine::GameObjectTemplate>("UI/UIRoot.template", "UIRoot"); });
   ASSERT_TRUE(StepUntil([&] { return plain->ended(); }));
   ASSERT_TRUE(plain->value && *plain->value);
   EXPECT_FALSE(copy->ended()) << "the copy waits one more frame";
@@ -63,8 +64,12 @@ TEST_F(FrontTest, ATemplateIsCopiedOneFrameAfterItWasReadAndKeepsItsBundleCounte
 }
 
 TEST_F(FrontTest, TheHotFixAssemblyLoadsAsATextAssetWithItsBytes) {
-  auto typed = Run([&] { return front->LoadAsset<engine::TextAsset>("Data/HotFix/HotFix_Quarle.bytes", "HotFix_Quarle"); });
-  auto byType = Run([&] { return front->LoadAsset("Data/HotFix/HotFix_Quarle.bytes", "HotFix_Quarle", AssetType::TextAsset); });
+  auto typed = Run([&] {
+    return front->LoadAsset<engine::TextAsset>("Data/HotFix/HotFix_Quarle.bytes", "HotFix_Quarle");
+  });
+  auto byType = Run([&] {
+    return front->LoadAsset("Data/HotFix/HotFix_Quarle.bytes", "HotFix_Quarle", AssetType::TextAsset);
+  });
   ASSERT_TRUE(StepUntil([&] { return typed->ended() && byType->ended(); }));
   ASSERT_TRUE(typed->value && *typed->value);
   EXPECT_EQ((*typed->value)->text(), kAssembly);
@@ -86,13 +91,17 @@ TEST_F(FrontTest, MaterialsAndTexturesLoadFromTheirFoldersByTheLastPathElement) 
 }
 
 TEST_F(FrontTest, ASuffixGivenByTheCallerIsDoubledOnLoadButNotOnUnload) {
-  auto load = Run([&] { return front->LoadAsset<engine::TextAsset>("Data/HotFix/HotFix_Quarle.bytes.brund3d", "HotFix_Quarle"); });
+  auto load = Run([&] {
+    return front->LoadAsset<engine::TextAsset>("Data/HotFix/HotFix_Quarle.bytes.brund3d", "HotFix_Quarle");
+  });
   EXPECT_EQ(AssetBundleManager::loadedAssetBundles,
             std::vector<std::string>{"data/hotfix/hotfix_quarle.bytes.brund3d.brund3d"});
   ASSERT_TRUE(StepUntil([&] { return load->ended(); }));
   EXPECT_EQ(*load->value, nullptr) << "no such bundle";
 
-  auto good = Run([&] { return front->LoadAsset<engine::TextAsset>("Data/HotFix/HotFix_Quarle.bytes", "HotFix_Quarle"); });
+  auto good = Run([&] {
+    return front->LoadAsset<engine::TextAsset>("Data/HotFix/HotFix_Quarle.bytes", "HotFix_Quarle");
+  });
   ASSERT_TRUE(StepUntil([&] { return good->ended(); }));
   front->UnloadAssetBundle("Data/HotFix/HotFix_Quarle.bytes.brund3d", false, false);
   EXPECT_FALSE(Count("data/hotfix/hotfix_quarle.bytes.brund3d").has_value());

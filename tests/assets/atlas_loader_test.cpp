@@ -1,10 +1,11 @@
 // Late binding of sprites to atlases loaded from bundles, on real bundles, and the sample
 // game's packed bundles loaded through the front.
 
+#include "assets/atlas_loader.h"
+
 #include <fstream>
 #include <sstream>
 
-#include "assets/atlas_loader.h"
 #include "assets/sprite_atlas_list.h"
 #include "assets/sprite_atlas_souce.h"
 #include "engine/bundle/png_codec.h"
@@ -124,8 +125,10 @@ TEST_F(AtlasLoaderTest, TheSampleGameLoadsItsUIRootScreensAndAssemblyFromItsPack
 
   auto root = Run([&] { return front->LoadTemplate("UI/UIRoot", "UIRoot"); });
   auto main = Run([&] { return front->LoadTemplate("UI/Main/MainUI", ""); });
-  auto dll = Run([&] { return front->LoadAsset<engine::TextAsset>(AppSetting::HoxFixBundleDir + AppSetting::HotFixName + ".bytes",
-                                                      AppSetting::HotFixName); });
+  auto dll = Run([&] {
+    return front->LoadAsset<engine::TextAsset>(
+        AppSetting::HoxFixBundleDir + AppSetting::HotFixName + ".bytes", AppSetting::HotFixName);
+  });
   ASSERT_TRUE(StepUntil([&] { return root->ended() && main->ended() && dll->ended(); }));
   ASSERT_TRUE(root->done) << root->error;
   for (const char* node : {"UIBackground", "UIMain", "UIPopup", "UITips", "UITop"})
@@ -145,17 +148,19 @@ TEST_F(AtlasLoaderTest, TheSampleGameLoadsItsUIRootScreensAndAssemblyFromItsPack
 }
 
 TEST_F(AtlasLoaderTest, AtlasHoldersReadTheirAtlasesFromTheDocument) {
-  auto atlasLoad = Run([&] { return front->LoadAsset<engine::SpriteAtlas>("UIAtlas/icons.spriteatlas", "icons"); });
+  auto atlasLoad =
+      Run([&] { return front->LoadAsset<engine::SpriteAtlas>("UIAtlas/icons.spriteatlas", "icons"); });
   ASSERT_TRUE(StepUntil([&] { return atlasLoad->ended(); }));
   ASSERT_TRUE(atlasLoad->value && *atlasLoad->value);
   SpriteAtlasList::Register();
   SpriteAtlasSouce::Register();
   const nlohmann::json ref = {{"asset", "icons"}, {"bundle", kIcons}};
-  const auto doc = nlohmann::json{
-      {"name", "Holder"},
-      {"components",
-       {{{"type", "SpriteAtlasList"}, {"fields", {{"AtlasList", {ref, {{"asset", "none"}, {"bundle", kIcons}}}}}}},
-        {{"type", "SpriteAtlasSouce"}, {"fields", {{"Souce", ref}}}}}}};
+  const auto doc =
+      nlohmann::json{{"name", "Holder"},
+                     {"components",
+                      {{{"type", "SpriteAtlasList"},
+                        {"fields", {{"AtlasList", {ref, {{"asset", "none"}, {"bundle", kIcons}}}}}}},
+                       {{"type", "SpriteAtlasSouce"}, {"fields", {{"Souce", ref}}}}}}};
   engine::GameObject* go = engine::BuildFromDocument(doc);
   auto* list = go->GetComponent<SpriteAtlasList>();
   auto* souce = go->GetComponent<SpriteAtlasSouce>();

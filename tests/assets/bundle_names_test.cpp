@@ -1,8 +1,9 @@
 // Bundle and asset names of the asset front, the platform folder and the base URL.
 
+#include "assets/bundle_names.h"
+
 #include <gtest/gtest.h>
 
-#include "assets/bundle_names.h"
 #include "assets/res_util.h"
 #include "assets/utility.h"
 #include "shell/app_setting.h"
@@ -21,8 +22,11 @@ TEST(BundleNamesTest, PathsBecomeLowerCaseBundleNamesWithTheSuffix) {
       {BundleNames::ForUnload("UI/Icons"), "ui/icons.brund3d"},
       {BundleNames::ForUnload("UI/Icons.brund3d"), "ui/icons.brund3d"},
       {BundleNames::ForUnload("UI/Icons.BRUND3D"), "ui/icons.brund3d.brund3d"},  // the test is case-sensitive
-      {BundleNames::ForAsset("Städte/ÄRGER_Σ"), "städte/ärger_σ.brund3d"},        // every letter, not only ASCII
-      {BundleNames::ToLower("A\xff" "B"), "a\xff" "b"},                          // bytes that are no UTF-8 stay
+      {BundleNames::ForAsset("Städte/ÄRGER_Σ"), "städte/ärger_σ.brund3d"},  // every letter, not only ASCII
+      {BundleNames::ToLower("A\xff"
+                            "B"),
+       "a\xff"
+       "b"},  // bytes that are no UTF-8 stay
       {BundleNames::LastPathElement("Fx/Glow/Big"), "Big"},
       {BundleNames::LastPathElement("Glow"), "Glow"},
       {BundleNames::LastPathElement("Glow/"), ""},
@@ -33,10 +37,11 @@ TEST(BundleNamesTest, PathsBecomeLowerCaseBundleNamesWithTheSuffix) {
 TEST(BundleNamesTest, PlatformFoldersOfThePlayersAndNoneElsewhere) {
   using P = RuntimePlatform;
   const std::vector<std::pair<P, std::optional<std::string>>> cases = {
-      {P::OSXPlayer, "OSX"},       {P::WindowsPlayer, "Windows"}, {P::IPhonePlayer, "iOS"},
-      {P::Android, "Android"},     {P::WebGLPlayer, "WebGL"},     {P::LinuxPlayer, std::nullopt},
+      {P::OSXPlayer, "OSX"},        {P::WindowsPlayer, "Windows"},    {P::IPhonePlayer, "iOS"},
+      {P::Android, "Android"},      {P::WebGLPlayer, "WebGL"},        {P::LinuxPlayer, std::nullopt},
       {P::OSXEditor, std::nullopt}, {P::WindowsEditor, std::nullopt}, {P::LinuxEditor, std::nullopt}};
-  for (const auto& [platform, folder] : cases) EXPECT_EQ(Utility::GetPlatformForAssetBundles(platform), folder);
+  for (const auto& [platform, folder] : cases)
+    EXPECT_EQ(Utility::GetPlatformForAssetBundles(platform), folder);
   EXPECT_EQ(Utility::GetPlatformName(), AppSetting::PlatformName());
 }
 

@@ -40,7 +40,9 @@ class FolderHost {
     server_.stop();
     thread_.join();
   }
-  std::string Url(const std::string& name) const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + name; }
+  std::string Url(const std::string& name) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/" + name;
+  }
   int Hits(const std::string& name) {
     std::lock_guard lock(mutex_);
     return hits_["/" + name];
@@ -89,7 +91,8 @@ TEST_F(HttpBundleTest, ConcurrentLoadsDownloadOnceAndTheNextLoadComesFromTheBund
   EXPECT_FALSE(Count(kAtlas).has_value());
 
   auto c = Run([&] { return front->LoadTemplate("UI/Shop", "Shop"); });
-  EXPECT_EQ(AssetBundleManager::GetAssetBundleWWW(kScreen)->hash(), HashOf(kScreen)) << "asked by content hash";
+  EXPECT_EQ(AssetBundleManager::GetAssetBundleWWW(kScreen)->hash(), HashOf(kScreen))
+      << "asked by content hash";
   ASSERT_TRUE(StepUntil([&] { return c->ended(); }));
   ASSERT_TRUE(c->done) << c->error;
   EXPECT_EQ(host->Hits(kScreen), 1) << "served from the bundle cache";
@@ -102,7 +105,8 @@ TEST_F(HttpBundleTest, AFileTheHostLacksEndsTheLoadWithTheProtocolError) {
   EXPECT_EQ(*load->value, nullptr);
   EXPECT_TRUE(log.Contains("Get AssetBundle failed: , ProtocolError, "));
   EXPECT_TRUE(log.Contains(host->Url("ui/gone.brund3d")));
-  EXPECT_EQ(AssetBundleManager::m_DownloadingErrors.at("ui/gone.brund3d"), "ui/gone.brund3d is not a valid asset bundle.");
+  EXPECT_EQ(AssetBundleManager::m_DownloadingErrors.at("ui/gone.brund3d"),
+            "ui/gone.brund3d is not a valid asset bundle.");
 }
 
 }  // namespace

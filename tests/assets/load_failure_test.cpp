@@ -49,7 +49,8 @@ class LoadFailureTest : public BundleLoaderTest {
   std::vector<std::string> Errors() const {
     std::vector<std::string> lines;
     for (std::string line : log.Lines(LogType::Error)) {
-      if (line.rfind("[", 0) == 0 && line.find("]: ") != std::string::npos) line = line.substr(line.find("]: ") + 3);
+      if (line.rfind("[", 0) == 0 && line.find("]: ") != std::string::npos)
+        line = line.substr(line.find("]: ") + 3);
       lines.push_back(line);
     }
     return lines;
@@ -66,17 +67,29 @@ struct FailureCase {
 TEST_F(LoadFailureTest, EveryLoadThatCannotSucceedEndsWithItsErrorLines) {
   const std::string missingUrl = BaseUrl() + kBad;
   const std::vector<FailureCase> cases = {
-      {"missing bundle file", [this] { std::filesystem::remove(PathOf(kBad)); }, "UI/Bad", "bad",
+      {"missing bundle file",
+       [this] { std::filesystem::remove(PathOf(kBad)); },
+       "UI/Bad",
+       "bad",
        {"Get AssetBundle failed: , ConnectionError, ", kBad + " is not a valid asset bundle.",
         "加载资源失败:" + kBad + "  AssName:bad"}},
-      {"not a bundle", [this] { Corrupt(kBad, "this is no zip archive"); }, "UI/Bad", "bad",
+      {"not a bundle",
+       [this] { Corrupt(kBad, "this is no zip archive"); },
+       "UI/Bad",
+       "bad",
        {"Get AssetBundle failed: , DataProcessingError, ", kBad + " is not a valid asset bundle.",
         "加载资源失败:" + kBad + "  AssName:bad"}},
-      {"truncated bundle", [this] { Corrupt(kBad, Truncated(kBad)); }, "UI/Bad", "bad",
+      {"truncated bundle",
+       [this] { Corrupt(kBad, Truncated(kBad)); },
+       "UI/Bad",
+       "bad",
        {"Get AssetBundle failed: , DataProcessingError, ", kBad + " is not a valid asset bundle.",
         "加载资源失败:" + kBad + "  AssName:bad"}},
       {"missing asset", nullptr, "UI/Good", "Nope", {"加载资源失败:" + kGood + "  AssName:Nope"}},
-      {"failed dependency", [this] { Corrupt(kBad, "garbage"); }, "UI/NeedsBad", "needs",
+      {"failed dependency",
+       [this] { Corrupt(kBad, "garbage"); },
+       "UI/NeedsBad",
+       "needs",
        {"Get AssetBundle failed: , DataProcessingError, ", kBad + " is not a valid asset bundle.",
         "加载资源失败:" + kNeedsBad + "  AssName:needs"}},
   };
@@ -110,8 +123,8 @@ TEST_F(LoadFailureTest, AFailedBundleStaysFailedWithoutNewDownloadsOrReferences)
   EXPECT_EQ(log.Count(kBad + " is not a valid asset bundle."), 2);
   EXPECT_EQ(log.Count("加载资源失败:"), 2);
   EXPECT_EQ(Count(kNeedsBad), 2);
-  EXPECT_EQ(std::count(AssetBundleManager::loadedAssetBundles.begin(), AssetBundleManager::loadedAssetBundles.end(),
-                       kBad),
+  EXPECT_EQ(std::count(AssetBundleManager::loadedAssetBundles.begin(),
+                       AssetBundleManager::loadedAssetBundles.end(), kBad),
             1);
 }
 
@@ -124,7 +137,8 @@ TEST_F(LoadFailureTest, WithoutBundlesInUseLoadsEndAtOnceWithTheInitializeError)
   EXPECT_EQ(AssetBundleManager::m_AssetBundleManifest, nullptr);
   log.Clear();
   ExpectNoAsset("UI/Good", "good");
-  EXPECT_EQ(Errors(), (std::vector<std::string>{kNoManifest, kNoManifest, "加载资源失败:" + kGood + "  AssName:good"}));
+  EXPECT_EQ(Errors(),
+            (std::vector<std::string>{kNoManifest, kNoManifest, "加载资源失败:" + kGood + "  AssName:good"}));
   EXPECT_TRUE(AssetBundleManager::m_DownloadingWWWs.empty()) << "nothing requested";
 }
 
