@@ -1,4 +1,5 @@
-// Internal calls of Quarle.Native.ManagerNative: Mgr.UI, Mgr.Assetbundle and Mgr.PoolMgr.
+// Internal calls of Quarle.Native.ManagerNative: Mgr.UI, Mgr.Assetbundle, Mgr.PoolMgr and the
+// bundle loader's members of AssetBundleManager.
 // Tasks of the managers that finish with an engine object cross through a small native task
 // that wraps the object for the hot-fix code.
 #include <mono/metadata/object.h>
@@ -6,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
 #include "assets/pool_mgr.h"
 #include "assets/ui_mgr.h"
@@ -135,6 +137,45 @@ void UnloadDelay(MonoString* assetBundleName, std::int32_t delay, std::int32_t c
   NativeCall([&] { Front().UnloadDelay(TextOf(assetBundleName), delay, count); });
 }
 
+void SubReferencedCount(MonoString* assetBundleName) {
+  NativeCall([&] { AssetBundleManager::SubReferencedCount(TextOf(assetBundleName)); });
+}
+
+void DumpLoadedAssetBundles() {
+  NativeCall([] { AssetBundleManager::DumpLoadedAssetBundles(); });
+}
+
+// Selectors shared with AssetBundleManager.cs.
+float GetUnloadSetting(std::int32_t which) {
+  switch (which) {
+    case 0:
+      return AssetBundleManager::UnloadCheckInterval;
+    case 1:
+      return AssetBundleManager::UnloadFaultTime;
+    case 2:
+      return AssetBundleManager::UnloadFaultSub ? 1.0f : 0.0f;
+    default:
+      return AssetBundleManager::UnloadUIAtlas ? 1.0f : 0.0f;
+  }
+}
+
+void SetUnloadSetting(std::int32_t which, float value) {
+  switch (which) {
+    case 0:
+      AssetBundleManager::UnloadCheckInterval = value;
+      break;
+    case 1:
+      AssetBundleManager::UnloadFaultTime = value;
+      break;
+    case 2:
+      AssetBundleManager::UnloadFaultSub = value != 0;
+      break;
+    default:
+      AssetBundleManager::UnloadUIAtlas = value != 0;
+      break;
+  }
+}
+
 PoolMgr& Pools() {
   if (Mgr::PoolMgr == nullptr) throw std::logic_error("Mgr.PoolMgr has not been created");
   return *Mgr::PoolMgr;
@@ -181,6 +222,10 @@ void RegisterManagerNatives() {
   ClrRuntime::AddInternalCall(prefix + "LoadTemplate", &LoadTemplate);
   ClrRuntime::AddInternalCall(prefix + "UnloadAssetBundle", &UnloadAssetBundle);
   ClrRuntime::AddInternalCall(prefix + "UnloadDelay", &UnloadDelay);
+  ClrRuntime::AddInternalCall(prefix + "SubReferencedCount", &SubReferencedCount);
+  ClrRuntime::AddInternalCall(prefix + "DumpLoadedAssetBundles", &DumpLoadedAssetBundles);
+  ClrRuntime::AddInternalCall(prefix + "GetUnloadSetting", &GetUnloadSetting);
+  ClrRuntime::AddInternalCall(prefix + "SetUnloadSetting", &SetUnloadSetting);
   ClrRuntime::AddInternalCall(prefix + "CreatePool", &CreatePool);
   ClrRuntime::AddInternalCall(prefix + "PoolInfo", &PoolDetail);
   ClrRuntime::AddInternalCall(prefix + "PoolGet", &PoolGet);

@@ -32,6 +32,16 @@ internal static class ManagerNative {
   internal static extern void UnloadDelay(string assetBundleName, int delay, int count);
 
   [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SubReferencedCount(string assetBundleName);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void DumpLoadedAssetBundles();
+  // which: 0 UnloadCheckInterval, 1 UnloadFaultTime, 2 UnloadFaultSub, 3 UnloadUIAtlas (flags as 0/1).
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern float GetUnloadSetting(int which);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetUnloadSetting(int which, float value);
+
+  [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern bool CreatePool(string poolName, int initSize, int maxSize, int templateId);
   // which: 0 exists (1/0), 1 poolSize, 2 maxSize.
   [MethodImpl(MethodImplOptions.InternalCall)]

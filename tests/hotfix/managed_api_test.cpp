@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "assets/asset_bundle_manager.h"
 #include "assets/pool_mgr.h"
 #include "engine/clr/clr_runtime.h"
 #include "engine/core/game_object.h"
@@ -91,6 +92,9 @@ TEST_F(ManagedApi, SettingsAreReadAndWrittenThrough) {
   EXPECT_EQ(AppSetting::channel->name, "Google");
   EXPECT_EQ(AppSetting::channel->serverUrl(), GameChannel::Google().serverUrl());
   EXPECT_TRUE(Text("HotFix_Quarle.ShellCases", "Items").ends_with("]: 1    <NULL>    a"));
+  EXPECT_EQ(Text("HotFix_Quarle.ShellCases", "UnloadSettings"), "600 True");
+  EXPECT_EQ(AssetBundleManager::UnloadCheckInterval, 2.5f);
+  EXPECT_FALSE(AssetBundleManager::UnloadFaultSub);
 }
 
 TEST_F(ManagedApi, DelegatesHandedToNativeCodeStayAliveAndUnadaptedSignaturesAreRefused) {

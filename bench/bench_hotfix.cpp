@@ -1,0 +1,201 @@
+// The hot-fix host's calls against direct C++ calls: the per-frame call (CallHotFixMainUpdate),
+// a named callback (CallHotFix, looked up by name on every call), and an `async CTask` body
+// that awaits one frame, against the same body as a C++ coroutine. The runtime runs one
+// execution engine per process, so a run without --clr-execution=... starts itself again for
+// the JIT and then measures the interpreter.
+
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/clr/clr_domain.h"
+#include "engine/core/player.h"
+#include "engine/log/engine_log.h"
+#include "hotfix/hot_fix_tasks.h"
+#include "hotfix/ilr_mgr.h"
+#include "shell/app_setting.h"
+#include "shell/mgr.h"
+#include "tasks/error_text.h"
+#include "tasks/tasks.h"
+
+extern char** environ;
+
+namespace {
+
+using quarle::CTask;
+using quarle::ILRMgr;
+using quarle::RoutineBase;
+using quarle::RoutineManager;
+using quarle::engine::ClrExecution;
+using quarle::engine::ClrValue;
+
+constexpr const char* kExecutionFlag = "--clr-execution=";
+
+float gElapsed = 0;
+int gFrames = 0;
+
+__attribute__((noinline)) void NativeUpdate(float deltaTime) {
+  gElapsed += deltaTime;
+  benchmark::DoNotOptimize(gElapsed);
+}
+
+__attribute__((noinline)) void NativePing(const std::string& text) { gFrames += static_cast<int>(text.size()); }
+
+struct Host {
+  std::unique_ptr<quarle::engine::Player> player;
+  ILRMgr* ilr = nullptr;
+};
+
+Host& TheHost() {
+  static Host host;
+  return host;
+}
+
+void DirectCall(benchmark::State& state) {
+  void (*volatile update)(float) = &NativeUpdate;  // through a pointer, as a resolved method is called
+  for (auto _ : state) update(0.016f);
+}
+
+void FrameCall(benchmark::State& state) {
+  for (auto _ : state) TheHost().ilr->CallHotFixMainUpdate(0.016f);
+}
+
+void DirectNamedCall(benchmark::State& state) {
+  // The C++ form of a callback by name: a table of functions.
+  const std::map<std::string, std::function<void(const std::string&)>> callbacks{{"Ping", &NativePing}};
+  const std::string name = "Ping", argument = "receipt";
+  for (auto _ : state) callbacks.at(name)(argument);
+}
+
+void NamedCallback(benchmark::State& state) {
+  const ClrValue argument("receipt");
+  for (auto _ : state) TheHost().ilr->CallHotFix("Ping", {argument});
+}
+
+CTask<void> NativeEveryFrame() {
+  while (true) {
+    co_await RoutineBase::WaitForNextFrame();
+    ++gFrames;
+  }
+}
+
+// One root that awaits a frame over and over; an iteration is one frame of the pump, which
+// resumes the body once.
+void AwaitFrame(benchmark::State& state, bool hotFix) {
+  RoutineManager manager;
+  CTask<void> body = hotFix ? quarle::HotFixTasks::TaskOf(TheHost().ilr->Invoke("HotFix_Quarle.AsyncCases", "EveryFrame").AsObject())
+                            : NativeEveryFrame();
+  quarle::CTaskHandle handle = manager.Run(std::move(body));
+  quarle::HotFixTasks::ReleaseFloating();
+  manager.Flush();
+  for (auto _ : state) {
+    manager.Update();
+    manager.Flush();
+  }
+  handle.Stop();
+  manager.Update();
+}
+
+// Runs this program again with the JIT and waits for it.
+int RunJitChild(int argc, char** argv) {
+  std::string flag = std::string(kExecutionFlag) + "jit";
+  std::vector<char*> args{argv[0], flag.data()};
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  args.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, args.data(), environ) != 0) return 1;
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+// A production host (no symbols, no debugger) with the test fixture in a development folder.
+bool Load(ClrExecution execution, const std::filesystem::path& work) {
+  const std::filesystem::path build = quarle::engine::ClrDomain::ExecutableDir() / "..";
+  const std::filesystem::path fixture = build / "tests" / "fixtures" / "hotfix" / "HotFix_Quarle.dll";
+  if (!std::filesystem::exists(fixture)) {
+    std::fprintf(stderr, "missing %s: build the target quarle_hotfix_fixtures first\n", fixture.c_str());
+    return false;
+  }
+  std::filesystem::create_directories(work / "Product" / "ILR");
+  std::filesystem::create_directories(work / "bin");
+  std::filesystem::copy_file(fixture, work / "Product" / "ILR" / "HotFix_Quarle.dll",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::current_path(work / "bin");
+
+  quarle::engine::PlayerOptions options;
+  options.dataDir = (work / "data").string();
+  Host& host = TheHost();
+  host.player = std::make_unique<quarle::engine::Player>(options);
+  quarle::AppSetting::channel = std::make_shared<quarle::GameChannel>(quarle::GameChannel::Taptap());
+  ILRMgr::Execution = execution;
+  ILRMgr::FrameworkDir = build / "app";
+  quarle::Mgr::Task = quarle::CTaskMgr::Create();
+  host.ilr = ILRMgr::Create();
+  quarle::Mgr::ILR = host.ilr;
+  bool done = false;
+  std::string failure = "it did not finish within 5 s";
+  quarle::Mgr::Task->Run(host.ilr->Initialize(), [&](std::exception_ptr error) {
+    done = !error;
+    if (error) failure = quarle::ErrorText(error);
+  });
+  // The file is read on the network thread; frames deliver it once it is there.
+  for (int frame = 0; frame < 5000 && !done; ++frame) {
+    host.player->Step(1.0f / 60);
+    usleep(1000);
+  }
+  if (!done) std::fprintf(stderr, "the fixture did not load: %s\n", failure.c_str());
+  return done;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<ClrExecution> execution;
+  std::vector<char*> rest{argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], kExecutionFlag, std::strlen(kExecutionFlag)) == 0) {
+      execution = std::strcmp(argv[i] + std::strlen(kExecutionFlag), "jit") == 0 ? ClrExecution::Jit
+                                                                                 : ClrExecution::Interpreter;
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  if (!execution) {
+    if (RunJitChild(argc, argv) != 0) return 1;
+    execution = ClrExecution::Interpreter;
+  }
+
+  quarle::engine::EngineLog::SetConsole(false);
+  const std::filesystem::path work =
+      std::filesystem::temp_directory_path() / ("quarle-bench-hotfix-" + std::to_string(getpid()));
+  if (!Load(*execution, work)) return 1;
+
+  const std::string mode = quarle::engine::ClrExecutionName(*execution);
+  benchmark::RegisterBenchmark(("DirectCall/" + mode).c_str(), DirectCall);
+  benchmark::RegisterBenchmark(("CallHotFixMainUpdate/" + mode).c_str(), FrameCall);
+  benchmark::RegisterBenchmark(("DirectNamedCall/" + mode).c_str(), DirectNamedCall);
+  benchmark::RegisterBenchmark(("CallHotFix/" + mode).c_str(), NamedCallback);
+  benchmark::RegisterBenchmark(("AwaitFrame/cpp/" + mode).c_str(), AwaitFrame, false);
+  benchmark::RegisterBenchmark(("AwaitFrame/hotfix/" + mode).c_str(), AwaitFrame, true);
+  int count = static_cast<int>(rest.size());
+  benchmark::Initialize(&count, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  TheHost().player.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(work, ignored);
+  return 0;
+}
