@@ -27,7 +27,8 @@ class IAsyncStateMachineAdaptor {
  private:
   engine::ClrObject instance_;
   InterfaceMethod moveNext_{"System.Runtime.CompilerServices", "IAsyncStateMachine", "MoveNext", 0};
-  InterfaceMethod setStateMachine_{"System.Runtime.CompilerServices", "IAsyncStateMachine", "SetStateMachine", 1};
+  InterfaceMethod setStateMachine_{"System.Runtime.CompilerServices", "IAsyncStateMachine", "SetStateMachine",
+                                   1};
 };
 
 }  // namespace quarle

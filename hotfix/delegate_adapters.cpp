@@ -80,7 +80,8 @@ std::string DelegateAdapters::SignatureOf(MonoObject* delegate) {
     throw std::invalid_argument("an object of type " + engine::ClrType::NameOf(type) + " is not a delegate");
   MonoMethod* invoke = mono_get_delegate_invoke(type);
   MonoMethodSignature* signature = invoke != nullptr ? mono_method_signature(invoke) : nullptr;
-  if (signature == nullptr) throw std::invalid_argument("the delegate type " + engine::ClrType::NameOf(type) + " has no Invoke");
+  if (signature == nullptr)
+    throw std::invalid_argument("the delegate type " + engine::ClrType::NameOf(type) + " has no Invoke");
   std::string text = TypeText(mono_signature_get_return_type(signature));
   text += '(';
   void* cursor = nullptr;
@@ -104,10 +105,9 @@ void DelegateAdapters::Check(MonoObject* delegate, std::type_index expected) {
   }
   if (found->second.native != expected) {
     const auto wanted = NativeNames().find(expected);
-    throw std::invalid_argument("a delegate of signature " + signature + " (delegate type " + typeName +
-                                ") was handed where " +
-                                (wanted != NativeNames().end() ? wanted->second : std::string("another signature")) +
-                                " is expected");
+    throw std::invalid_argument(
+        "a delegate of signature " + signature + " (delegate type " + typeName + ") was handed where " +
+        (wanted != NativeNames().end() ? wanted->second : std::string("another signature")) + " is expected");
   }
 }
 

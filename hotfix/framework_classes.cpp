@@ -69,14 +69,16 @@ MonoClass* FrameworkClasses::Find(const std::string& name) {
 MonoObject* FrameworkClasses::Wrap(engine::Object* object, MonoClass* requested) {
   if (object == nullptr) return nullptr;
   Binding& binding = Bound();
-  if (binding.image == nullptr) throw engine::ClrError("the framework classes are not bound to a hot-fix domain");
+  if (binding.image == nullptr)
+    throw engine::ClrError("the framework classes are not bound to a hot-fix domain");
   MonoClass* type = nullptr;
   if (dynamic_cast<engine::GameObject*>(object) != nullptr) {
     type = binding.gameObject;
   } else if (auto* component = dynamic_cast<engine::Component*>(object)) {
     type = Find(ManagedComponentTypes::ManagedClassOf(*component));
     if (type == nullptr) type = binding.component;
-    if (requested != nullptr && type != requested && !mono_class_is_subclass_of(type, requested, false)) type = requested;
+    if (requested != nullptr && type != requested && !mono_class_is_subclass_of(type, requested, false))
+      type = requested;
   } else {
     throw engine::ClrError("no framework class wraps the object " + object->name());
   }
@@ -89,7 +91,8 @@ MonoObject* FrameworkClasses::Wrap(engine::Object* object, MonoClass* requested)
 
 MonoObject* FrameworkClasses::NewTextAsset(const std::string& name, std::span<const std::uint8_t> bytes) {
   Binding& binding = Bound();
-  if (binding.image == nullptr) throw engine::ClrError("the framework classes are not bound to a hot-fix domain");
+  if (binding.image == nullptr)
+    throw engine::ClrError("the framework classes are not bound to a hot-fix domain");
   engine::ClrRuntime::EnterDomain(binding.domain);
   MonoArray* data = mono_array_new(binding.domain, mono_get_byte_class(), bytes.size());
   if (!bytes.empty()) std::memcpy(mono_array_addr(data, std::uint8_t, 0), bytes.data(), bytes.size());

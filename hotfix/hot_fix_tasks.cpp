@@ -16,7 +16,8 @@ RoutineBase* HotFixTasks::Live(void* task, std::uint64_t id) noexcept {
 
 RoutineBase& HotFixTasks::Require(void* task, std::uint64_t id, const char* what) {
   RoutineBase* routine = Live(task, id);
-  if (routine == nullptr) throw std::invalid_argument(std::string(what) + ": the task has ended (finished or stopped)");
+  if (routine == nullptr)
+    throw std::invalid_argument(std::string(what) + ": the task has ended (finished or stopped)");
   return *routine;
 }
 
@@ -49,7 +50,8 @@ Ref<RoutineBase> HotFixTasks::FromManaged(const engine::ClrObject& task) {
   MonoObject* object = task.Get();
   if (object == nullptr) throw std::invalid_argument("no task: the hot-fix code gave null");
   MonoClass* type = mono_object_get_class(object);
-  while (type != nullptr && std::strcmp(mono_class_get_name(type), "RoutineBase") != 0) type = mono_class_get_parent(type);
+  while (type != nullptr && std::strcmp(mono_class_get_name(type), "RoutineBase") != 0)
+    type = mono_class_get_parent(type);
   if (type == nullptr) throw std::invalid_argument("a " + task.TypeName() + " is not a CTask");
   MonoClassField* taskField = mono_class_get_field_from_name(type, "m_Task");
   MonoClassField* idField = mono_class_get_field_from_name(type, "m_Id");
@@ -63,7 +65,8 @@ Ref<RoutineBase> HotFixTasks::FromManaged(const engine::ClrObject& task) {
 CTask<void> HotFixTasks::TaskOf(const engine::ClrObject& task) {
   Ref<RoutineBase> routine = FromManaged(task);
   auto* plain = dynamic_cast<TaskRoutine<void>*>(routine.get());
-  if (plain == nullptr) throw std::invalid_argument("a " + task.TypeName() + " is not a CTask without result");
+  if (plain == nullptr)
+    throw std::invalid_argument("a " + task.TypeName() + " is not a CTask without result");
   return CTask<void>(Ref<TaskRoutine<void>>(plain));
 }
 

@@ -4,13 +4,13 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "assets/assetbundle_mgr.h"
 #include "engine/clr/clr_arguments.h"
 #include "engine/clr/clr_error.h"
 #include "engine/core/assets.h"
 #include "engine/io/player_prefs.h"
 #include "engine/log/engine_log.h"
 #include "engine/net/web_request.h"
-#include "assets/assetbundle_mgr.h"
 #include "hotfix/hot_fix_tasks.h"
 #include "hotfix/ilr_helper.h"
 #include "shell/app_setting.h"
@@ -141,7 +141,8 @@ CTask<std::vector<std::uint8_t>> ILRMgr::loadILRFile(bool isPdb) {
     throw std::logic_error("the hot-fix assembly loads from its bundle " + bundle +
                            " through Mgr.Assetbundle, which has not been created");
   }
-  const std::shared_ptr<engine::TextAsset> asset = co_await Mgr::Assetbundle->LoadAsset<engine::TextAsset>(bundle, name);
+  const std::shared_ptr<engine::TextAsset> asset =
+      co_await Mgr::Assetbundle->LoadAsset<engine::TextAsset>(bundle, name);
   if (!asset) throw std::runtime_error("the hot-fix asset " + name + " is missing from its bundle " + bundle);
   co_return asset->bytes;
 }
@@ -183,9 +184,12 @@ void ILRMgr::CallHotFixMainUpdate(float deltaTime) {
   mHotFixMainUpdate.Call(deltaTime);
 }
 
-void ILRMgr::CallHotFix(const std::string& method, std::span<const ClrValue> args) { Invoke(HotFixClass, method, args); }
+void ILRMgr::CallHotFix(const std::string& method, std::span<const ClrValue> args) {
+  Invoke(HotFixClass, method, args);
+}
 
-ClrValue ILRMgr::Invoke(const std::string& typeName, const std::string& method, std::span<const ClrValue> args) {
+ClrValue ILRMgr::Invoke(const std::string& typeName, const std::string& method,
+                        std::span<const ClrValue> args) {
   try {
     // Before the load there is no class to call, as for a class the assembly lacks.
     if (!appdomain_) return {};

@@ -14,18 +14,20 @@ namespace quarle {
 
 MonoMethod* InterfaceMethod::Resolve(MonoObject* target) {
   MonoClass* iface = mono_class_from_name(mono_get_corlib(), nameSpace_, interfaceName_);
-  MonoMethod* declared = iface != nullptr ? mono_class_get_method_from_name(iface, method_, paramCount_) : nullptr;
+  MonoMethod* declared =
+      iface != nullptr ? mono_class_get_method_from_name(iface, method_, paramCount_) : nullptr;
   MonoMethod* implemented = declared != nullptr ? mono_object_get_virtual_method(target, declared) : nullptr;
   if (implemented == nullptr) {
-    throw engine::ClrError(engine::ClrObject(target).TypeName() + " does not implement " + interfaceName_ + "." +
-                           method_);
+    throw engine::ClrError(engine::ClrObject(target).TypeName() + " does not implement " + interfaceName_ +
+                           "." + method_);
   }
   return implemented;
 }
 
 void InterfaceMethod::Invoke(const engine::ClrObject& target, void** args) {
   MonoObject* object = target.Get();
-  if (object == nullptr) throw engine::ClrError(std::string(interfaceName_) + "." + method_ + " called on null");
+  if (object == nullptr)
+    throw engine::ClrError(std::string(interfaceName_) + "." + method_ + " called on null");
   engine::ClrRuntime::EnterDomain(mono_object_get_domain(object));
   if (resolved_ == nullptr) resolved_ = Resolve(object);
   // Methods of value types (the compiler's state machines are structs) take the unboxed value.

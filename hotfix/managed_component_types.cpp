@@ -54,7 +54,9 @@ const ManagedComponentTypes::Entry* ManagedComponentTypes::Find(const std::strin
   Entry entry;
   entry.managedClass = name;
   entry.is = [type](const engine::Component& c) { return std::type_index(typeid(c)) == type; };
-  entry.add = [name](engine::GameObject& go) { return go.AddComponent(engine::ComponentRegistry::Create(name)); };
+  entry.add = [name](engine::GameObject& go) {
+    return go.AddComponent(engine::ComponentRegistry::Create(name));
+  };
   Add(name, type, std::move(entry));
   return &State().byName.at(name);
 }

@@ -36,7 +36,8 @@ class ManagedComponentTypes {
       }
     };
     if constexpr (std::is_default_constructible_v<T>) {
-      if (addable) entry.add = [](engine::GameObject& go) -> engine::Component* { return go.AddComponent<T>(); };
+      if (addable)
+        entry.add = [](engine::GameObject& go) -> engine::Component* { return go.AddComponent<T>(); };
     }
     Add(name, std::type_index(typeid(T)), std::move(entry));
   }

@@ -61,7 +61,8 @@ CTask<ClrValue> LoadText(std::string assetBundleName, std::string assetName) {
 template <typename T>
 T& LiveObject(std::int32_t id, const char* member) {
   auto* object = dynamic_cast<T*>(engine::Object::FindById(id));
-  if (object == nullptr) throw std::invalid_argument(std::string(member) + ": the object is null or destroyed");
+  if (object == nullptr)
+    throw std::invalid_argument(std::string(member) + ": the object is null or destroyed");
   return *object;
 }
 
@@ -102,7 +103,8 @@ void RefreshLang() {
 }
 
 void SetUIBgPadding(std::int32_t rectId) {
-  NativeCall([&] { UI().SetUIBgPadding(dynamic_cast<engine::RectTransform*>(engine::Object::FindById(rectId))); });
+  NativeCall(
+      [&] { UI().SetUIBgPadding(dynamic_cast<engine::RectTransform*>(engine::Object::FindById(rectId))); });
 }
 
 MonoObject* GetUIRoot() {
@@ -123,7 +125,8 @@ void* LoadTemplate(MonoString* assetBundleName, MonoString* assetName, std::uint
   });
 }
 
-void UnloadAssetBundle(MonoString* assetBundleName, MonoBoolean isForce, MonoBoolean unloadAssets, MonoBoolean isTemplate) {
+void UnloadAssetBundle(MonoString* assetBundleName, MonoBoolean isForce, MonoBoolean unloadAssets,
+                       MonoBoolean isTemplate) {
   NativeCall([&] {
     if (isTemplate) {
       Front().UnloadTemplateAssetBundle(TextOf(assetBundleName), isForce != 0, unloadAssets != 0);
@@ -181,7 +184,8 @@ PoolMgr& Pools() {
   return *Mgr::PoolMgr;
 }
 
-MonoBoolean CreatePool(MonoString* poolName, std::int32_t initSize, std::int32_t maxSize, std::int32_t templateId) {
+MonoBoolean CreatePool(MonoString* poolName, std::int32_t initSize, std::int32_t maxSize,
+                       std::int32_t templateId) {
   return NativeCall([&]() -> MonoBoolean {
     engine::GameObject& tpl = LiveObject<engine::GameObject>(templateId, "Mgr.PoolMgr.CreatePool");
     return Pools().CreatePool(TextOf(poolName), initSize, maxSize, engine::TemplateSource(&tpl)) != nullptr;

@@ -51,9 +51,11 @@ T* LiveOrNull(std::int32_t id) {
 }
 
 MonoClass* WrapperClass(MonoReflectionType* wrapper) {
-  MonoClass* requested = wrapper != nullptr ? mono_class_from_mono_type(mono_reflection_type_get_type(wrapper)) : nullptr;
+  MonoClass* requested =
+      wrapper != nullptr ? mono_class_from_mono_type(mono_reflection_type_get_type(wrapper)) : nullptr;
   MonoClass* component = FrameworkClasses::Find("Component");
-  if (requested == nullptr || (requested != component && !mono_class_is_subclass_of(requested, component, false)))
+  if (requested == nullptr ||
+      (requested != component && !mono_class_is_subclass_of(requested, component, false)))
     throw std::invalid_argument("a component wrapper must be a framework class derived from Component");
   return requested;
 }
@@ -61,7 +63,8 @@ MonoClass* WrapperClass(MonoReflectionType* wrapper) {
 const ManagedComponentTypes::Entry& TypeNamed(MonoString* typeName, const char* operation) {
   const std::string name = TextOf(typeName);
   const ManagedComponentTypes::Entry* entry = ManagedComponentTypes::Find(name);
-  if (entry == nullptr) throw std::invalid_argument(std::string(operation) + ": no component type is named '" + name + "'");
+  if (entry == nullptr)
+    throw std::invalid_argument(std::string(operation) + ": no component type is named '" + name + "'");
   return *entry;
 }
 
@@ -70,7 +73,8 @@ MonoBoolean IsAlive(std::int32_t id) { return id != 0 && engine::Object::IsAlive
 // A component's name is its scene object's, as game code expects.
 engine::Object& Named(std::int32_t id) {
   engine::Object& object = Live<engine::Object>(id);
-  if (auto* component = dynamic_cast<engine::Component*>(&object); component != nullptr && component->gameObject())
+  if (auto* component = dynamic_cast<engine::Component*>(&object);
+      component != nullptr && component->gameObject())
     return *component->gameObject();
   return object;
 }
@@ -162,7 +166,8 @@ MonoObject* AddComponent(std::int32_t id, MonoString* typeName, MonoReflectionTy
 }
 
 MonoObject* GetGameObject(std::int32_t componentId) {
-  return NativeCall([&] { return FrameworkClasses::Wrap(Live<engine::Component>(componentId).gameObject()); });
+  return NativeCall(
+      [&] { return FrameworkClasses::Wrap(Live<engine::Component>(componentId).gameObject()); });
 }
 
 MonoBoolean GetEnabled(std::int32_t componentId) {
@@ -182,7 +187,8 @@ void SetParent(std::int32_t id, std::int32_t parentId, MonoBoolean worldPosition
     Transform& transform = Live<Transform>(id);
     Transform* parent = LiveOrNull<Transform>(parentId);
     if (parent != nullptr && parent->IsChildOf(&transform))
-      throw std::invalid_argument("SetParent: " + parent->name() + " is " + transform.name() + " or inside it");
+      throw std::invalid_argument("SetParent: " + parent->name() + " is " + transform.name() +
+                                  " or inside it");
     transform.SetParent(parent, worldPositionStays != 0);
   });
 }
@@ -230,64 +236,66 @@ MonoBoolean IsChildOf(std::int32_t id, std::int32_t ancestorId) {
   });
 }
 
-// Selectors shared with Transform.cs and RectTransform.cs.
+// The vectors of a transform (Transform.cs) and of a rectangle transform (RectTransform.cs), in
+// the order of their selectors; a member without a setter is read-only.
+template <typename Owner, typename Vector>
+struct VectorMember {
+  Vector (Owner::*get)() const;
+  void (Owner::*set)(Vector);
+};
+
+const VectorMember<Transform, engine::Vector3> kTransformVectors[] = {
+    {&Transform::localPosition, &Transform::SetLocalPosition},
+    {&Transform::position, &Transform::SetPosition},
+    {&Transform::localScale, &Transform::SetLocalScale},
+    {&Transform::localEulerAngles, &Transform::SetLocalEulerAngles},
+    {&Transform::lossyScale, nullptr},
+};
+
+const VectorMember<RectTransform, engine::Vector2> kRectVectors[] = {
+    {&RectTransform::anchorMin, &RectTransform::SetAnchorMin},
+    {&RectTransform::anchorMax, &RectTransform::SetAnchorMax},
+    {&RectTransform::pivot, &RectTransform::SetPivot},
+    {&RectTransform::sizeDelta, &RectTransform::SetSizeDelta},
+    {&RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition},
+    {&RectTransform::offsetMin, &RectTransform::SetOffsetMin},
+    {&RectTransform::offsetMax, &RectTransform::SetOffsetMax},
+};
+
+template <typename Owner, typename Vector, std::size_t N>
+const VectorMember<Owner, Vector>& MemberAt(const VectorMember<Owner, Vector> (&members)[N],
+                                            std::int32_t which) {
+  if (which < 0 || static_cast<std::size_t>(which) >= N) throw std::invalid_argument("no such vector member");
+  return members[which];
+}
+
+template <typename Owner, typename Vector, std::size_t N>
+void GetVector(const VectorMember<Owner, Vector> (&members)[N], std::int32_t id, std::int32_t which,
+               Vector* value) {
+  NativeCall([&] { *value = (Live<Owner>(id).*MemberAt(members, which).get)(); });
+}
+
+template <typename Owner, typename Vector, std::size_t N>
+void SetVector(const VectorMember<Owner, Vector> (&members)[N], std::int32_t id, std::int32_t which,
+               const Vector* value) {
+  NativeCall([&] {
+    const VectorMember<Owner, Vector>& member = MemberAt(members, which);
+    if (member.set == nullptr) throw std::invalid_argument("this vector member cannot be set");
+    (Live<Owner>(id).*member.set)(*value);
+  });
+}
+
 void GetVector3(std::int32_t id, std::int32_t which, engine::Vector3* value) {
-  NativeCall([&] {
-    const Transform& t = Live<Transform>(id);
-    switch (which) {
-      case 0: *value = t.localPosition(); break;
-      case 1: *value = t.position(); break;
-      case 2: *value = t.localScale(); break;
-      case 3: *value = t.localEulerAngles(); break;
-      case 4: *value = t.lossyScale(); break;
-      default: throw std::invalid_argument("no such transform vector");
-    }
-  });
+  GetVector(kTransformVectors, id, which, value);
 }
-
 void SetVector3(std::int32_t id, std::int32_t which, const engine::Vector3* value) {
-  NativeCall([&] {
-    Transform& t = Live<Transform>(id);
-    switch (which) {
-      case 0: t.SetLocalPosition(*value); break;
-      case 1: t.SetPosition(*value); break;
-      case 2: t.SetLocalScale(*value); break;
-      case 3: t.SetLocalEulerAngles(*value); break;
-      default: throw std::invalid_argument("this transform vector cannot be set");
-    }
-  });
+  SetVector(kTransformVectors, id, which, value);
 }
-
 void GetVector2(std::int32_t id, std::int32_t which, engine::Vector2* value) {
-  NativeCall([&] {
-    const RectTransform& r = Live<RectTransform>(id);
-    switch (which) {
-      case 0: *value = r.anchorMin(); break;
-      case 1: *value = r.anchorMax(); break;
-      case 2: *value = r.pivot(); break;
-      case 3: *value = r.sizeDelta(); break;
-      case 4: *value = r.anchoredPosition(); break;
-      case 5: *value = r.offsetMin(); break;
-      case 6: *value = r.offsetMax(); break;
-      default: throw std::invalid_argument("no such rectangle vector");
-    }
-  });
+  GetVector(kRectVectors, id, which, value);
 }
-
 void SetVector2(std::int32_t id, std::int32_t which, const engine::Vector2* value) {
-  NativeCall([&] {
-    RectTransform& r = Live<RectTransform>(id);
-    switch (which) {
-      case 0: r.SetAnchorMin(*value); break;
-      case 1: r.SetAnchorMax(*value); break;
-      case 2: r.SetPivot(*value); break;
-      case 3: r.SetSizeDelta(*value); break;
-      case 4: r.SetAnchoredPosition(*value); break;
-      case 5: r.SetOffsetMin(*value); break;
-      case 6: r.SetOffsetMax(*value); break;
-      default: throw std::invalid_argument("no such rectangle vector");
-    }
-  });
+  SetVector(kRectVectors, id, which, value);
 }
 
 }  // namespace

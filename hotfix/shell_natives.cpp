@@ -18,7 +18,13 @@ namespace {
 
 // Selectors shared with AppSetting.cs.
 enum IntSetting { kPlatformType = 0, kIsWebGLPlatform = 1, kApkState = 2, kIsRelease = 3, kServState = 4 };
-enum TextSetting { kHTTPServerURL = 0, kHTTPLoginURL = 1, kPlatformName = 2, kPersistentDataPath = 3, kStreamingAssetsPath = 4 };
+enum TextSetting {
+  kHTTPServerURL = 0,
+  kHTTPLoginURL = 1,
+  kPlatformName = 2,
+  kPersistentDataPath = 3,
+  kStreamingAssetsPath = 4
+};
 
 std::vector<LogItem> Items(MonoArray* texts) {
   std::vector<LogItem> items;
@@ -151,7 +157,8 @@ void SetChannel(MonoArray* fields, std::int32_t source) {
     auto channel = std::make_shared<GameChannel>();
     channel->name = TextOf(mono_array_get(fields, MonoString*, 0));
     channel->mode = TextOf(mono_array_get(fields, MonoString*, 1));
-    if (MonoString* bundle = mono_array_get(fields, MonoString*, 2)) channel->bundleIdentifier = TextOf(bundle);
+    if (MonoString* bundle = mono_array_get(fields, MonoString*, 2))
+      channel->bundleIdentifier = TextOf(bundle);
     channel->SetServerUrl(TextOf(mono_array_get(fields, MonoString*, 3)));
     channel->source = static_cast<GameChannel::Source>(source);
     AppSetting::channel = std::move(channel);

@@ -30,7 +30,8 @@ ClrValue Stored(MonoObject* value) { return value != nullptr ? ClrValue(ClrObjec
 
 MonoObject* ObjectArray(const std::vector<ClrValue>& values) {
   MonoArray* array = mono_array_new(mono_domain_get(), mono_get_object_class(), values.size());
-  for (std::size_t i = 0; i < values.size(); ++i) mono_array_setref(array, i, engine::ClrArguments::Box(values[i]));
+  for (std::size_t i = 0; i < values.size(); ++i)
+    mono_array_setref(array, i, engine::ClrArguments::Box(values[i]));
   return reinterpret_cast<MonoObject*>(array);
 }
 
@@ -40,7 +41,8 @@ std::vector<RoutineBase*> Members(MonoArray* tasks, MonoArray* ids, const char* 
   std::vector<RoutineBase*> members;
   members.reserve(mono_array_length(tasks));
   for (uintptr_t i = 0; i < mono_array_length(tasks); ++i) {
-    members.push_back(&HotFixTasks::Require(mono_array_get(tasks, void*, i), mono_array_get(ids, std::uint64_t, i), what));
+    members.push_back(
+        &HotFixTasks::Require(mono_array_get(tasks, void*, i), mono_array_get(ids, std::uint64_t, i), what));
   }
   return members;
 }
@@ -51,9 +53,10 @@ std::vector<CTask<ClrValue>> ValueMembers(const std::vector<RoutineBase*>& membe
   for (RoutineBase* member : members) {
     auto* value = dynamic_cast<ValueTask*>(member);
     if (value == nullptr) {
-      throw std::invalid_argument(std::string(what) +
-                                  ": a task of the list has a result of another kind (the group of a WaitForAll); "
-                                  "await it in a CTask<T[]> method and group that one");
+      throw std::invalid_argument(
+          std::string(what) +
+          ": a task of the list has a result of another kind (the group of a WaitForAll); "
+          "await it in a CTask<T[]> method and group that one");
     }
     typed.emplace_back(Ref<ValueTask>(value));
   }
@@ -62,7 +65,8 @@ std::vector<CTask<ClrValue>> ValueMembers(const std::vector<RoutineBase*>& membe
 
 void* Create(MonoBoolean withResult, std::uint64_t* id) {
   return NativeCall([&] {
-    return withResult ? HotFixTasks::Hand(CTask<ClrValue>::Create(), id) : HotFixTasks::Hand(CTask<void>::Create(), id);
+    return withResult ? HotFixTasks::Hand(CTask<ClrValue>::Create(), id)
+                      : HotFixTasks::Hand(CTask<void>::Create(), id);
   });
 }
 
@@ -93,7 +97,9 @@ MonoBoolean IsCompleted(void* task, std::uint64_t id) {
 
 MonoBoolean IsDead(void* task, std::uint64_t id) { return HotFixTasks::Live(task, id) == nullptr; }
 
-std::uint64_t CurrentId(void* task, std::uint64_t id) { return HotFixTasks::Live(task, id) != nullptr ? id : 0; }
+std::uint64_t CurrentId(void* task, std::uint64_t id) {
+  return HotFixTasks::Live(task, id) != nullptr ? id : 0;
+}
 
 void Stop(void* task, std::uint64_t id) {
   NativeCall([&] {
@@ -114,7 +120,8 @@ void AwaitOnCompleted(void* task, std::uint64_t id, void* awaited, std::uint64_t
 void OnCompleted(void* task, std::uint64_t id, MonoObject* continuation) {
   NativeCall([&] {
     std::function<void()> callback = DelegateAdapters::Take<void()>(continuation);
-    if (RoutineBase* routine = HotFixTasks::Live(task, id)) routine->OnCompleted(Continuation::Callback(std::move(callback)));
+    if (RoutineBase* routine = HotFixTasks::Live(task, id))
+      routine->OnCompleted(Continuation::Callback(std::move(callback)));
   });
 }
 
@@ -152,7 +159,8 @@ MonoObject* GetResult(void* task, std::uint64_t id) {
   return NativeCall([&]() -> MonoObject* {
     if (HotFixTasks::Live(task, id) == nullptr && !HotFixTasks::JustEnded(task, id)) {
       throw std::logic_error(
-          "the result of a CTask is readable only in the step that sees it finish; the task serves another use now");
+          "the result of a CTask is readable only in the step that sees it finish; the task serves another "
+          "use now");
     }
     auto* routine = static_cast<RoutineBase*>(task);
     if (auto* value = dynamic_cast<ValueTask*>(routine)) return engine::ClrArguments::Box(value->GetResult());
@@ -188,7 +196,8 @@ void* WaitUntil(MonoObject* condition, std::uint64_t* id) {
 void* WaitForAll(MonoArray* tasks, MonoArray* ids, MonoBoolean withResults, std::uint64_t* id) {
   return NativeCall([&] {
     const std::vector<RoutineBase*> members = Members(tasks, ids, "WaitForAll");
-    if (withResults) return HotFixTasks::Hand(RoutineBase::WaitForAll(ValueMembers(members, "WaitForAll")), id);
+    if (withResults)
+      return HotFixTasks::Hand(RoutineBase::WaitForAll(ValueMembers(members, "WaitForAll")), id);
     return HotFixTasks::Hand(RoutineBase::WaitForAll(members), id);
   });
 }
@@ -196,7 +205,8 @@ void* WaitForAll(MonoArray* tasks, MonoArray* ids, MonoBoolean withResults, std:
 void* WaitForAny(MonoArray* tasks, MonoArray* ids, MonoBoolean withResult, std::uint64_t* id) {
   return NativeCall([&] {
     const std::vector<RoutineBase*> members = Members(tasks, ids, "WaitForAny");
-    if (withResult) return HotFixTasks::Hand(RoutineBase::WaitForAny(ValueMembers(members, "WaitForAny")), id);
+    if (withResult)
+      return HotFixTasks::Hand(RoutineBase::WaitForAny(ValueMembers(members, "WaitForAny")), id);
     return HotFixTasks::Hand(RoutineBase::WaitForAny(members), id);
   });
 }
@@ -204,7 +214,8 @@ void* WaitForAny(MonoArray* tasks, MonoArray* ids, MonoBoolean withResult, std::
 void* Run(void* task, std::uint64_t id, MonoObject* onCompleted, std::uint64_t* handleId) {
   return NativeCall([&]() -> void* {
     auto* plain = dynamic_cast<TaskRoutine<void>*>(&HotFixTasks::Require(task, id, "CTaskExtension.Run"));
-    if (plain == nullptr) throw std::invalid_argument("CTaskExtension.Run: only a CTask without result can run as a root");
+    if (plain == nullptr)
+      throw std::invalid_argument("CTaskExtension.Run: only a CTask without result can run as a root");
     std::function<void()> callback = DelegateAdapters::Take<void()>(onCompleted);
     CTask<void> root{Ref<TaskRoutine<void>>(plain)};
     if (callback) {
