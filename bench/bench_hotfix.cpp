@@ -50,7 +50,9 @@ __attribute__((noinline)) void NativeUpdate(float deltaTime) {
   benchmark::DoNotOptimize(gElapsed);
 }
 
-__attribute__((noinline)) void NativePing(const std::string& text) { gFrames += static_cast<int>(text.size()); }
+__attribute__((noinline)) void NativePing(const std::string& text) {
+  gFrames += static_cast<int>(text.size());
+}
 
 struct Host {
   std::unique_ptr<quarle::engine::Player> player;
@@ -94,7 +96,8 @@ CTask<void> NativeEveryFrame() {
 // resumes the body once.
 void AwaitFrame(benchmark::State& state, bool hotFix) {
   RoutineManager manager;
-  CTask<void> body = hotFix ? quarle::HotFixTasks::TaskOf(TheHost().ilr->Invoke("HotFix_Quarle.AsyncCases", "EveryFrame").AsObject())
+  CTask<void> body = hotFix ? quarle::HotFixTasks::TaskOf(
+                                  TheHost().ilr->Invoke("HotFix_Quarle.AsyncCases", "EveryFrame").AsObject())
                             : NativeEveryFrame();
   quarle::CTaskHandle handle = manager.Run(std::move(body));
   quarle::HotFixTasks::ReleaseFloating();

@@ -144,7 +144,8 @@ TEST_P(AsyncCTask, ARootRunFromHotFixCodeLogsItsErrorThroughTheDefaultStopCallba
 }
 
 TEST_P(AsyncCTask, FrameworkErrorsReachHotFixCodeAsExceptions) {
-  EXPECT_EQ(Text(kCases, "WaitOutsideTask"), "WaitForNextFrame must be called from a task body: no task is being stepped");
+  EXPECT_EQ(Text(kCases, "WaitOutsideTask"),
+            "WaitForNextFrame must be called from a task body: no task is being stepped");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AsyncCTask,

@@ -44,7 +44,8 @@ void Pack(const std::filesystem::path& folder, const std::string& bundle, const 
 CTask<engine::GameObject*> TemplateCopy(std::string /*assetBundleName*/, std::string assetName) {
   co_await RoutineBase::WaitForNextFrame();
   auto* copy = engine::GameObject::Create(assetName + "(Clone)", nullptr, engine::TransformKind::Rect);
-  if (assetName == "UIRoot") engine::GameObject::Create("UIMain", copy->transform(), engine::TransformKind::Rect);
+  if (assetName == "UIRoot")
+    engine::GameObject::Create("UIMain", copy->transform(), engine::TransformKind::Rect);
   co_return copy;
 }
 
@@ -111,8 +112,9 @@ bool HotFixTest::Prepare(const HostSetup& setup) {
   AppSetting::channel =
       std::make_shared<GameChannel>(setup.production ? GameChannel::Taptap() : GameChannel::TaptapTest001());
   const std::filesystem::path dll =
-      !setup.assembly.empty() ? setup.assembly
-                              : (setup.variant.empty() ? HotFixFixtureDir() : HotFixFixtureDir() / setup.variant) / kDll;
+      !setup.assembly.empty()
+          ? setup.assembly
+          : (setup.variant.empty() ? HotFixFixtureDir() : HotFixFixtureDir() / setup.variant) / kDll;
   symbols_ = dll.string() + ".mdb";
   if (!std::filesystem::exists(symbols_)) symbols_ = HotFixFixtureDir() / "HotFix_Quarle.dll.mdb";
   if (setup.source == AssemblySource::DevelopmentFolder) {
@@ -132,7 +134,8 @@ void HotFixTest::PlaceInDevelopmentFolder(const HostSetup& setup, const std::fil
   if (setup.withAssembly) std::filesystem::copy_file(dll, ilrDir / kDll);
   const std::filesystem::path& mdb = symbols_;
   if (setup.symbols == HostSetup::Symbols::Pdb) std::filesystem::copy_file(mdb, ilrDir / "HotFix_Quarle.pdb");
-  if (setup.symbols == HostSetup::Symbols::Mdb) std::filesystem::copy_file(mdb, ilrDir / "HotFix_Quarle.dll.mdb");
+  if (setup.symbols == HostSetup::Symbols::Mdb)
+    std::filesystem::copy_file(mdb, ilrDir / "HotFix_Quarle.dll.mdb");
 }
 
 bool HotFixTest::PlaceInBundles(const HostSetup& setup, const std::filesystem::path& dll) {
@@ -142,8 +145,8 @@ bool HotFixTest::PlaceInBundles(const HostSetup& setup, const std::filesystem::p
   std::vector<engine::ManifestBundle> manifest;
   const std::vector<std::uint8_t> bytes = ReadFixture(dll);
   // Without the assembly the bundle is there but holds another asset.
-  Pack(bundles.Path(), "data/hotfix/hotfix_quarle.bytes.brund3d", setup.withAssembly ? "HotFix_Quarle" : "Other",
-       bytes, manifest);
+  Pack(bundles.Path(), "data/hotfix/hotfix_quarle.bytes.brund3d",
+       setup.withAssembly ? "HotFix_Quarle" : "Other", bytes, manifest);
   if (setup.symbols != HostSetup::Symbols::None) {
     Pack(bundles.Path(), "data/hotfix/hotfix_quarle_pdb.bytes.brund3d", "HotFix_Quarle_pdb",
          ReadFixture(symbols_), manifest);
@@ -171,7 +174,8 @@ bool HotFixTest::PlaceInBundles(const HostSetup& setup, const std::filesystem::p
 }
 
 void HotFixTest::CreateUIRoot() {
-  engine::GameObject::Create("UICanvas", nullptr, engine::TransformKind::Rect)->AddComponent<engine::Canvas>();
+  engine::GameObject::Create("UICanvas", nullptr, engine::TransformKind::Rect)
+      ->AddComponent<engine::Canvas>();
   Mgr::UI = UIMgr::Create();
   Mgr::UI->templates.load = &TemplateCopy;
   Mgr::UI->templates.release = [](const std::string&) {};
@@ -236,7 +240,8 @@ engine::ClrValue HotFixTest::Call(const std::string& type, const std::string& me
   return target.Invoke(args);
 }
 
-std::string HotFixTest::Text(const std::string& type, const std::string& method, std::vector<engine::ClrValue> args) {
+std::string HotFixTest::Text(const std::string& type, const std::string& method,
+                             std::vector<engine::ClrValue> args) {
   const engine::ClrValue value = Call(type, method, std::move(args));
   return value.IsNull() ? "<null>" : value.AsString();
 }

@@ -38,7 +38,7 @@ std::vector<std::uint8_t> ReadFixture(const std::filesystem::path& path);
 struct HostSetup {
   AssemblySource source = AssemblySource::DevelopmentFolder;
   bool production = true;
-  std::string variant;  // "" (the full fixture), "nomain", "noupdate"
+  std::string variant;             // "" (the full fixture), "nomain", "noupdate"
   std::filesystem::path assembly;  // another assembly instead of the fixture (its .mdb beside it)
   // Development folder: the symbols as "HotFix_Quarle.pdb" (as the host looks first), as the
   // ".dll.mdb" mcs writes, or none; bundles: packed or not.
@@ -73,8 +73,10 @@ class HotFixTest : public ::testing::Test {
   bool StepUntil(const std::function<bool()>& done, int budget = 120, float dt = kFrame);
 
   // A static method of a fixture class; errors reach the test.
-  engine::ClrValue Call(const std::string& type, const std::string& method, std::vector<engine::ClrValue> args = {});
-  std::string Text(const std::string& type, const std::string& method, std::vector<engine::ClrValue> args = {});
+  engine::ClrValue Call(const std::string& type, const std::string& method,
+                        std::vector<engine::ClrValue> args = {});
+  std::string Text(const std::string& type, const std::string& method,
+                   std::vector<engine::ClrValue> args = {});
   // The error a stop callback received, as text.
   static std::string ErrorOf(const std::exception_ptr& error);
 

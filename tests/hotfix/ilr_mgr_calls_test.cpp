@@ -35,11 +35,10 @@ struct Callback {
   const char* name;
   const char* method;
   std::vector<ClrValue> args;
-  const char* received;  // what the callback class saw afterwards
+  const char* received;   // what the callback class saw afterwards
   const char* errorLine;  // the one error line, or "" for none at all
 };
 inline void PrintTo(const Callback& c, std::ostream* out) { *out << c.name; }
-
 
 class Callbacks : public Calls, public ::testing::WithParamInterface<Callback> {};
 
@@ -63,13 +62,17 @@ TEST_P(Callbacks, RunOrAreSkippedOrAreLoggedAndTheCallerGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Named, Callbacks,
-    ::testing::Values(Callback{"WithArguments", "pay_success", {ClrValue("R-1")}, "pay_success:R-1", ""},
-                      Callback{"Lifecycle", "OnFocus", {}, "OnFocus", ""},
-                      Callback{"MissingMethod", "no_such_callback", {ClrValue("x")}, "", ""},
-                      // Methods are found by name and number of parameters.
-                      Callback{"OtherParameterCount", "pay_success", {}, "", ""},
-                      Callback{"Throwing", "Throwing", {ClrValue("card declined")}, "",
-                               "ILRInvokeError:HotFix_Quarle.ILRMainCall,Throwing,callback failed: card declined"}),
+    ::testing::Values(
+        Callback{"WithArguments", "pay_success", {ClrValue("R-1")}, "pay_success:R-1", ""},
+        Callback{"Lifecycle", "OnFocus", {}, "OnFocus", ""},
+        Callback{"MissingMethod", "no_such_callback", {ClrValue("x")}, "", ""},
+        // Methods are found by name and number of parameters.
+        Callback{"OtherParameterCount", "pay_success", {}, "", ""},
+        Callback{"Throwing",
+                 "Throwing",
+                 {ClrValue("card declined")},
+                 "",
+                 "ILRInvokeError:HotFix_Quarle.ILRMainCall,Throwing,callback failed: card declined"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Calls, GetLangIsResolvedOnceAndReusesItsArguments) {

@@ -70,7 +70,9 @@ TEST_P(SourceAndChannel, LoadsWithTheSymbolsDebuggerAndLogSwitchesOfTheChannel) 
   EXPECT_EQ(CLog::isShowLog, !production);
   EXPECT_EQ(Log::GetLevel(), production ? Log::Level::WARN : Log::Level::ALL);
   const std::vector<std::string> info = log.Lines(LogType::Info);
-  EXPECT_EQ(std::count(info.begin(), info.end(), production ? "是否启用调试:否(并且不显示日志)" : "是否启用调试:是"), 1);
+  EXPECT_EQ(std::count(info.begin(), info.end(),
+                       production ? "是否启用调试:否(并且不显示日志)" : "是否启用调试:是"),
+            1);
   engine::PlayerPrefs::Reload();
   EXPECT_EQ(engine::PlayerPrefs::GetInt(ILRMgr::LogViewerSwitchKey, -1), production ? 0 : 1);
 
@@ -87,7 +89,8 @@ TEST_P(SourceAndChannel, LoadsWithTheSymbolsDebuggerAndLogSwitchesOfTheChannel) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, SourceAndChannel,
-                         ::testing::Combine(::testing::Values(AssemblySource::DevelopmentFolder, AssemblySource::Bundle),
+                         ::testing::Combine(::testing::Values(AssemblySource::DevelopmentFolder,
+                                                              AssemblySource::Bundle),
                                             ::testing::Bool()),
                          [](const auto& info) {
                            return std::string(SourceName(std::get<0>(info.param))) +
@@ -97,11 +100,10 @@ INSTANTIATE_TEST_SUITE_P(Hosts, SourceAndChannel,
 struct FailedLoad {
   const char* name;
   HostSetup setup;
-  const char* error;      // a part of the error that ends Initialize
-  const char* logged;     // a part of an error line written on the way, or ""
+  const char* error;   // a part of the error that ends Initialize
+  const char* logged;  // a part of an error line written on the way, or ""
 };
 inline void PrintTo(const FailedLoad& c, std::ostream* out) { *out << c.name; }
-
 
 class FailedLoads : public HotFixTest, public ::testing::WithParamInterface<FailedLoad> {};
 
@@ -112,8 +114,9 @@ TEST_P(FailedLoads, EndInitializeWithAnErrorAndLeaveNothingToCall) {
   EXPECT_NE(error.find(c.error), std::string::npos) << error;
   const std::vector<std::string> errors = log.Lines(LogType::Error);
   if (*c.logged != '\0') {
-    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
-                            [&](const std::string& line) { return line.find(c.logged) != std::string::npos; }))
+    EXPECT_TRUE(
+        std::any_of(errors.begin(), errors.end(),
+                    [&](const std::string& line) { return line.find(c.logged) != std::string::npos; }))
         << "no error line with " << c.logged;
   }
   // Nothing was started, and the entry call finds nothing to call.
@@ -139,11 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
     Loads, FailedLoads,
     ::testing::Values(
         // The loader's error with the path, then the empty image is refused.
-        FailedLoad{"FileMissing", Missing(AssemblySource::DevelopmentFolder), "no bytes", "/Product/ILR/HotFix_Quarle.dll"},
-        FailedLoad{"AssetMissing", Missing(AssemblySource::Bundle),
-                   "the hot-fix asset HotFix_Quarle is missing from its bundle Data/HotFix/HotFix_Quarle.bytes",
-                   "加载资源失败:data/hotfix/hotfix_quarle.bytes.brund3d  AssName:HotFix_Quarle"},
-        FailedLoad{"NoEntryClass", Variant("nomain"), "HotFix_Quarle.Main is missing from the hot-fix assembly", ""}),
+        FailedLoad{"FileMissing", Missing(AssemblySource::DevelopmentFolder), "no bytes",
+                   "/Product/ILR/HotFix_Quarle.dll"},
+        FailedLoad{
+            "AssetMissing", Missing(AssemblySource::Bundle),
+            "the hot-fix asset HotFix_Quarle is missing from its bundle Data/HotFix/HotFix_Quarle.bytes",
+            "加载资源失败:data/hotfix/hotfix_quarle.bytes.brund3d  AssName:HotFix_Quarle"},
+        FailedLoad{"NoEntryClass", Variant("nomain"),
+                   "HotFix_Quarle.Main is missing from the hot-fix assembly", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SymbolFile {
@@ -152,7 +158,6 @@ struct SymbolFile {
   bool loaded;
 };
 inline void PrintTo(const SymbolFile& c, std::ostream* out) { *out << c.name; }
-
 
 class SymbolFiles : public HotFixTest, public ::testing::WithParamInterface<SymbolFile> {};
 

@@ -61,14 +61,16 @@ TEST_F(ManagedApi, SceneObjectsAreFoundParentedPlacedCopiedAndDestroyed) {
   GameObject* panel = GameObject::Find("Root/Panel");
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->transform()->localScale(), (engine::Vector3{2, 2, 2}));
-  EXPECT_EQ(panel->transform()->Find("Label")->gameObject()->rectTransform()->offsetMin(), (engine::Vector2{4, 5}));
+  EXPECT_EQ(panel->transform()->Find("Label")->gameObject()->rectTransform()->offsetMin(),
+            (engine::Vector2{4, 5}));
   EXPECT_NE(GameObject::Find("Root/Panel(Clone)"), nullptr) << "Destroy takes effect at the end of the frame";
 
   Frame();
   EXPECT_EQ(GameObject::Find("Root/Panel(Clone)"), nullptr);
   EXPECT_EQ(Text("HotFix_Quarle.SceneCases", "AfterFrame"), "kept True False");
-  EXPECT_NE(Text("HotFix_Quarle.SceneCases", "UseDestroyed").find("has been destroyed but is still being used"),
-            std::string::npos);
+  EXPECT_NE(
+      Text("HotFix_Quarle.SceneCases", "UseDestroyed").find("has been destroyed but is still being used"),
+      std::string::npos);
   EXPECT_EQ(Text("HotFix_Quarle.SceneCases", "UnknownComponent"),
             "GetComponent: no component type is named 'NoSuchComponent'");
 }
@@ -77,14 +79,16 @@ TEST_F(ManagedApi, PoolsHandOutCopiesUnderThePoolRoot) {
   if (!loaded) return;
   EXPECT_EQ(Text("HotFix_Quarle.SceneCases", "Pools"), "2 True __PoolRoot__ False True");
   ASSERT_NE(Mgr::PoolMgr->GetPool("coins"), nullptr);
-  EXPECT_EQ(Mgr::PoolMgr->GetPool("coins")->availableObjStack.size(), 2u) << "the released copy is idle again";
+  EXPECT_EQ(Mgr::PoolMgr->GetPool("coins")->availableObjStack.size(), 2u)
+      << "the released copy is idle again";
   EXPECT_TRUE(log.Contains("Invalid pool name specified: none"));
 }
 
 TEST_F(ManagedApi, SettingsAreReadAndWrittenThrough) {
   if (!loaded) return;
   EXPECT_EQ(Text("HotFix_Quarle.ShellCases", "Channel"), "Taptap/TAPTAP/True");
-  EXPECT_EQ(Text("HotFix_Quarle.ShellCases", "Write", {ClrValue("https://login.example/"), ClrValue(3), ClrValue("Google")}),
+  EXPECT_EQ(Text("HotFix_Quarle.ShellCases", "Write",
+                 {ClrValue("https://login.example/"), ClrValue(3), ClrValue("Google")}),
             "https://login.example/ 3 Google/GOOGLE/True");
   EXPECT_EQ(AppSetting::HTTPLoginURL, "https://login.example/");
   EXPECT_EQ(AppSetting::ApkState, 3);
@@ -110,13 +114,16 @@ TEST_F(ManagedApi, DelegatesHandedToNativeCodeStayAliveAndUnadaptedSignaturesAre
 
   Call("HotFix_Quarle.DelegateCases", "HandOwnType");
   Kept()(4);
-  EXPECT_EQ(Call("HotFix_Quarle.DelegateCases", "Read"), ClrValue(11)) << "a delegate type of its own, same signature";
+  EXPECT_EQ(Call("HotFix_Quarle.DelegateCases", "Read"), ClrValue(11))
+      << "a delegate type of its own, same signature";
 
   EXPECT_EQ(Text("HotFix_Quarle.DelegateCases", "HandUnregistered"),
-            "no delegate adapter is registered for System.Void(System.Int64) (delegate type System.Action<System.Int64>); the "
+            "no delegate adapter is registered for System.Void(System.Int64) (delegate type "
+            "System.Action<System.Int64>); the "
             "framework takes delegates of registered signatures only");
   const std::string mismatch = Text("HotFix_Quarle.DelegateCases", "HandMismatch");
-  EXPECT_NE(mismatch.find("a delegate of signature System.Void(System.String)"), std::string::npos) << mismatch;
+  EXPECT_NE(mismatch.find("a delegate of signature System.Void(System.String)"), std::string::npos)
+      << mismatch;
   EXPECT_NE(mismatch.find("where System.Void(System.Int32) is expected"), std::string::npos) << mismatch;
   // A refused delegate replaces nothing.
   Kept()(1);
