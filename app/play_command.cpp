@@ -5,6 +5,9 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "assets/atlas_loader.h"
+#include "assets/sprite_atlas_list.h"
+#include "assets/sprite_atlas_souce.h"
 #include "engine/android/native_message_script.h"
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"
@@ -39,6 +42,9 @@ const char* kPlayHelp =
 void RegisterComponents() {
   engine::RegisterUiComponents();
   RegisterFrameworkUiComponents();
+  AtlasLoader::Register();
+  SpriteAtlasList::Register();
+  SpriteAtlasSouce::Register();
   Main::Register();
 }
 
