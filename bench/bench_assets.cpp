@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_memory.h"
 #include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
 #include "engine/bundle/asset_bundle.h"
@@ -38,6 +39,9 @@
 #include "tasks/tasks.h"
 
 namespace {
+
+using quarle::bench::ResetPeak;
+using quarle::bench::StatusKb;
 
 namespace fs = std::filesystem;
 using namespace quarle;
@@ -109,20 +113,6 @@ class BundleFolder {
 BundleFolder& Folder() {
   static BundleFolder folder;
   return folder;
-}
-
-long StatusKb(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
-  return 0;
-}
-
-// Starts a fresh high-water mark of resident memory; returns the resident size now.
-long ResetPeak() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-  return StatusKb("VmRSS:");
 }
 
 void ReportBundles(benchmark::State& state, long baseKb) {

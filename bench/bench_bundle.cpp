@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_memory.h"
 #include "engine/bundle/asset_bundle.h"
 #include "engine/bundle/asset_bundle_manifest.h"
 #include "engine/bundle/asset_bundle_request.h"
@@ -28,6 +29,9 @@
 #include "engine/log/engine_log.h"
 
 namespace {
+
+using quarle::bench::ResetPeak;
+using quarle::bench::StatusKb;
 
 namespace fs = std::filesystem;
 using namespace quarle::engine;
@@ -110,20 +114,6 @@ class BundleSet {
 BundleSet& Set() {
   static BundleSet set;
   return set;
-}
-
-long StatusKb(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
-  return 0;
-}
-
-// Starts a fresh high-water mark of resident memory; returns the resident size now.
-long ResetPeak() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-  return StatusKb("VmRSS:");
 }
 
 void Report(benchmark::State& state, long baseKb) {
