@@ -17,23 +17,26 @@ MonoException* CorlibException(const char* name, const std::string& message) {
   return mono_exception_from_name_msg(mono_get_corlib(), "System", name, message.c_str());
 }
 
+// The runtime throws it when the internal call returns.
+void Raise(MonoException* exception) { mono_runtime_set_pending_exception(exception, /*overwrite=*/1); }
+
 }  // namespace
 
 void RaiseInManaged(std::exception_ptr error) noexcept {
-  MonoException* managed = nullptr;
+  // Raised inside each handler: a managed exception caught on the way is held only by the
+  // error object until then.
   try {
     std::rethrow_exception(error);
   } catch (const engine::ClrException& e) {
-    managed = e.Exception() ? reinterpret_cast<MonoException*>(e.Exception().Get())
-                            : CorlibException("InvalidOperationException", e.what());
+    Raise(e.Exception() ? reinterpret_cast<MonoException*>(e.Exception().Get())
+                        : CorlibException("InvalidOperationException", e.what()));
   } catch (const std::invalid_argument& e) {
-    managed = CorlibException("ArgumentException", e.what());
+    Raise(CorlibException("ArgumentException", e.what()));
   } catch (const std::exception& e) {
-    managed = CorlibException("InvalidOperationException", e.what());
+    Raise(CorlibException("InvalidOperationException", e.what()));
   } catch (...) {
-    managed = CorlibException("InvalidOperationException", "an unknown native error");
+    Raise(CorlibException("InvalidOperationException", "an unknown native error"));
   }
-  mono_runtime_set_pending_exception(managed, /*overwrite=*/1);
 }
 
 std::string TextOf(MonoString* text) { return engine::ClrStringToUtf8(text); }

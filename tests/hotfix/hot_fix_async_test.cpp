@@ -146,6 +146,8 @@ TEST_P(AsyncCTask, ARootRunFromHotFixCodeLogsItsErrorThroughTheDefaultStopCallba
 TEST_P(AsyncCTask, FrameworkErrorsReachHotFixCodeAsExceptions) {
   EXPECT_EQ(Text(kCases, "WaitOutsideTask"),
             "WaitForNextFrame must be called from a task body: no task is being stepped");
+  // A managed exception raised below an internal call keeps its type.
+  EXPECT_EQ(Text(kCases, "RunWithFailingCompletion"), "caught completion failed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AsyncCTask,
