@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/bench_memory.h"
+#include "bench/bench_unzip.h"
 #include "engine/bundle/asset_bundle.h"
 #include "engine/bundle/asset_bundle_manifest.h"
 #include "engine/bundle/asset_bundle_request.h"
@@ -202,23 +203,7 @@ void BM_ReadAndUnzipDirectly(benchmark::State& state) {
   std::vector<std::uint8_t> entry;
   for (auto _ : state) {
     for (const auto& name : set.all()) {
-      auto bytes = FileIO::ReadBytes(set.root() / name);
-      zip_error_t error;
-      zip_error_init(&error);
-      zip_source_t* src = zip_source_buffer_create(bytes->data(), bytes->size(), 0, &error);
-      zip_t* za = zip_open_from_source(src, ZIP_RDONLY, &error);
-      const zip_int64_t n = zip_get_num_entries(za, 0);
-      for (zip_int64_t i = 0; i < n; ++i) {
-        zip_stat_t st;
-        zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st);
-        entry.resize(st.size);
-        zip_file_t* f = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
-        zip_fread(f, entry.data(), entry.size());
-        zip_fclose(f);
-        benchmark::DoNotOptimize(entry.data());
-      }
-      zip_discard(za);
-      zip_error_fini(&error);
+      quarle::bench::ReadAndUnzip(set.root() / name, entry);
     }
   }
   Report(state, base);
