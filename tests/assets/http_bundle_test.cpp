@@ -1,13 +1,8 @@
 // Bundles from a real HTTP host on 127.0.0.1 in this process: one download per bundle for
 // concurrent loads, the bundle cache by manifest hash on the next load, and a missing file.
 
-#include <httplib.h>
-
-#include <map>
-#include <mutex>
-#include <thread>
-
 #include "tests/assets/bundle_loader_fixture.h"
+#include "tests/support/file_host.h"
 
 namespace quarle::testing {
 namespace {
@@ -17,45 +12,7 @@ using engine::TextAsset;
 const std::string kScreen = "ui/shop.template.brund3d";
 const std::string kAtlas = "uiatlas/shop.spriteatlas.brund3d";
 
-// Serves the files of a folder and counts the requests per path.
-class FolderHost {
- public:
-  explicit FolderHost(std::filesystem::path root) : root_(std::move(root)) {
-    server_.set_keep_alive_timeout(1);
-    server_.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
-      ++hits_[req.path];
-      const std::filesystem::path file = root_ / req.path.substr(1);
-      if (!std::filesystem::is_regular_file(file)) {
-        res.status = 404;
-        return;
-      }
-      res.set_content(ReadFile(file), "application/octet-stream");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~FolderHost() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string Url(const std::string& name) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/" + name;
-  }
-  int Hits(const std::string& name) {
-    std::lock_guard lock(mutex_);
-    return hits_["/" + name];
-  }
-
- private:
-  std::filesystem::path root_;
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
-  std::mutex mutex_;
-  std::map<std::string, int> hits_;
-};
+using FolderHost = FileHost;
 
 class HttpBundleTest : public BundleLoaderTest {
  protected:

@@ -34,14 +34,4 @@ PlayerFixture::PlayerFixture() {
 
 PlayerFixture::~PlayerFixture() = default;
 
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds budget) {
-  const auto deadline = std::chrono::steady_clock::now() + budget;
-  for (;;) {
-    FramePump::RunAll();
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-}
-
 }  // namespace quarle::engine::testing

@@ -13,6 +13,7 @@
 #include "engine/bundle/asset_type.h"
 #include "engine/bundle/png_codec.h"
 #include "engine/core/player.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/test_support.h"
 
 namespace quarle::engine::testing {
@@ -44,8 +45,5 @@ class PlayerFixture {
   quarle::testing::TempDir game_, data_;
   std::unique_ptr<Player> player_;
 };
-
-// Runs the frame pump until `done` holds; false when the budget runs out first.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds budget = 10s);
 
 }  // namespace quarle::engine::testing

@@ -1,23 +1,14 @@
 // Bundle requests by URL against a real HTTP server on 127.0.0.1 in this process, and by
 // file:// URL: outcomes, the bundle cache by content hash, and the failures a caller sees.
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <map>
-#include <mutex>
-#include <thread>
 
 #include "engine/bundle/asset_bundle.h"
 #include "engine/bundle/asset_bundle_web_request.h"
 #include "engine/crypto/md5.h"
 #include "engine/log/engine_log.h"
 #include "tests/engine/bundle/bundle_test_support.h"
+#include "tests/support/file_host.h"
 
 namespace quarle::engine::testing {
 namespace {
@@ -25,62 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Serves /<name> from a table of bodies and counts the requests per path.
-class BundleHost {
- public:
-  BundleHost() {
-    // Idle connections close soon, so stopping the server never waits long.
-    server_.set_keep_alive_timeout(1);
-    server_.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
-      ++hits_[req.path];
-      auto it = files_.find(req.path);
-      if (it == files_.end()) {
-        res.status = 404;
-        return;
-      }
-      res.set_content(it->second, "application/octet-stream");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
-  }
-  ~BundleHost() {
-    server_.stop();
-    thread_.join();
-  }
-  void Put(const std::string& path, const std::vector<std::uint8_t>& body) {
-    std::lock_guard lock(mutex_);
-    files_[path] = std::string(body.begin(), body.end());
-  }
-  int Hits(const std::string& path) {
-    std::lock_guard lock(mutex_);
-    return hits_[path];
-  }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-
- private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
-  std::mutex mutex_;
-  std::map<std::string, std::string> files_;
-  std::map<std::string, int> hits_;
-};
-
-// A loopback port nobody listens on.
-int ClosedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
+using BundleHost = quarle::testing::FileHost;
 
 std::vector<std::uint8_t> Screen() {
   return MakeBundle("ui/login/loginui.template.brund3d",

@@ -11,7 +11,7 @@
 
 #include "engine/net/web_request.h"
 #include "engine/net/web_request_system.h"
-#include "tests/engine/net/loopback_server.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/test_support.h"
 
 namespace quarle::engine::testing {

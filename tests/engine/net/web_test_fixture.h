@@ -20,7 +20,7 @@
 
 #include "engine/log/engine_log.h"
 #include "engine/net/web_request.h"
-#include "tests/engine/net/loopback_server.h"
+#include "tests/support/loopback_server.h"
 
 namespace quarle::engine::testing {
 
