@@ -12,6 +12,7 @@
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"
 #include "engine/ui/ui_components.h"
+#include "hotfix/ilr_mgr.h"
 #include "shell/main/main.h"
 #include "ui/framework_ui_components.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 const char* kPlayHelp =
     "usage: quarle play --game DIR --data DIR [--editor] [--frames N | --seconds S] [--fps F] [--log FILE]\n"
-    "                   [--native-messages FILE]\n"
+    "                   [--native-messages FILE] [--jit]\n"
     "\n"
     "Runs the player headless on a game folder: loads its first scene (DIR/Scenes/), runs frames\n"
     "in real time and prints the log.\n"
@@ -31,6 +32,7 @@ const char* kPlayHelp =
     "  --seconds S    stop after S seconds (default 5 when neither is given)\n"
     "  --fps F        target frame rate (default 30)\n"
     "  --log FILE     also append the log to FILE\n"
+    "  --jit          run the hot-fix assembly under the JIT instead of the interpreter\n"
     "  --native-messages FILE\n"
     "                 deliver native SDK messages from FILE, one per line:\n"
     "                   <frame> [<object>.]<handler> [text]     (object defaults to SDKMgr)\n"
@@ -56,7 +58,7 @@ int PlayMain(int argc, char** argv) {
     }
   try {
     CommandLine cl(argc, argv, {"game", "data", "frames", "seconds", "fps", "log", "native-messages"},
-                   {"editor"});
+                   {"editor", "jit"});
     if (!cl.Get("game") || !cl.Get("data")) throw std::invalid_argument("--game and --data are required");
     if (cl.Has("frames") && cl.Has("seconds"))
       throw std::invalid_argument("give --frames or --seconds, not both");
@@ -74,6 +76,8 @@ int PlayMain(int argc, char** argv) {
     if (!frames && !seconds) seconds = 5.0;
     const float fps = static_cast<float>(cl.GetNumber("fps").value_or(30.0));
 
+    // Devices interpret the hot-fix code; the JIT is for development.
+    if (cl.Has("jit")) ILRMgr::Execution = engine::ClrExecution::Jit;
     RegisterComponents();
     engine::Player player({.gameDir = game, .dataDir = data, .editor = cl.Has("editor")});
     if (auto script = cl.Get("native-messages"))
