@@ -5,8 +5,6 @@
 // the JIT and then measures the interpreter.
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_clr_modes.h"
 #include "engine/clr/clr_domain.h"
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"
@@ -39,8 +38,6 @@ using quarle::RoutineBase;
 using quarle::RoutineManager;
 using quarle::engine::ClrExecution;
 using quarle::engine::ClrValue;
-
-constexpr const char* kExecutionFlag = "--clr-execution=";
 
 float gElapsed = 0;
 int gFrames = 0;
@@ -111,18 +108,6 @@ void AwaitFrame(benchmark::State& state, bool hotFix) {
 }
 
 // Runs this program again with the JIT and waits for it.
-int RunJitChild(int argc, char** argv) {
-  std::string flag = std::string(kExecutionFlag) + "jit";
-  std::vector<char*> args{argv[0], flag.data()};
-  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-  args.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, args.data(), environ) != 0) return 1;
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-}
-
 // A production host (no symbols, no debugger) with the test fixture in a development folder.
 bool Load(ClrExecution execution, const std::filesystem::path& work) {
   const std::filesystem::path build = quarle::engine::ClrDomain::ExecutableDir() / "..";
@@ -165,20 +150,9 @@ bool Load(ClrExecution execution, const std::filesystem::path& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<ClrExecution> execution;
-  std::vector<char*> rest{argv[0]};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], kExecutionFlag, std::strlen(kExecutionFlag)) == 0) {
-      execution = std::strcmp(argv[i] + std::strlen(kExecutionFlag), "jit") == 0 ? ClrExecution::Jit
-                                                                                 : ClrExecution::Interpreter;
-    } else {
-      rest.push_back(argv[i]);
-    }
-  }
-  if (!execution) {
-    if (RunJitChild(argc, argv) != 0) return 1;
-    execution = ClrExecution::Interpreter;
-  }
+  std::vector<char*> rest;
+  const std::optional<ClrExecution> execution = quarle::bench::SelectExecution(argc, argv, rest);
+  if (!execution) return 1;
 
   quarle::engine::EngineLog::SetConsole(false);
   const std::filesystem::path work =
