@@ -32,7 +32,9 @@ class ILRMgr : public BaseMgr<ILRMgr> {
  public:
   // The stored-settings key of the in-game log viewer's message-log switch: 1 shows messages.
   static inline const std::string LogViewerSwitchKey = "LogViewer.ShowMessageLog";
-  static constexpr std::uint16_t DebuggerPort = 56000;
+  // The debugger agent's port on 127.0.0.1 (development channels). Tests running side by side
+  // move it to a free port; read when the runtime starts.
+  static inline std::uint16_t DebuggerPort = 56000;
   // How the runtime executes the hot-fix code; read when the runtime starts.
   static inline engine::ClrExecution Execution = engine::ClrExecution::Interpreter;
   // Where Quarle.Framework.dll is (beside the executable); the hot-fix assembly's reference

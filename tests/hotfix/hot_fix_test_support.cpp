@@ -26,6 +26,7 @@
 #include "shell/log.h"
 #include "shell/mgr.h"
 #include "tasks/tasks.h"
+#include "tests/support/loopback_server.h"
 
 namespace quarle::testing {
 namespace {
@@ -64,6 +65,9 @@ std::vector<std::uint8_t> ReadFixture(const std::filesystem::path& path) {
 }
 
 void HotFixTest::SetUp() {
+  // Test processes run side by side: each gives its debugger agent a port of its own.
+  static const std::uint16_t port = static_cast<std::uint16_t>(engine::testing::ClosedPort());
+  ILRMgr::DebuggerPort = port;
   engine::EngineLog::SetConsole(false);
   savedCwd_ = std::filesystem::current_path();
   AppSetting::ResetForTests();
