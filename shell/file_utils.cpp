@@ -8,7 +8,9 @@
 
 #include "engine/android/android_java_class.h"
 #include "engine/android/android_java_object.h"
+#include "engine/bundle/png_codec.h"
 #include "engine/core/application.h"
+#include "engine/core/assets.h"
 #include "engine/io/file_io.h"
 #include "engine/log/engine_log.h"
 
@@ -111,6 +113,20 @@ void FileUtils::SaveFile(const std::vector<std::uint8_t>* bytes, const std::stri
   if (fileName.empty()) throw std::invalid_argument("fileName");
   if (!fs::is_directory(dirPath)) throw DirectoryNotFoundError(dirPath);
   engine::FileIO::WriteAtomic(Combine(dirPath, fileName), *bytes);
+}
+
+void FileUtils::SavePNG(const engine::Texture2D* texture, const std::string& dirPath,
+                        const std::string& fileName) {
+  if (texture == nullptr) throw std::invalid_argument("texture");
+  if (dirPath.empty()) throw std::invalid_argument("dirPath");
+  if (fileName.empty()) throw std::invalid_argument("fileName");
+  const auto pixels =
+      static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4;
+  if (texture->width <= 0 || texture->height <= 0 || texture->rgba.size() != pixels)
+    throw std::invalid_argument("texture '" + texture->name() + "' holds no readable pixels");
+  const std::vector<std::uint8_t> png =
+      engine::PngCodec::Encode({texture->width, texture->height, texture->rgba});
+  SaveFile(&png, dirPath, fileName);
 }
 
 void FileUtils::ZipDirectory(const std::string& workDir, const std::string& source,

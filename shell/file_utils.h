@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace quarle::engine {
+class Texture2D;
+}
+
 namespace quarle {
 
 // A folder that an operation needs does not exist; what() is the folder's path.
@@ -33,6 +37,10 @@ class FileUtils {
   // Throws std::invalid_argument when `bytes` is null or a name is empty.
   static void SaveFile(const std::vector<std::uint8_t>* bytes, const std::string& dirPath,
                        const std::string& fileName);
+  // The texture's pixels encoded as PNG and saved with SaveFile. Throws std::invalid_argument
+  // when `texture` is null or a name is empty, or when the texture holds no pixels.
+  static void SavePNG(const engine::Texture2D* texture, const std::string& dirPath,
+                      const std::string& fileName);
   // A ZIP archive of `workDir`/`source` written as `workDir`/`destFileName` (default: the
   // source folder's name + ".zip"). Throws DirectoryNotFoundError for a missing source.
   static void ZipDirectory(const std::string& workDir, const std::string& source,

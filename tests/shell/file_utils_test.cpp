@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/bundle/png_codec.h"
+#include "engine/core/assets.h"
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"
 #include "tests/support/test_support.h"
@@ -98,6 +100,23 @@ TEST_F(FileUtilsTest, SaveFileChecksItsArguments) {
   EXPECT_THROW(FileUtils::SaveFile(nullptr, dir.Str(), "x"), std::invalid_argument);
   EXPECT_THROW(FileUtils::SaveFile(&bytes, "", "x"), std::invalid_argument);
   EXPECT_THROW(FileUtils::SaveFile(&bytes, dir.Str(), ""), std::invalid_argument);
+}
+
+TEST_F(FileUtilsTest, SavePngWritesTheTexturesPixelsAsAPngFile) {
+  engine::Texture2D texture("shot", 2, 1);
+  texture.rgba = {255, 0, 0, 255, 0, 0, 255, 128};
+  FileUtils::SavePNG(&texture, dir.Str(), "shot.png");
+  const std::string png = ReadFile(P("shot.png"));
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  const std::vector<std::uint8_t> bytes(png.begin(), png.end());
+  const engine::PngImage back = engine::PngCodec::Decode(bytes);
+  EXPECT_EQ(back.width, 2);
+  EXPECT_EQ(back.rgba, texture.rgba);
+  EXPECT_THROW(FileUtils::SavePNG(nullptr, dir.Str(), "x.png"), std::invalid_argument);
+  engine::Texture2D empty("empty", 4, 4);
+  EXPECT_THROW(FileUtils::SavePNG(&empty, dir.Str(), "x.png"), std::invalid_argument);
+  EXPECT_FALSE(fs::exists(P("x.png")));
 }
 
 TEST_F(FileUtilsTest, ZipDirectoryNamesTheArchiveAfterTheFolderAndKeepsRelativePaths) {
