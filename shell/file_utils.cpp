@@ -63,6 +63,26 @@ void FileUtils::DeleteDirectoryIfExists(const std::string& dirPath) {
 }
 
 namespace {
+// The path without "." and "..", links resolved, and no trailing separator.
+fs::path Resolved(const fs::path& path) {
+  fs::path p = fs::weakly_canonical(fs::absolute(path)).lexically_normal();
+  if (!p.has_filename() && p.has_relative_path()) p = p.parent_path();
+  return p;
+}
+
+// Whether `inner` is `outer` itself or lies somewhere below it.
+bool IsSameOrInside(const fs::path& inner, const fs::path& outer) {
+  const fs::path in = Resolved(inner), out = Resolved(outer);
+  return std::mismatch(out.begin(), out.end(), in.begin(), in.end()).first == out.end();
+}
+
+// Folder operations that delete their target or copy into it must not be given two nested
+// folders: replacing one would delete the other, and copying a folder into itself never ends.
+[[noreturn]] void RefuseNested(const char* operation, const std::string& a, const std::string& b) {
+  throw std::invalid_argument(std::string(operation) + ": \"" + a + "\" and \"" + b +
+                              "\" are the same folder or one holds the other");
+}
+
 // Copies every file of `src` into `dst` (created when missing), then every sub-folder.
 void CopyTree(const fs::path& src, const fs::path& dst, fs::copy_options files) {
   fs::create_directories(dst);
@@ -79,6 +99,8 @@ void CopyTree(const fs::path& src, const fs::path& dst, fs::copy_options files) 
 
 void FileUtils::CopyAndReplaceDirectory(const std::string& srcPath, const std::string& dstPath) {
   if (!fs::is_directory(srcPath)) throw DirectoryNotFoundError(srcPath);
+  if (IsSameOrInside(dstPath, srcPath) || IsSameOrInside(srcPath, dstPath))
+    RefuseNested("CopyAndReplaceDirectory", srcPath, dstPath);
   DeleteDirectoryIfExists(dstPath);
   // A file already there is an error, as with a plain copy.
   CopyTree(srcPath, dstPath, fs::copy_options::none);
@@ -89,14 +111,20 @@ void FileUtils::CopyFiles(const std::string& filesDir, const std::string& dstPat
     engine::EngineLog::Error("Directory not found: " + filesDir);
     return;
   }
+  if (IsSameOrInside(dstPath, filesDir)) RefuseNested("CopyFiles", filesDir, dstPath);
   CopyTree(filesDir, dstPath, fs::copy_options::overwrite_existing);
 }
 
 void FileUtils::Move(const std::string& srcPath, const std::string& destPath) {
+  std::error_code ec;
+  // Moving a path onto itself leaves it where it is; deleting the target first would delete it.
+  if (fs::equivalent(srcPath, destPath, ec)) return;
   if (fs::is_regular_file(srcPath)) {
     if (fs::is_regular_file(destPath)) fs::remove(destPath);
     fs::rename(srcPath, destPath);
   } else if (fs::is_directory(srcPath)) {
+    if (IsSameOrInside(destPath, srcPath) || IsSameOrInside(srcPath, destPath))
+      RefuseNested("Move", srcPath, destPath);
     if (fs::is_directory(destPath)) fs::remove_all(destPath);
     fs::rename(srcPath, destPath);
   }

@@ -30,8 +30,13 @@ class FileUtils {
   static std::vector<std::string> FileList(const std::string& dirPath, bool recursion,
                                            const std::string& searchSuffix);
   static void DeleteDirectoryIfExists(const std::string& dirPath);
+  // Two folders of which one is or holds the other throw std::invalid_argument before anything
+  // is deleted: replacing the target would delete the source.
   static void CopyAndReplaceDirectory(const std::string& srcPath, const std::string& dstPath);
+  // A target that is the source folder or lies inside it throws std::invalid_argument.
   static void CopyFiles(const std::string& filesDir, const std::string& dstPath);
+  // A path moved onto itself stays; a folder moved into its own sub-folder or onto a folder
+  // that holds it throws std::invalid_argument before anything is deleted.
   static void Move(const std::string& srcPath, const std::string& destPath);
   static void DeleteFileIfExists(const std::string& filePath);
   // Throws std::invalid_argument when `bytes` is null or a name is empty.

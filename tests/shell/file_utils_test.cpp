@@ -93,6 +93,36 @@ TEST_F(FileUtilsTest, MoveReplacesTheTargetAndIgnoresAMissingSource) {
   EXPECT_FALSE(fs::exists(P("else")));
 }
 
+TEST_F(FileUtilsTest, NestedOrIdenticalFoldersAndSelfMovesNeverLoseTheSource) {
+  using Op = void (*)(const std::string&, const std::string&);
+  struct Row {
+    const char* what;
+    Op op;
+    std::string src, dst;
+    bool refused;  // false: the call does nothing
+  };
+  for (const Row& row : std::vector<Row>{
+           {"replace a folder by itself", &FileUtils::CopyAndReplaceDirectory, P("src"), P("src/"), true},
+           {"replace a folder's parent", &FileUtils::CopyAndReplaceDirectory, P("src/sub"), P("src"), true},
+           {"replace into a sub-folder", &FileUtils::CopyAndReplaceDirectory, P("src"), P("src/sub/x"), true},
+           {"copy into a sub-folder", &FileUtils::CopyFiles, P("src"), P("src/copy"), true},
+           {"move a folder onto its parent", &FileUtils::Move, P("src/sub"), P("src"), true},
+           {"move a folder into itself", &FileUtils::Move, P("src"), P("src/sub"), true},
+           {"move a folder onto itself", &FileUtils::Move, P("src"), P("./src"), false},
+           {"move a file onto itself", &FileUtils::Move, P("src/a.txt"), P("src/../src/a.txt"), false},
+       }) {
+    SCOPED_TRACE(row.what);
+    if (row.refused) {
+      EXPECT_THROW(row.op(row.src, row.dst), std::invalid_argument);
+    } else {
+      EXPECT_NO_THROW(row.op(row.src, row.dst));
+    }
+    EXPECT_EQ(ReadFile(P("src/a.txt")), "a");
+    EXPECT_EQ(ReadFile(P("src/sub/c.txt")), "c");
+    EXPECT_FALSE(fs::exists(P("src/copy")));
+  }
+}
+
 TEST_F(FileUtilsTest, SaveFileChecksItsArguments) {
   const std::vector<std::uint8_t> bytes{'h', 'i'};
   FileUtils::SaveFile(&bytes, dir.Str(), "out.bin");
