@@ -3,6 +3,12 @@
 # with -D...; the defaults below are the ones the sample game and the tests use.
 
 set(QUARLE_PLATFORM_TYPE "OWN_TAPTAP" CACHE STRING "EPlatformType member of the edition")
+# A misspelt edition would otherwise build silently as the default one.
+set(_quarle_editions AccountPwd OWN_GP OWN_IOS OWN_WEBGL OWN_TAPTAP OWN_ORVANE OWN_LUMARO OWN_BRELLING)
+set_property(CACHE QUARLE_PLATFORM_TYPE PROPERTY STRINGS ${_quarle_editions})
+if(NOT QUARLE_PLATFORM_TYPE IN_LIST _quarle_editions)
+  message(FATAL_ERROR "QUARLE_PLATFORM_TYPE \"${QUARLE_PLATFORM_TYPE}\" is not one of: ${_quarle_editions}")
+endif()
 
 # Version servers and content hosts (absolute base URLs ending in "/"; production on https).
 set(QUARLE_SERVER_URL_TEST                 "https://test.quarle.example/"            CACHE STRING "")
@@ -18,6 +24,15 @@ set(QUARLE_SERVER_URL_TAPTAP1              "https://tap1.quarle.example/"       
 set(QUARLE_SERVER_URL_WX_MINI_GAME         "https://wx.quarle.example/"              CACHE STRING "")
 set(QUARLE_CDN_HOST                        "https://cdn.quarle.example/"             CACHE STRING "")
 set(QUARLE_SERVER_URL_LUMARO               "https://lumaro.quarle.example/"          CACHE STRING "")
+
+# Request paths are appended directly to these, so each must be a full base URL.
+foreach(_url SERVER_URL_TEST SERVER_URL_TEST_001 SERVER_URL_Brelling SERVER_URL_BrellingRelease0000
+             SERVER_URL_TEST_002 SERVER_URL_TEST_003 SERVER_URL_EXTERNAL_TEST_001 SERVER_URL_GOOGLE
+             SERVER_URL_TAPTAP SERVER_URL_TAPTAP1 SERVER_URL_WX_MINI_GAME CDN_HOST SERVER_URL_LUMARO)
+  if(NOT QUARLE_${_url} MATCHES "^https?://[^/]+.*/$")
+    message(FATAL_ERROR "QUARLE_${_url} \"${QUARLE_${_url}}\" must be an absolute http(s) URL ending in \"/\"")
+  endif()
+endforeach()
 
 # DES initialisation vector (8 bytes, hex) and the addend of the byte-array key derivation.
 set(QUARLE_DES_IV        "5171A3F00C9E2B64" CACHE STRING "")
