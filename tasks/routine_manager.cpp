@@ -53,11 +53,14 @@ void RoutineManager::Update() {
 }
 
 void RoutineManager::StopAll() {
+  // The slot is emptied only after the release: a stop callback that runs a new root then
+  // finds it taken and puts the new root in a later slot, which this walk (bounded by the
+  // current count) stops too.
   for (std::size_t i = 0; i < roots.size(); ++i) {
     if (!roots[i]) continue;
-    CTask<void> root = std::move(roots[i]);
-    roots[i] = {};
+    CTask<void> root = roots[i];
     RoutineBase::Release(root.ref());
+    roots[i] = {};
   }
 }
 

@@ -51,7 +51,6 @@ struct Groups {
   static CTask<G> All(R&& routines) {
     CTask<G> group(RoutineBase::Get<TaskRoutine<G>>(true));
     const std::uint64_t groupId = group->id;
-    bool allFinished = true;
     for (auto&& element : routines) {
       RoutineBase* member = AsRoutine(element);
       member->SetParent(group.get());
@@ -60,9 +59,12 @@ struct Groups {
       if (member->IsCompleted()) continue;
       if (member->IsDead()) throw std::runtime_error(kStoppedMember);
       member->OnCompleted(Continuation::Group(*group, &StepAllOf<G>, &MemberStopped));
-      allFinished = false;
     }
-    if (allFinished) group->StepAll();
+    // Completes the group when every task finished while being started (or there was none).
+    // Checked even when some task suspended: one that finished while a later one was being
+    // started ran its StepAll too early, and when every later task then finished at once
+    // nobody else is left to complete the group. StepAll returns while any task is unfinished.
+    group->StepAll();
     return group;
   }
 

@@ -176,5 +176,27 @@ TEST_F(CombinatorTest, AWaitForAllOfATaskStoppedBeforeItWasGivenFailsAtOnce) {
   RoutineBase::ReleaseResumer(gate);
 }
 
+// Resumes `gate` (whose waiter is an earlier task of the same group), then finishes at once.
+CTask<int> WakeAndFinish(Trace* trace, IResumer<int>* gate) {
+  trace->push_back("waker");
+  gate->Resume(1);
+  co_return 2;
+}
+
+CTask<> AllWithAWaker(Trace* trace, IResumer<int>* gate) {
+  const std::vector<int> results =
+      co_await RoutineBase::WaitForAll(Traced(trace, "sleeper", gate), WakeAndFinish(trace, gate));
+  trace->push_back("all = " + std::to_string(results[0]) + "," + std::to_string(results[1]));
+}
+
+TEST_F(CombinatorTest, WaitForAllCompletesWhenAnEarlierTaskFinishesWhileTheLastOneIsStarted) {
+  auto gate = RoutineBase::GetResumer<int>();
+  Trace trace;
+  CTaskHandle handle = Manager().Run(AllWithAWaker(&trace, gate.get()));
+  EXPECT_EQ(trace, Trace({"sleeper start", "waker", "sleeper end", "all = 1,2"}));
+  EXPECT_TRUE(handle.IsDead()) << "the awaiting body was left waiting for ever";
+  RoutineBase::ReleaseResumer(gate);
+}
+
 }  // namespace
 }  // namespace quarle::testing

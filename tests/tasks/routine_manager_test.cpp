@@ -126,6 +126,19 @@ TEST_F(ManagerTest, StopAllEndsEveryRootWithNoErrorAndLeavesTheNextFrameListsToF
   EXPECT_EQ(Manager().MaxRoot(), -1);
 }
 
+TEST_F(ManagerTest, ARootRunByAStopCallbackDuringStopAllIsStoppedByThatStopAll) {
+  auto gate = RoutineBase::GetResumer();
+  Trace trace;
+  CTaskHandle late;
+  Manager().Run(Traced(&trace, "first", gate.get()),
+                [&](std::exception_ptr) { late = Manager().Run(Traced(&trace, "late", gate.get())); });
+  Manager().StopAll();
+  EXPECT_TRUE(late.IsDead()) << "a root survived StopAll";
+  gate->Resume();
+  EXPECT_EQ(trace, Trace({"first start", "late start"}));
+  RoutineBase::ReleaseResumer(gate);
+}
+
 CTask<> AwaitRoot(Trace* trace, CTask<>* root) {
   co_await *root;
   trace->push_back("awaiter resumed");
