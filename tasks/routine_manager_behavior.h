@@ -8,6 +8,10 @@
 
 namespace quarle {
 
-class RoutineManagerBehavior : public detail::RoutineManagerHost<engine::Component> {};
+class RoutineManagerBehavior : public detail::RoutineManagerHost<engine::Component> {
+ public:
+  // Makes the type known to scene and template documents as "RoutineManagerBehavior".
+  static void Register();
+};
 
 }  // namespace quarle

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/document.h"
 #include "engine/core/time.h"
 #include "shell/mgr.h"
 #include "tests/tasks/task_test_support.h"
@@ -210,6 +211,12 @@ TEST_F(ManagerTest, TheManagerComponentsPumpOnFramesAndStopTheirRootsWhenDestroy
   Trace viaBehavior;
   CheckFrameWiring(*this, engine::GameObject::Create("pump")->AddComponent<RoutineManagerBehavior>(),
                    &viaBehavior);
+  // A scene that carries one.
+  RoutineManagerBehavior::Register();
+  engine::GameObject* scenePump = engine::BuildFromDocument(
+      {{"name", "scene pump"}, {"components", {{{"type", "RoutineManagerBehavior"}}}}});
+  Trace viaScene;
+  CheckFrameWiring(*this, scenePump->GetComponent<RoutineManagerBehavior>(), &viaScene);
 }
 
 TEST_F(ManagerTest, ATaskAlreadyGivenBackToThePoolCannotBeRunAgain) {
