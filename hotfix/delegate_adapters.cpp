@@ -7,7 +7,9 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/clr/clr_error.h"
 #include "engine/clr/clr_type.h"
+#include "hotfix/framework_classes.h"
 
 namespace quarle {
 namespace {
@@ -60,6 +62,15 @@ std::string TypeText(MonoType* type) {
 }
 
 }  // namespace
+
+engine::ClrValue detail::BoxStruct(const engine::ClrDelegate& target, const char* className,
+                                   const void* data) {
+  MonoClass* type = FrameworkClasses::Find(className);
+  if (type == nullptr)
+    throw engine::ClrError(std::string("the framework struct ") + className + " is not bound");
+  MonoDomain* domain = mono_object_get_domain(target.Object().Get());
+  return engine::ClrObject(mono_value_box(domain, type, const_cast<void*>(data)));
+}
 
 void DelegateAdapters::Add(const std::string& signature, std::type_index native) {
   Registry().try_emplace(signature, Entry{native});

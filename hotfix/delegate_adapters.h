@@ -22,6 +22,7 @@
 #include "engine/clr/clr_delegate.h"
 #include "engine/clr/clr_object.h"
 #include "engine/clr/clr_value.h"
+#include "engine/core/math.h"
 
 namespace quarle {
 
@@ -56,11 +57,31 @@ template <>
 struct ManagedTypeName<std::string> {
   static constexpr const char* value = "System.String";
 };
+// The framework's vector structs (Quarle.Framework.dll, global namespace).
+template <>
+struct ManagedTypeName<engine::Vector2> {
+  static constexpr const char* value = "Vector2";
+};
+template <>
+struct ManagedTypeName<engine::Vector3> {
+  static constexpr const char* value = "Vector3";
+};
 // Any reference type other than string: a hot-fix object, an array, a framework wrapper.
 template <>
 struct ManagedTypeName<engine::ClrObject> {
   static constexpr const char* value = "object";
 };
+
+// `data` boxed as the framework struct `className` in the delegate's domain.
+engine::ClrValue BoxStruct(const engine::ClrDelegate& target, const char* className, const void* data);
+
+template <typename A>
+engine::ClrValue ToManaged(const engine::ClrDelegate& target, A value) {
+  if constexpr (std::is_same_v<A, engine::Vector2> || std::is_same_v<A, engine::Vector3>)
+    return BoxStruct(target, ManagedTypeName<A>::value, &value);
+  else
+    return engine::ClrValue(std::move(value));
+}
 
 template <typename R>
 R FromManaged(const engine::ClrValue& value) {
@@ -124,7 +145,7 @@ class DelegateAdapters {
   struct Marshaller<R(A...)> {
     engine::ClrDelegate target;
     R operator()(A... args) const {
-      const engine::ClrValue values[sizeof...(A) + 1] = {engine::ClrValue(std::move(args))...};
+      const engine::ClrValue values[sizeof...(A) + 1] = {detail::ToManaged(target, std::move(args))...};
       return detail::FromManaged<R>(target.Invoke(std::span(values, sizeof...(A))));
     }
   };

@@ -21,16 +21,21 @@ void ILRHelper::RegisterDelegateAdapters() {
     DelegateAdapters::Register<void, int32_t>();
     DelegateAdapters::Register<void, bool>();
     DelegateAdapters::Register<void, float>();
+    DelegateAdapters::Register<void, engine::Vector2>();
+    DelegateAdapters::Register<void, engine::Vector3>();
     DelegateAdapters::Register<void, string>();
     DelegateAdapters::Register<void, int32_t, string>();
     DelegateAdapters::Register<void, bool, int32_t>();
     DelegateAdapters::Register<void, string, string>();
     DelegateAdapters::Register<void, string, string, float>();
+    // A text with a framework or hot-fix object (a sprite atlas by its tag).
+    DelegateAdapters::Register<void, string, ClrObject>();
     DelegateAdapters::Register<void, ClrObject, int32_t>();
     DelegateAdapters::Register<void, ClrObject, ClrObject>();
     // Functions.
     DelegateAdapters::Register<bool>();
     DelegateAdapters::Register<float>();
+    DelegateAdapters::Register<float, engine::Vector2>();
     DelegateAdapters::Register<int32_t>();
     DelegateAdapters::Register<int32_t, int32_t, int32_t>();
     DelegateAdapters::Register<int32_t, string, string>();

@@ -5,9 +5,11 @@
 
 #include "assets/asset_bundle_manager.h"
 #include "assets/pool_mgr.h"
+#include "engine/clr/clr_error.h"
 #include "engine/clr/clr_runtime.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
+#include "hotfix/async_state_machine_adaptor.h"
 #include "hotfix/delegate_adapters.h"
 #include "hotfix/disposable_adaptor.h"
 #include "hotfix/native_call.h"
@@ -30,11 +32,19 @@ void KeepIntAction(MonoObject* action) {
   NativeCall([&] { Kept() = DelegateAdapters::Take<void(std::int32_t)>(action); });
 }
 
+void CallWithVectors(MonoObject* onVector2, MonoObject* onVector3) {
+  NativeCall([&] {
+    DelegateAdapters::Take<void(engine::Vector2)>(onVector2)({1.5f, 2});
+    DelegateAdapters::Take<void(engine::Vector3)>(onVector3)({1, 2, 3});
+  });
+}
+
 class ManagedApi : public HotFixTest {
  protected:
   void SetUp() override {
     HotFixTest::SetUp();
     engine::ClrRuntime::AddInternalCall("HotFix_Quarle.TestNative::KeepIntAction", &KeepIntAction);
+    engine::ClrRuntime::AddInternalCall("HotFix_Quarle.TestNative::CallWithVectors", &CallWithVectors);
     loaded = Load();
   }
   void TearDown() override {
@@ -130,13 +140,82 @@ TEST_F(ManagedApi, DelegatesHandedToNativeCodeStayAliveAndUnadaptedSignaturesAre
   EXPECT_EQ(Call("HotFix_Quarle.DelegateCases", "Read"), ClrValue(10));
 }
 
+TEST_F(ManagedApi, TheFrameworksDelegateSignaturesAreAdaptedStructsIncluded) {
+  if (!loaded) return;
+  // Every signature of the framework's delegate table that the runtime can tell apart: the
+  // hot-fix objects, lists, event data, track entries, atlases, sockets and the like all
+  // cross as "object".
+  const char* const signatures[] = {
+      "System.Void(object)",
+      "System.Boolean()",
+      "System.Void(System.Int32)",
+      "System.Void(System.Boolean)",
+      "System.Void(Vector2)",
+      "System.Single(Vector2)",
+      "System.Void(System.Single)",
+      "System.Void(System.Int32,System.String)",
+      "System.Int32(object)",
+      "System.Single(object)",
+      "System.Boolean(object)",
+      "System.String(object)",
+      "object(object)",
+      "System.Int32(object,object)",
+      "System.Single()",
+      "System.Int32()",
+      "System.Void(System.Boolean,System.Int32)",
+      "System.Void(System.String,object)",
+      "System.Int32(System.Int32,System.Int32)",
+      "System.Void(System.String)",
+      "System.Void(System.String,System.String)",
+      "System.Void(object,System.Int32)",
+      "System.Void(object,object)",
+      "System.Void(Vector3)",
+      "System.Void(System.String,System.String,System.Single)",
+      "System.Int32(System.String,System.String)",
+  };
+  for (const char* signature : signatures)
+    EXPECT_TRUE(DelegateAdapters::IsRegistered(signature)) << signature;
+  EXPECT_EQ(Text("HotFix_Quarle.DelegateCases", "HandVectors"), "(1.5, 2.0);(1.0, 2.0, 3.0)");
+}
+
 TEST_F(ManagedApi, FrameworkCodeDisposesHotFixObjectsThroughTheAdaptor) {
   if (!loaded) return;
-  IDisposableAdaptor adaptor(Call("HotFix_Quarle.Resource", "Make").AsObject());
+  EXPECT_EQ(IDisposableClassInheritanceAdaptor::BaseCLRType(*ilr->appdomain()).FullName(),
+            "System.IDisposable");
+  IDisposableAdaptor adaptor = IDisposableClassInheritanceAdaptor::CreateCLRInstance(
+      *ilr->appdomain(), Call("HotFix_Quarle.Resource", "Make").AsObject());
   EXPECT_EQ(adaptor.ToString(), "HotFix_Quarle.Resource");
+  EXPECT_FALSE(adaptor.DisposeResolved());
   adaptor.Dispose();
+  EXPECT_TRUE(adaptor.DisposeResolved());
   adaptor.Dispose();
   EXPECT_EQ(Call("HotFix_Quarle.Resource", "Count"), ClrValue(2));
+
+  IDisposableAdaptor plain(Call("HotFix_Quarle.Plain", "Make").AsObject());
+  EXPECT_THROW(plain.Dispose(), engine::ClrError);
+  EXPECT_FALSE(plain.DisposeResolved());
+}
+
+TEST_F(ManagedApi, FrameworkCodeStepsAHotFixStateMachineThroughTheAdaptor) {
+  if (!loaded) return;
+  EXPECT_EQ(IAsyncStateMachineClassInheritanceAdaptor::BaseCLRType(*ilr->appdomain()).FullName(),
+            "System.Runtime.CompilerServices.IAsyncStateMachine");
+  const ClrValue stepper = Call("HotFix_Quarle.Stepper", "Make");
+  IAsyncStateMachineAdaptor adaptor =
+      IAsyncStateMachineClassInheritanceAdaptor::CreateCLRInstance(*ilr->appdomain(), stepper.AsObject());
+  EXPECT_EQ(adaptor.ToString(), "stepper") << "the hot-fix class's own ToString";
+  EXPECT_EQ(adaptor.ILInstance(), stepper.AsObject());
+  EXPECT_FALSE(adaptor.MoveNextResolved());
+  adaptor.MoveNext();
+  EXPECT_TRUE(adaptor.MoveNextResolved()) << "the first MoveNext resolves and keeps the method";
+  adaptor.MoveNext();
+  adaptor.SetStateMachine(stepper.AsObject());
+  adaptor.SetStateMachine(stepper.AsObject());
+  EXPECT_EQ(Text("HotFix_Quarle.Stepper", "Read"), "step;step;set True;set True;");
+
+  IAsyncStateMachineAdaptor plain(Call("HotFix_Quarle.Plain", "Make").AsObject());
+  EXPECT_THROW(plain.MoveNext(), engine::ClrError);
+  EXPECT_FALSE(plain.MoveNextResolved()) << "a class without MoveNext keeps no method";
 }
 
 }  // namespace
