@@ -14,6 +14,7 @@
 #include "engine/ui/ui_components.h"
 #include "hotfix/ilr_mgr.h"
 #include "shell/main/main.h"
+#include "tasks/routine_manager_behavior.h"
 #include "ui/framework_ui_components.h"
 
 namespace quarle::app {
@@ -47,6 +48,7 @@ void RegisterComponents() {
   AtlasLoader::Register();
   SpriteAtlasList::Register();
   SpriteAtlasSouce::Register();
+  RoutineManagerBehavior::Register();
   Main::Register();
 }
 

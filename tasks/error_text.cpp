@@ -6,6 +6,8 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/log/traced_error.h"
+
 namespace quarle {
 
 std::string TypeName(const std::type_info& type) {
@@ -20,7 +22,12 @@ std::string ErrorText(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    return TypeName(typeid(e)) + ": " + e.what();
+    std::string text = TypeName(typeid(e)) + ": " + e.what();
+    // Errors from the hot-fix code carry the interpreter's stack trace: log it too.
+    if (const auto* traced = dynamic_cast<const engine::TracedError*>(&e);
+        traced && !traced->StackTrace().empty())
+      text += "\n" + traced->StackTrace();
+    return text;
   } catch (...) {
     const std::type_info* type = abi::__cxa_current_exception_type();
     return (type != nullptr ? TypeName(*type) : std::string("unknown error")) + ": (no message)";

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/clr/clr_object.h"
+#include "engine/log/traced_error.h"
 
 namespace quarle::engine {
 
@@ -16,7 +17,7 @@ class ClrError : public std::runtime_error {
   explicit ClrError(const std::string& message) : std::runtime_error(message) {}
 };
 
-class ClrException : public ClrError {
+class ClrException : public ClrError, public TracedError {
  public:
   // Reads type name, message and stack trace from a managed exception object. Reading them
   // runs managed code; should that fail too, the parts that could be read are kept.
@@ -29,7 +30,7 @@ class ClrException : public ClrError {
   // The exception's Message.
   const std::string& Message() const { return message_; }
   // The managed stack trace; carries file names and lines when the assembly has symbols.
-  const std::string& StackTrace() const { return stackTrace_; }
+  const std::string& StackTrace() const override { return stackTrace_; }
   // The exception object itself, held alive for as long as this error is.
   const ClrObject& Exception() const { return exception_; }
 

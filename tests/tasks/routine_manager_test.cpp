@@ -6,6 +6,7 @@
 
 #include "engine/core/document.h"
 #include "engine/core/time.h"
+#include "engine/log/traced_error.h"
 #include "shell/mgr.h"
 #include "tests/tasks/task_test_support.h"
 
@@ -59,6 +60,31 @@ TEST_F(ManagerTest, ARootThatRaisesAtOnceIsLoggedByTheDefaultStopCallbackAndNeve
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].front(), '[');
   EXPECT_NE(errors[0].find("]: std::runtime_error: boom"), std::string::npos) << errors[0];
+}
+
+// An error that carries a stack trace, as those raised by the hot-fix code do.
+class TracedFailure : public std::runtime_error, public engine::TracedError {
+ public:
+  TracedFailure() : std::runtime_error("System.Exception: deep") {}
+  const std::string& StackTrace() const override { return trace_; }
+
+ private:
+  std::string trace_ = "  at HotFix_Quarle.Main.Start () [0x00001] in Main.cs:12";
+};
+
+CTask<> FailTraced() {
+  throw TracedFailure();
+  co_return;
+}
+
+TEST_F(ManagerTest, TheDefaultStopCallbackLogsTheStackTraceOfAnErrorThatCarriesOne) {
+  CTaskExtension::Run(FailTraced());
+  const auto errors = log.Lines(engine::LogType::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(
+      errors[0].find("System.Exception: deep\n  at HotFix_Quarle.Main.Start () [0x00001] in Main.cs:12"),
+      std::string::npos)
+      << errors[0];
 }
 
 TEST_F(ManagerTest, ANextFrameWaitIsResumedByTheFirstUpdateAfterTheNextFlush) {
