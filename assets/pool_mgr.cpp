@@ -59,10 +59,27 @@ std::string PoolMgr::TypeKey(const std::type_info& type) {
   char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
   std::string name = status == 0 && demangled != nullptr ? demangled : type.name();
   std::free(demangled);
-  // Drop the template arguments, then the namespaces: "quarle::Foo<int>" -> "Foo".
-  if (auto lt = name.find('<'); lt != std::string::npos) name.erase(lt);
-  if (auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
-  return name;
+  // The namespaces and enclosing types go; a template's arguments become their count, as
+  // the game code's runtime names generic types: "quarle::Foo<int, Bar<char>>" -> "Foo`2".
+  std::size_t start = 0;
+  int depth = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '<') ++depth;
+    if (name[i] == '>') --depth;
+    if (depth == 0 && name.compare(i, 2, "::") == 0) start = i + 2;
+  }
+  std::string simple = name.substr(start);
+  const std::size_t open = simple.find('<');
+  if (open == std::string::npos) return simple;
+  int arity = 1;
+  std::size_t close = open + 1;
+  for (depth = 1; close < simple.size(); ++close) {
+    if (simple[close] == '<') ++depth;
+    if (simple[close] == '>' && --depth == 0) break;
+    if (simple[close] == ',' && depth == 1) ++arity;
+  }
+  const std::string rest = close < simple.size() ? simple.substr(close + 1) : std::string();
+  return simple.substr(0, open) + "`" + std::to_string(arity) + rest;
 }
 
 }  // namespace quarle

@@ -46,7 +46,8 @@ class PoolMgr : public BaseMgr<PoolMgr> {
     if (ObjectPool<T>* pool = GetPool<T>()) pool->Release(std::move(obj));
   }
 
-  // The simple name of a type, without namespaces or template arguments' namespaces.
+  // The simple name of a type: no namespaces or enclosing types, and a template with its
+  // argument count instead of its arguments ("Foo`1").
   static std::string TypeKey(const std::type_info& type);
 
   void Dispose() override {}

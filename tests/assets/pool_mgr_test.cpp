@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"
@@ -85,13 +88,28 @@ struct Bullet {
   int id;
 };
 
+template <typename A, typename B>
+struct Pair {
+  struct Inner {};
+};
+
+TEST(PoolTypeKeyTest, SimpleNamesWithTheArityOfGenericTypes) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {PoolMgr::TypeKey(typeid(Bullet)), "Bullet"},
+      {PoolMgr::TypeKey(typeid(ObjectPool<Bullet*>)), "ObjectPool`1"},
+      {PoolMgr::TypeKey(typeid(Pair<int, ObjectPool<Pair<char, int>>>)), "Pair`2"},
+      {PoolMgr::TypeKey(typeid(Pair<int, char>::Inner)), "Inner"},
+  };
+  for (const auto& [key, expected] : cases) EXPECT_EQ(key, expected);
+}
+
 TEST_F(PoolMgrTest, TypeKeyedPoolsNeverMakeElementsAndReportDoubleRelease) {
   EXPECT_EQ(mgr->Get<Bullet*>(), nullptr) << "no pool yet";
   int gets = 0, releases = 0;
   ObjectPool<Bullet*>* pool =
       mgr->CreatePool<Bullet*>([&](Bullet*) { ++gets; }, [&](Bullet*) { ++releases; });
   EXPECT_EQ(mgr->GetPool<Bullet*>(), pool);
-  EXPECT_EQ(PoolMgr::TypeKey(typeid(ObjectPool<Bullet*>)), "ObjectPool");
+  EXPECT_EQ(mgr->m_ObjectPools.count("Bullet*"), 1u);
   EXPECT_THROW(pool->Get(), std::out_of_range);
   Bullet b{1};
   mgr->Release<Bullet*>(&b);
