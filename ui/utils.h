@@ -1,8 +1,10 @@
 #pragma once
-// Small class-level helpers for the game code: audio clip comparison, and the shader resets
-// that only matter inside the editor (where bundled materials lose their shaders).
+// Small class-level helpers for the game code: audio clip comparison, the shader resets
+// that only matter inside the editor (where bundled materials lose their shaders), the
+// native web view of the version check's agreement pages, and quitting.
 
 #include <memory>
+#include <string>
 
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
@@ -16,6 +18,9 @@ struct Utils {
   // Nothing at run time.
   static void ResetShader(engine::GameObject* obj);
   static void ResetMaterialShader(const std::shared_ptr<engine::Material>& material);
+  // Opens `url` in the maker's native web view, titled `title`.
+  static void ShowViewView(const std::string& url, const std::string& title);
+  static void ApplicationQuit();
 };
 
 }  // namespace quarle

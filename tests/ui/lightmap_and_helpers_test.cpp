@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/android/android_java_class.h"
+#include "engine/android/java_call_log.h"
+#include "engine/android/simulated_device.h"
 #include "engine/core/document.h"
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"
@@ -211,6 +214,29 @@ TEST_F(HelpersTest, AudioClipQueries) {
     EXPECT_EQ(tools.IsSampleAudioClip(c.a, c.b), c.same);
     EXPECT_EQ(Utils::IsSampleAudioClip(c.a, c.b), c.same) << "a clip of the same name is another clip";
   }
+}
+
+TEST_F(HelpersTest, TheWebViewIsOpenedThroughTheMakersUtilitiesAndQuitEndsTheRun) {
+  const std::string web = "com.orvane.nimbel_utilities.NimbelUtilities";
+  engine::JavaCallLog::Clear();
+  Utils::ShowViewView("https://example.test/privacy-policy/user_agreement.html", "用户协议");
+  std::vector<std::string> calls;
+  for (const engine::JavaCall& call : engine::JavaCallLog::Calls())
+    if (call.className == web) calls.push_back(engine::JavaCallLog::Format(call));
+  const std::string activity = engine::AndroidJavaClass(engine::SimulatedDevice::kPlayerClass)
+                                   .GetStatic<engine::AndroidJavaObject>("currentActivity")
+                                   .Call<std::string>("toString");
+  EXPECT_EQ(
+      calls,
+      (std::vector<std::string>{
+          web + ".init(" + activity + ")",
+          web + ".setHookMacAddress(true)",
+          web + R"(.showWebView("https://example.test/privacy-policy/user_agreement.html", "用户协议"))",
+      }));
+
+  EXPECT_FALSE(player.quitRequested());
+  Utils::ApplicationQuit();
+  EXPECT_TRUE(player.quitRequested());
 }
 
 }  // namespace
