@@ -194,6 +194,8 @@ int Player::Run(float fps, std::optional<double> seconds, std::optional<int> fra
     last = now;
     ++run;
   }
+  // A quit asked for between frames still reaches the components, once.
+  if (quitRequested_) DeliverQuit();
   return run;
 }
 
