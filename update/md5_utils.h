@@ -7,10 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "tasks/c_task.h"
+
 namespace quarle {
 
 class MD5Utils {
  public:
+  // Digests: 32 lower-case hexadecimal digits, two per byte, most significant first.
+  // MD5File opens, hashes in chunks and closes the file; a file that cannot be read throws
+  // std::filesystem::filesystem_error.
+  static std::string MD5File(const std::string& file, std::uint64_t& size);
+  static std::string MD5File(const std::string& file);
+  static std::string MD5ByteFile(const std::vector<std::uint8_t>& data);
+  // Of the UTF-8 bytes of `source`.
+  static std::string MD5(const std::string& source);
+  // Fetches `fileURL` and tells whether the body's digest equals `md5` (ordinal). A request
+  // that fails logs its error text + " URL:" + the URL and gives false.
+  static CTask<bool> MD5FileURL(std::string fileURL, std::string md5);
+
   // Initialisation vector of every DES operation, from the build setting kDesIvHex. Data
   // encrypted by a build with another value decrypts only with that value.
   static const std::array<std::uint8_t, 8> rgbKey;

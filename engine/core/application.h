@@ -13,6 +13,8 @@ struct Application {
   static bool isEditor() { return P().options().editor; }
   static std::string systemLanguage() { return P().device().systemLanguage; }
   static NetworkReachability internetReachability() { return P().device().network; }
+  // The device's unique identifier, as the version server knows the device.
+  static std::string deviceUniqueIdentifier() { return P().device().deviceId; }
   // The persistent data folder (no trailing '/').
   static std::string persistentDataPath();
   // The package's streaming-assets folder as a URL, "file://<game>/StreamingAssets" (no

@@ -1,0 +1,138 @@
+// The package update: the server's list of platforms, the download of a new application
+// package into the persistent data folder and its hand-over to the installer.
+
+#include <filesystem>
+
+#include "engine/android/android_java_class.h"
+#include "engine/core/application.h"
+#include "engine/core/time.h"
+#include "engine/io/file_io.h"
+#include "engine/log/engine_log.h"
+#include "engine/net/web_request.h"
+#include "engine/text/composite_format.h"
+#include "shell/app_setting.h"
+#include "shell/clog.h"
+#include "update/transport_error.h"
+#include "update/ver_check_lang.h"
+#include "update/version_check_mgr.h"
+
+namespace quarle {
+namespace {
+
+constexpr const char* kInstallerClass = "example.administrator.myapplication.MainActivity";
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::uint64_t ContentLength(const engine::WebRequest& request) {
+  const std::string header = request.GetResponseHeader("Content-Length");
+  std::uint64_t value = 0;
+  try {
+    std::size_t used = 0;
+    value = std::stoull(header, &used);
+    if (used != header.size()) value = 0;
+  } catch (const std::exception&) {
+    value = 0;
+  }
+  return value;
+}
+
+}  // namespace
+
+CTask<bool> VersionCheckMgr::CheckRemoteUpdate() {
+  const std::string requestUrl = GetVersionUrl();
+  auto request = engine::WebRequest::Get(requestUrl);
+  request->Send();
+  co_await *request;
+  const std::string text = request->text();
+  if (!TransportError(*request).empty() || text == VersionInfo::kErrorReply) co_return false;
+  std::vector<VersionInfo> list;
+  try {
+    list = VersionInfo::ListFromJson(text);
+  } catch (const std::exception& e) {
+    CLog::Error({"Version list refused: " + std::string(e.what())});
+    co_return false;
+  }
+  const std::string platform = Lower(AppSetting::PlatformName());
+  for (const VersionInfo& entry : list)
+    if (entry.Platform && Lower(*entry.Platform) == platform) co_return entry.ResVersion > ResVersion;
+  co_return false;
+}
+
+void VersionCheckMgr::DownloadApk(std::string packageUrl, std::string path) {
+  url = std::move(packageUrl);
+  installPath = std::move(path);
+  // An old package never survives a new download, even one that fails.
+  std::error_code ec;
+  std::filesystem::remove(installPath, ec);
+  apkRequest_ = engine::WebRequest::Get(url);
+  apkRequest_->Send();
+  if (const std::string error = TransportError(*apkRequest_); !error.empty())
+    ShowError(engine::Format(VerCheckLang::Version_Update_Error(), {error}));
+  apkTotal_ = 0;
+  apkLast_ = 0;
+  apkCounter_ = 0;
+  apkWatch_ = engine::Time::unscaledTime();
+}
+
+void VersionCheckMgr::Update() {
+  if (apkRequest_) StepApkDownload();
+}
+
+void VersionCheckMgr::StepApkDownload() {
+  engine::WebRequest& request = *apkRequest_;
+  if (!request.isDone()) {
+    if (checkUI && checkUI->downloadSlider) checkUI->downloadSlider->SetValue(request.downloadProgress());
+    const float now = engine::Time::unscaledTime();
+    apkCounter_ += (static_cast<double>(now) - apkWatch_) * 1000.0;
+    apkWatch_ = now;
+    if (apkCounter_ > 1000) {
+      apkTotal_ = ContentLength(request);
+      apkCounter_ -= 1000;
+      const std::uint64_t received = request.downloadedBytes();
+      SetTitle(engine::Format(VerCheckLang::Version_Update_Download(),
+                              {getSizeString(received), getSizeString(apkTotal_),
+                               getSizeString(received > apkLast_ ? received - apkLast_ : 0)}));
+      apkLast_ = received;
+    }
+    return;
+  }
+  auto finished = std::move(apkRequest_);
+  const std::uint64_t received = finished->data().size();
+  // A package that arrives within the first second has had no length read yet.
+  if (apkTotal_ == 0) apkTotal_ = ContentLength(*finished);
+  engine::EngineLog::Info("11111fileLength" + std::to_string(received) + "totalLength" +
+                          std::to_string(apkTotal_));
+  std::string error = TransportError(*finished);
+  if (error.empty() && (apkTotal_ == 0 || received != apkTotal_))
+    error = "received " + std::to_string(received) + " of " + std::to_string(apkTotal_) + " bytes";
+  if (error.empty()) {
+    try {
+      engine::FileIO::WriteAtomic(installPath, finished->data());
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+  }
+  if (!error.empty()) {
+    // Neither stored nor installed; the player can try again.
+    CLog::Error({"DownLoad Error:" + url + "  " + error});
+    if (checkUI)
+      checkUI->Confirm([this, u = url, p = installPath] { DownloadApk(u, p); }, nullptr,
+                       engine::Format(VerCheckLang::Version_Update_Error(), {error}),
+                       VerCheckLang::ErrorTitle(), true);
+    return;
+  }
+  if (checkUI && checkUI->downloadSlider) checkUI->downloadSlider->SetValue(1.0f);
+  SetTitle(VerCheckLang::Version_Download_Complete());
+  InstallApk(installPath);
+}
+
+void VersionCheckMgr::InstallApk(const std::string& apkPath) {
+  const std::string absolute = std::filesystem::absolute(apkPath).lexically_normal().string();
+  engine::AndroidJavaClass installer(kInstallerClass);
+  installer.CallStatic<bool>("installAPK", absolute);
+}
+
+}  // namespace quarle

@@ -1,0 +1,202 @@
+// The version check's resource lists: the package copy, the persistent copy and the resource
+// host's copy, the decision of what to download, the saved list and the registration of every
+// bundle's URL with the bundle loader.
+
+#include <filesystem>
+
+#include "assets/asset_bundle_manager.h"
+#include "engine/core/application.h"
+#include "engine/io/file_io.h"
+#include "engine/net/web_request.h"
+#include "engine/text/composite_format.h"
+#include "shell/app_setting.h"
+#include "shell/clog.h"
+#include "shell/file_utils.h"
+#include "tasks/c_task_extension.h"
+#include "ui/utils.h"
+#include "update/transport_error.h"
+#include "update/ver_check_lang.h"
+#include "update/version_check_mgr.h"
+
+namespace quarle {
+namespace {
+
+struct Fetched {
+  std::string error;  // empty on success
+  std::string text;
+};
+
+CTask<Fetched> Fetch(std::string url) {
+  auto request = engine::WebRequest::Get(url);
+  request->Send();
+  co_await *request;
+  co_return Fetched{TransportError(*request), request->text()};
+}
+
+}  // namespace
+
+CTask<void> VersionCheckMgr::loadStreamingABFiles() {
+  const std::string listUrl = AppSetting::StreamingAssetsURL() + AppSetting::ABFiles;
+  CLog::Log({listUrl});
+  Fetched list = co_await Fetch(listUrl);
+  if (list.error.empty()) {
+    // A package list that cannot be read is treated like one that cannot be fetched: the
+    // check goes on without it.
+    try {
+      streamingABRes.emplace(list.text, true);
+      co_return;
+    } catch (const ABResError& e) {
+      list.error = e.what();
+    }
+  }
+  CLog::Error({"Load StreamingAssets Error:" + list.error});
+}
+
+CTask<void> VersionCheckMgr::loadPersistentABFiles() {
+  co_await loadStreamingABFiles();
+  // A package at least as new as the server's resources is used unchanged.
+  if (streamingABRes && streamingABRes->Version >= remoteVersion.ResVersion) {
+    persistentABRes = streamingABRes;
+    CLog::Log({"Use StreamingABFiles"});
+    co_return;
+  }
+  const std::string listUrl = AppSetting::PersistentDataURL() + AppSetting::ABFiles;
+  const Fetched list = co_await Fetch(listUrl);
+  if (list.error.empty()) {
+    try {
+      persistentABRes.emplace(list.text, false);
+      co_return;
+    } catch (const ABResError& e) {
+      CLog::Error({"Load PersistentData ABFiles Error:" + std::string(e.what())});
+    }
+  }
+  // No usable persistent copy: the package's stands in for it.
+  co_await loadStreamingABFiles();
+  persistentABRes = streamingABRes;
+}
+
+CTask<void> VersionCheckMgr::loadRemoteABFiles() {
+  const std::string listUrl = remoteVersion.ResURL.value_or(std::string()) + AppSetting::ABFiles;
+  const auto retry = [this] { RunDetached(&VersionCheckMgr::loadRemoteABFiles); };
+  const Fetched list = co_await Fetch(listUrl);
+  if (!list.error.empty()) {
+    CLog::Error({"URL Error[" + listUrl + "]:" + list.error + " "});
+    isUpdateCheckComplete = false;
+    if (checkUI)
+      checkUI->Confirm(retry, nullptr, VerCheckLang::Request_Version_Error(), VerCheckLang::ErrorTitle(),
+                       true);
+    co_return;
+  }
+  try {
+    remoteABRes.emplace(list.text, false);
+  } catch (const ABResError& e) {
+    // The host serves a list this game cannot use; nothing is downloaded from it.
+    CLog::Error({"URL Error[" + listUrl + "]:" + e.what() + " "});
+    isUpdateCheckComplete = false;
+    if (checkUI)
+      checkUI->Confirm(retry, nullptr, VerCheckLang::Version_Platform_Error(), VerCheckLang::ErrorTitle(),
+                       true);
+    co_return;
+  }
+  DecideUpdate();
+}
+
+void VersionCheckMgr::DecideUpdate() {
+  needUpdateList.clear();
+  totalSizeVer = 0;
+  const std::int32_t remoteListVersion = remoteABRes->Version;
+  const auto queue = [&](ABResFile& entry) {
+    needUpdateList.push_back(entry);
+    totalSizeVer += entry.Size;
+  };
+  if (!persistentABRes || persistentABRes->Version == 0) {
+    // No usable local list (a header of 0 is a list saved while an update was running).
+    CLog::Log({"全部需要重新下载"});
+    for (ABResFile& entry : remoteABRes->Files()) {
+      entry.Version = remoteListVersion;
+      queue(entry);
+    }
+  } else {
+    for (ABResFile& entry : remoteABRes->Files()) {
+      const ABResFile* local = persistentABRes->Find(entry.File);
+      std::error_code ec;
+      const bool download = local == nullptr ||
+                            (local->MD5 != entry.MD5 && local->Version < remoteListVersion) ||
+                            (!local->isStreaming &&
+                             !std::filesystem::exists(AppSetting::PersistentDataPath() + local->File, ec));
+      if (download) {
+        entry.isStreaming = false;
+        entry.Version = remoteListVersion;
+        queue(entry);
+        continue;
+      }
+      entry.Version = local->Version;
+      // A kept bundle stays where it is: a package copy is never looked for in the
+      // persistent folder.
+      entry.isStreaming = local->isStreaming;
+      if (local->Version == remoteListVersion) {
+        // Obtained earlier for this same remote version.
+        totalSizeVer += entry.Size;
+        downSizeVer += entry.Size;
+      }
+    }
+  }
+  if (needUpdateList.empty()) {
+    SetComplate(persistentABRes ? *persistentABRes : *remoteABRes);
+    return;
+  }
+  CLog::Log({"需要更新资源数：" + std::to_string(needUpdateList.size())});
+  StartUpdateAfterSpaceCheck();
+}
+
+void VersionCheckMgr::StartUpdateAfterSpaceCheck() {
+  const std::uint64_t toFetch = totalSizeVer - downSizeVer;
+  // Told once, before the first write, instead of failing write after write.
+  std::int64_t freeBytes = -1;
+  try {
+    freeBytes = FileUtils::FreeSpace();
+  } catch (const std::exception& e) {
+    CLog::Warning({"Free space unknown: " + std::string(e.what())});
+  }
+  if (freeBytes >= 0 && static_cast<std::uint64_t>(freeBytes) < toFetch) {
+    CLog::Error({"文件保存失败！！！！" + AppSetting::ABFiles + "\n" + std::to_string(toFetch) +
+                 " bytes to fetch, " + std::to_string(freeBytes) + " free"});
+    if (checkUI)
+      checkUI->Confirm([this] { StartUpdateAfterSpaceCheck(); }, nullptr,
+                       VerCheckLang::Version_Update_SaveError(), VerCheckLang::ErrorTitle(), true);
+    return;
+  }
+  if (engine::Application::internetReachability() ==
+      engine::NetworkReachability::ReachableViaCarrierDataNetwork) {
+    CLog::Log({"是数据流量"});
+    if (checkUI)
+      checkUI->Confirm(
+          [this] { RunDetached(&VersionCheckMgr::updateABFile); }, [] { Utils::ApplicationQuit(); },
+          engine::Format(VerCheckLang::Version_Update_Confirm_Content(), {getSizeString(toFetch)}),
+          VerCheckLang::Version_Update_Confirm_Title(), false);
+    return;
+  }
+  RunDetached(&VersionCheckMgr::updateABFile);
+}
+
+void VersionCheckMgr::SetComplate(ABResInfo& abRes) {
+  ResVersion = abRes.Version;
+  for (const ABResFile& entry : abRes.Files()) {
+    if (entry.File == AppSetting::ConfigName) IsUseStreamingConfig = entry.isStreaming;
+    // A second registration of a name (a retried check) replaces the first.
+    AssetBundleManager::assetBundleURL[entry.File] =
+        (entry.isStreaming ? AppSetting::StreamingAssetsURL() : AppSetting::PersistentDataURL()) + entry.File;
+  }
+  remoteABRes.reset();
+  streamingABRes.reset();
+  persistentABRes.reset();
+  isUpdateCheckComplete = true;
+}
+
+void VersionCheckMgr::saveABFileInfo(bool isAllUpdate) {
+  // Through a temporary file renamed over the list: a kill never leaves half a list.
+  engine::FileIO::WriteAtomic(AppSetting::PersistentDataPath() + AppSetting::ABFiles,
+                              remoteABRes->ToText(isAllUpdate ? remoteABRes->Version : 0));
+}
+
+}  // namespace quarle
