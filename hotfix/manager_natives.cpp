@@ -1,5 +1,5 @@
-// Internal calls of Quarle.Native.ManagerNative: Mgr.UI, Mgr.Assetbundle, Mgr.PoolMgr and the
-// bundle loader's members of AssetBundleManager.
+// Internal calls of Quarle.Native.ManagerNative: Mgr.UI, Mgr.Assetbundle, Mgr.PoolMgr,
+// Mgr.VersionCheck and the bundle loader's members of AssetBundleManager.
 // Tasks of the managers that finish with an engine object cross through a small native task
 // that wraps the object for the hot-fix code.
 #include <mono/metadata/object.h>
@@ -17,6 +17,7 @@
 #include "hotfix/native_call.h"
 #include "hotfix/natives.h"
 #include "shell/mgr.h"
+#include "update/version_check_mgr.h"
 
 namespace quarle {
 namespace {
@@ -74,6 +75,8 @@ MonoBoolean HasManager(std::int32_t which) {
       return Mgr::Assetbundle != nullptr;
     case 2:
       return Mgr::PoolMgr != nullptr;
+    case 3:
+      return Mgr::VersionCheck != nullptr;
     default:
       return false;
   }
@@ -179,6 +182,39 @@ void SetUnloadSetting(std::int32_t which, float value) {
   }
 }
 
+VersionCheckMgr& VersionCheck() {
+  if (Mgr::VersionCheck == nullptr) throw std::logic_error("Mgr.VersionCheck has not been created");
+  return *Mgr::VersionCheck;
+}
+
+std::int32_t VersionCheckResVersion() {
+  return NativeCall([] { return VersionCheck().ResVersion; });
+}
+
+void VersionCheckSetPhase(std::int32_t phase) {
+  NativeCall([&] {
+    if (phase < 0 || phase > static_cast<std::int32_t>(VersionCheckMgr::Phase::Finish))
+      throw std::invalid_argument("Mgr.VersionCheck.SetPhase: no phase " + std::to_string(phase));
+    VersionCheck().SetPhase(static_cast<VersionCheckMgr::Phase>(phase));
+  });
+}
+
+void* VersionCheckClose(std::uint64_t* id) {
+  return NativeCall([&] { return HotFixTasks::Hand(VersionCheck().Close(), id); });
+}
+
+CTask<ClrValue> RemoteUpdateValue() {
+  const bool newer = co_await VersionCheck().CheckRemoteUpdate();
+  co_return ClrValue(newer);
+}
+
+void* VersionCheckRemoteUpdate(std::uint64_t* id) {
+  return NativeCall([&] {
+    VersionCheck();
+    return HotFixTasks::Hand(RemoteUpdateValue(), id);
+  });
+}
+
 PoolMgr& Pools() {
   if (Mgr::PoolMgr == nullptr) throw std::logic_error("Mgr.PoolMgr has not been created");
   return *Mgr::PoolMgr;
@@ -216,6 +252,10 @@ void RegisterManagerNatives() {
   using engine::ClrRuntime;
   const std::string prefix = "Quarle.Native.ManagerNative::";
   ClrRuntime::AddInternalCall(prefix + "HasManager", &HasManager);
+  ClrRuntime::AddInternalCall(prefix + "VersionCheckResVersion", &VersionCheckResVersion);
+  ClrRuntime::AddInternalCall(prefix + "VersionCheckSetPhase", &VersionCheckSetPhase);
+  ClrRuntime::AddInternalCall(prefix + "VersionCheckClose", &VersionCheckClose);
+  ClrRuntime::AddInternalCall(prefix + "VersionCheckRemoteUpdate", &VersionCheckRemoteUpdate);
   ClrRuntime::AddInternalCall(prefix + "LoadUI", &LoadUI);
   ClrRuntime::AddInternalCall(prefix + "GetUINode", &GetUINode);
   ClrRuntime::AddInternalCall(prefix + "UIAnim", &UIAnim);

@@ -191,6 +191,9 @@ void VersionCheckMgr::SetComplate(ABResInfo& abRes) {
   streamingABRes.reset();
   persistentABRes.reset();
   isUpdateCheckComplete = true;
+  progress_.complete = true;
+  progress_.resVersion = ResVersion;
+  if (onUpdateProgress) onUpdateProgress(progress_);
 }
 
 void VersionCheckMgr::saveABFileInfo(bool isAllUpdate) {

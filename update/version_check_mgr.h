@@ -63,14 +63,17 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   engine::ObjectRef<VersionCheckUI> checkUI;
   bool isUpdateCheckComplete = false;
 
-  // What the download scheduler reports once per pass, for a progress read-out outside the
-  // screen (the launcher's terminal line).
+  // What the download scheduler reports once per pass, and the check once when it is
+  // complete (`complete`; nothing downloaded leaves the counts at 0), for a progress read-out
+  // outside the screen (the launcher's terminal line).
   struct UpdateProgress {
     std::uint64_t doneBytes = 0;
     std::uint64_t totalBytes = 0;
     std::uint64_t bytesPerSecond = 0;
     std::size_t filesDone = 0;
     std::size_t filesTotal = 0;
+    bool complete = false;
+    std::int32_t resVersion = 0;
   };
   static inline std::function<void(const UpdateProgress&)> onUpdateProgress;
 
@@ -130,6 +133,8 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   std::uint64_t apkLast_ = 0;
   double apkCounter_ = 0;
   float apkWatch_ = 0;
+  // The last report of the scheduler in this check.
+  UpdateProgress progress_;
 };
 
 }  // namespace quarle

@@ -104,8 +104,8 @@ CTask<void> VersionCheckMgr::updateABFile() {
     SetInfo(engine::Format(VerCheckLang::Version_Update(),
                            {getSizeString(done), getSizeString(totalSizeVer), getSizeString(speed)}),
             fraction(done));
-    if (onUpdateProgress)
-      onUpdateProgress(UpdateProgress{done, totalSizeVer, speed, storedFiles, filesTotal});
+    progress_ = UpdateProgress{done, totalSizeVer, speed, storedFiles, filesTotal};
+    if (onUpdateProgress) onUpdateProgress(progress_);
     co_await RoutineBase::WaitForNextFrame();
 
     if (slots.empty()) break;

@@ -1,5 +1,7 @@
 #include "engine/log/engine_log.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace quarle::engine {
@@ -9,6 +11,8 @@ struct LogState {
   bool console = true;
   std::FILE* file = nullptr;
   std::vector<LogSink*> sinks;
+  // What the terminal shows below the last log line; empty when nothing.
+  std::string status;
   ~LogState() {
     if (file != nullptr) std::fclose(file);
   }
@@ -37,7 +41,13 @@ void EngineLog::Write(LogType type, std::string_view text) {
   LogState& state = State();
   const char* tag = type == LogType::Info ? "" : type == LogType::Warning ? "[Warning] " : "[Error] ";
   if (state.console) {
+    // On a terminal the status line is taken away, the log line written in its place and the
+    // status drawn again below it.
+    const bool redraw = !state.status.empty() && EngineLog::ConsoleIsTerminal();
+    if (redraw) std::fputs("\r\033[K", stderr);
     std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
+    if (redraw) std::fputs(state.status.c_str(), stderr);
+    if (redraw) std::fflush(stderr);
   }
   if (state.file != nullptr) {
     std::fprintf(state.file, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
@@ -56,6 +66,31 @@ void EngineLog::RemoveSink(LogSink* sink) {
 }
 
 void EngineLog::SetConsole(bool enabled) { State().console = enabled; }
+
+bool EngineLog::ConsoleIsTerminal() {
+  static const bool terminal = ::isatty(STDERR_FILENO) == 1;
+  return terminal;
+}
+
+void EngineLog::SetStatus(std::string_view text) {
+  LogState& state = State();
+  if (!state.console) return;
+  if (!ConsoleIsTerminal()) {
+    if (!text.empty()) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    return;
+  }
+  std::fputs("\r\033[K", stderr);
+  state.status = std::string(text);
+  std::fputs(state.status.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+void EngineLog::EndStatus() {
+  LogState& state = State();
+  if (state.status.empty()) return;
+  if (state.console && ConsoleIsTerminal()) std::fputs("\n", stderr);
+  state.status.clear();
+}
 
 bool EngineLog::SetFile(const std::string& path) {
   LogState& state = State();

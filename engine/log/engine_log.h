@@ -34,6 +34,15 @@ class EngineLog {
   // Appends every line to `path`; an empty path closes the file. Returns false when it
   // cannot be opened.
   static bool SetFile(const std::string& path);
+
+  // A status line at the foot of the console (a download's progress). On a terminal it is
+  // redrawn in place and stays below the log lines written after it; elsewhere each call
+  // prints it as a plain line. Never written to the file or sinks.
+  static void SetStatus(std::string_view text);
+  // Leaves the last status on the console as an ordinary line and ends the status.
+  static void EndStatus();
+  // Whether the console is a terminal (decided once, from stderr).
+  static bool ConsoleIsTerminal();
 };
 
 struct LogEntry {

@@ -6,8 +6,10 @@ public static class Mgr {
   static readonly UIMgr s_UI = new UIMgr();
   static readonly AssetbundleMgr s_Assetbundle = new AssetbundleMgr();
   static readonly PoolMgr s_PoolMgr = new PoolMgr();
+  static readonly VersionCheckMgr s_VersionCheck = new VersionCheckMgr();
 
   public static UIMgr UI { get { return ManagerNative.HasManager(0) ? s_UI : null; } }
   public static AssetbundleMgr Assetbundle { get { return ManagerNative.HasManager(1) ? s_Assetbundle : null; } }
   public static PoolMgr PoolMgr { get { return ManagerNative.HasManager(2) ? s_PoolMgr : null; } }
+  public static VersionCheckMgr VersionCheck { get { return ManagerNative.HasManager(3) ? s_VersionCheck : null; } }
 }

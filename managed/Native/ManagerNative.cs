@@ -5,9 +5,18 @@ using System.Runtime.CompilerServices;
 namespace Quarle.Native {
 
 internal static class ManagerNative {
-  // which: 0 UI, 1 Assetbundle, 2 PoolMgr.
+  // which: 0 UI, 1 Assetbundle, 2 PoolMgr, 3 VersionCheck.
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern bool HasManager(int which);
+
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern int VersionCheckResVersion();
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void VersionCheckSetPhase(int phase);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern IntPtr VersionCheckClose(out ulong id);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern IntPtr VersionCheckRemoteUpdate(out ulong id);
 
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern IntPtr LoadUI(string uiPath, string uiNode, out ulong id);

@@ -5,12 +5,21 @@ using System;
 namespace HotFix_Quarle {
 
 public static class Main {
+#if QUARLE_DEMO_UPDATE
+  // The build the demo's resource host serves as the newer resource version.
+  const string Build = "the update from the resource host";
+#else
+  const string Build = "the copy inside the package";
+#endif
+
   static int s_Frames;
   static float s_Time;
 
   public static void Start() {
     GameChannel channel = AppSetting.channel;
     CLog.Sys("HotFix_Quarle started", channel == null ? "no channel" : channel.name, AppSetting.PlatformType);
+    VersionCheckMgr check = Mgr.VersionCheck;
+    CLog.Sys("hot-fix code:", Build, "resource version:", check == null ? 0 : check.ResVersion);
     CTaskExtension.Run(ShowScreens(), () => CLog.Log("screens shown"));
   }
 
@@ -32,13 +41,25 @@ public static class Main {
   }
 
   static async CTask ShowScreens(UIMgr ui) {
+    VersionCheckMgr check = Mgr.VersionCheck;
+    if (check != null) check.SetPhase(VersionCheckMgr.Phase.PreloadAssets);
     GameObject login = await ui.LoadUI("Login/LoginUI", "UIMain");
     CLog.Log("screen loaded:", login.name, "under", login.transform.parent.name);
+    if (check != null) {
+      check.SetPhase(VersionCheckMgr.Phase.Finish);
+      await check.Close();
+      CLog.Log("version check screen closed");
+    }
     await ui.UIAnim(login, EUIAnim.FadeIn);
     await RoutineBase.WaitForSeconds(1.0f);
     GameObject tips = await ui.LoadUI("Tips/TipsUI", "UITips");
     CLog.Log("screen loaded:", tips.name, ILRMainCall.GetLang("welcome", -1));
     await ui.UIAnim(tips, EUIAnim.ScaleIn);
+#if QUARLE_DEMO_UPDATE
+    // A screen that only the update brings: its bundle came from the resource host.
+    GameObject notice = await ui.LoadUI("Notice/NoticeUI", "UITop");
+    CLog.Sys("screen loaded:", notice.name, "(new in this update)");
+#endif
   }
 }
 
