@@ -61,6 +61,8 @@ std::string OracleEscape(std::string_view text) {
       out += "\\t";
     } else if (c == '\n') {
       out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
     } else {
       out.push_back(c);
     }

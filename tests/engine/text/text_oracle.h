@@ -10,7 +10,7 @@
 
 namespace quarle::engine::testing {
 
-// Escapes backslash, tab and line feed the way the oracle reads and writes texts.
+// Escapes backslash, tab, line feed and carriage return the way the oracle reads and writes texts.
 std::string OracleEscape(std::string_view text);
 
 // Case arguments in the oracle's kind:payload form.
