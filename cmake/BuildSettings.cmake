@@ -24,11 +24,14 @@ set(QUARLE_SERVER_URL_TAPTAP1              "https://tap1.quarle.example/"       
 set(QUARLE_SERVER_URL_WX_MINI_GAME         "https://wx.quarle.example/"              CACHE STRING "")
 set(QUARLE_CDN_HOST                        "https://cdn.quarle.example/"             CACHE STRING "")
 set(QUARLE_SERVER_URL_LUMARO               "https://lumaro.quarle.example/"          CACHE STRING "")
+# The maker's host of the user agreement and privacy policy pages.
+set(QUARLE_PRIVACY_HOST                    "https://privacy.orvane.example/"         CACHE STRING "")
 
 # Request paths are appended directly to these, so each must be a full base URL.
 foreach(_url SERVER_URL_TEST SERVER_URL_TEST_001 SERVER_URL_Brelling SERVER_URL_BrellingRelease0000
              SERVER_URL_TEST_002 SERVER_URL_TEST_003 SERVER_URL_EXTERNAL_TEST_001 SERVER_URL_GOOGLE
-             SERVER_URL_TAPTAP SERVER_URL_TAPTAP1 SERVER_URL_WX_MINI_GAME CDN_HOST SERVER_URL_LUMARO)
+             SERVER_URL_TAPTAP SERVER_URL_TAPTAP1 SERVER_URL_WX_MINI_GAME CDN_HOST SERVER_URL_LUMARO
+             PRIVACY_HOST)
   if(NOT QUARLE_${_url} MATCHES "^https?://[^/]+.*/$")
     message(FATAL_ERROR "QUARLE_${_url} \"${QUARLE_${_url}}\" must be an absolute http(s) URL ending in \"/\"")
   endif()

@@ -55,7 +55,7 @@ class VersionCheckUI : public engine::ComponentOf<VersionCheckUI> {
   // The buttons' click handlers: CloseConfirm with confirmCB or cancelCB.
   void btnConfirm_Click();
   void btnCancel_Click();
-  // Whether the dialog panel shows (its scale is not zero).
+  // Whether the dialog panel shows (its scale is not zero, or a request is open).
   bool IsConfirmShowing() const;
 
   // The creation steps: progress full, download bar off, dialog hidden, tip shown, click
@@ -73,6 +73,13 @@ class VersionCheckUI : public engine::ComponentOf<VersionCheckUI> {
   // Closes the dialog for a button: as a detached task when the task manager runs, else at once.
   void CloseForButton(std::function<void()> action);
   void HideConfirmAndRun(const std::function<void()>& action);
+  template <typename F>
+  void ForEachTemplateField(F&& visit);
+
+  // From Confirm until the panel is hidden again. The scale-in first sends the scale to 0
+  // for the rest of the frame, so the scale alone would let a second request of that frame
+  // through.
+  bool confirmOpen_ = false;
 };
 
 }  // namespace quarle
