@@ -29,6 +29,11 @@ bool IsFieldValue(std::string_view value) {
          value.find('\0') == std::string_view::npos;
 }
 
+std::string& TrustedCa() {
+  static std::string path;
+  return path;
+}
+
 std::uint64_t NextSequence() {
   static std::uint64_t next = 0;
   return ++next;
@@ -80,6 +85,10 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
   }
 }
 
+void WebRequest::SetTrustedCaFile(std::string path) { TrustedCa() = std::move(path); }
+
+const std::string& WebRequest::TrustedCaFile() { return TrustedCa(); }
+
 void WebRequest::SetTimeout(int seconds) {
   if (sent_) {
     EngineLog::Warning("WebRequest.SetTimeout: ignored, the request is already sent; set it before Send");
@@ -94,6 +103,7 @@ void WebRequest::Send() {
     return;
   }
   sent_ = true;
+  transfer_->caFile = TrustedCa();
   // Aborted before it was sent: nothing to run, the abort completes it at the next pump.
   if (aborted_) return;
   WebRequestSystem::Start(shared_from_this());

@@ -36,6 +36,14 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   // Before Send only. Setting a header again replaces it (names compare case-insensitively).
   // A name that is not an HTTP token, or a value with a line break, is refused and logged.
   void SetRequestHeader(std::string_view name, std::string_view value);
+  // Process-wide: the certificate authorities of this PEM file replace curl's bundle, e.g. a
+  // local server's own authority for a demo or test run; the system's authorities stay trusted
+  // through curl's certificate folder (/etc/ssl/certs on Debian). Peer and host verification
+  // stay on. Applies to requests sent from now on; an empty path restores the bundle. Main
+  // thread only.
+  static void SetTrustedCaFile(std::string path);
+  static const std::string& TrustedCaFile();
+
   // Whole-transfer limit in seconds; 0 (the default) means none.
   void SetTimeout(int seconds);
   // Starts the transfer; a second call is ignored.

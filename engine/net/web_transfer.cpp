@@ -50,6 +50,7 @@ bool WebTransfer::Begin(CurlWorker* worker) {
   // host it claims to be.
   set(CURLOPT_SSL_VERIFYPEER, 1L);
   set(CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!caFile.empty()) set(CURLOPT_CAINFO, caFile.c_str());
   set(CURLOPT_USERAGENT, kUserAgent);
   set(CURLOPT_WRITEFUNCTION, &WebTransfer::OnBody);
   set(CURLOPT_WRITEDATA, static_cast<void*>(this));

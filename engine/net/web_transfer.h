@@ -39,6 +39,8 @@ class WebTransfer : public std::enable_shared_from_this<WebTransfer> {
   std::string body;
   HeaderList requestHeaders;
   long timeoutSeconds = 0;
+  // Empty: the system's certificate authorities only.
+  std::string caFile;
 
   // Response, owned by the worker until the Finished event.
   std::vector<std::uint8_t> responseBody;

@@ -70,5 +70,46 @@ TEST(WebRequestTlsTest, ServerWithAnUntrustedCertificateIsRefusedBeforeAnyReques
   WebRequestSystem::Shutdown();
 }
 
+// The demo's server certificate (made at build time, for 127.0.0.1 and localhost) is signed by
+// the demo authority: verified and refused like any other until that authority is trusted.
+TEST(WebRequestTlsTest, TheDemoServerIsTrustedExactlyWhileItsAuthorityIsTheTrustedCaFile) {
+  const auto tls = quarle::testing::BuildDir() / "demo-tls";
+  LoopbackServer server(
+      std::make_unique<httplib::SSLServer>((tls / "server.pem").c_str(), (tls / "server.key").c_str()));
+  server.Routes().Get("/ABFiles.txt", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("the real list", "text/plain");
+  });
+  ASSERT_TRUE(server.Start());
+  const std::string port = server.Url("").substr(std::string("http://127.0.0.1:").size());
+  quarle::testing::TempDir dir;
+  const std::string otherCa = (dir.Path() / "other-ca.pem").string();
+  ASSERT_TRUE(WriteSelfSigned(otherCa, (dir.Path() / "other-ca.key").string()));
+
+  struct Case {
+    std::string caFile;
+    std::string host;
+    std::string error;
+  };
+  const std::string untrusted = "SSL peer certificate or SSH remote key was not OK";
+  const std::vector<Case> cases = {
+      {"", "127.0.0.1", untrusted},
+      {(tls / "ca.pem").string(), "127.0.0.1", ""},
+      {(tls / "ca.pem").string(), "localhost", ""},
+      // Trusting another authority is not trusting every server.
+      {otherCa, "127.0.0.1", untrusted},
+      {"", "localhost", untrusted},
+  };
+  for (const Case& c : cases) {
+    WebRequest::SetTrustedCaFile(c.caFile);
+    auto request = WebRequest::Get("https://" + c.host + ":" + port + "/ABFiles.txt");
+    request->Send();
+    ASSERT_TRUE(PumpUntil([&] { return request->isDone(); }));
+    EXPECT_EQ(request->error(), c.error) << c.host << " trusting '" << c.caFile << "'";
+    EXPECT_EQ(request->text(), c.error.empty() ? "the real list" : "") << c.host;
+  }
+  EXPECT_EQ(WebRequest::TrustedCaFile(), "");
+  WebRequestSystem::Shutdown();
+}
+
 }  // namespace
 }  // namespace quarle::engine::testing
