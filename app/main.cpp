@@ -5,6 +5,7 @@
 
 #include "app/play_command.h"
 #include "tools/pack.h"
+#include "tools/serve.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ const char* kHelp =
     "commands:\n"
     "  play   run the player headless on a game folder\n"
     "  pack   build bundles, the manifest bundle and ABFiles.txt from a source folder\n"
+    "  serve  serve a packed folder and a version reply over http or https, with scripted faults\n"
     "\n"
     "Run 'quarle <command> --help' for the options of a command.\n";
 
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
   const char* command = argv[1];
   if (std::strcmp(command, "play") == 0) return quarle::app::PlayMain(argc - 2, argv + 2);
   if (std::strcmp(command, "pack") == 0) return quarle::tools::PackMain(argc - 2, argv + 2);
+  if (std::strcmp(command, "serve") == 0) return quarle::tools::ServeMain(argc - 2, argv + 2);
   std::fprintf(stderr, "quarle: unknown command '%s'\n\n%s", command, kHelp);
   return 2;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "tools/command_usage.h"
 #include "tools/pack.h"
 
 namespace quarle::tools {
@@ -32,10 +33,7 @@ const char* kHelp =
     "  --quiet               print nothing but errors\n"
     "  --help                show this text\n";
 
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "quarle pack: %s\n\n%s", message.c_str(), kHelp);
-  return 2;
-}
+int Usage(const std::string& message) { return UsageError("pack", message, kHelp); }
 
 }  // namespace
 

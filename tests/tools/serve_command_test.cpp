@@ -1,0 +1,190 @@
+// `quarle serve` as a script runs it: the built executable in a process of its own, its port
+// read from the first line it prints, requests answered and logged, a clean exit on SIGTERM or
+// SIGINT; bad arguments and faults files refused with the reason.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "tests/support/test_support.h"
+#include "tests/tools/serve_test_client.h"
+
+namespace quarle::tools {
+namespace {
+
+using namespace std::chrono_literals;
+using quarle::testing::TempDir;
+using testing::Fetch;
+using testing::FetchOptions;
+
+// The built `quarle serve` with the given options; stdout and stderr come through one pipe.
+class ServeProcess {
+ public:
+  explicit ServeProcess(const std::vector<std::string>& options) {
+    const std::string exe = (quarle::testing::BuildDir() / "app" / "quarle").string();
+    std::vector<std::string> args = {exe, "serve"};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    if (::posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    out_ = fds[0];
+  }
+
+  ~ServeProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) ::close(out_);
+  }
+
+  // The next line of output without its newline; empty when none comes within the budget.
+  std::string ReadLine(std::chrono::milliseconds budget = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    while (buffer_.find('\n') == std::string::npos) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return {};
+    }
+    const std::size_t end = buffer_.find('\n');
+    std::string line = buffer_.substr(0, end);
+    buffer_.erase(0, end + 1);
+    return line;
+  }
+
+  // Sends `signal` (none when 0), waits for the exit and returns its status, or -1 when the
+  // process was killed or did not end within the budget. The output left is in Rest().
+  int Finish(int signal = 0, std::chrono::milliseconds budget = 10s) {
+    if (signal != 0) ::kill(pid_, signal);
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) return -1;
+      std::this_thread::sleep_for(5ms);
+    }
+    pid_ = -1;
+    while (ReadSome(1000)) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  const std::string& Rest() const { return buffer_; }
+
+ private:
+  bool ReadSome(int timeoutMs) {
+    pollfd p{out_, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0) return false;
+    char chunk[4096];
+    const ssize_t n = ::read(out_, chunk, sizeof(chunk));
+    if (n <= 0) return false;
+    buffer_.append(chunk, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string buffer_;
+};
+
+class ServeCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.Write("root/ABFiles.txt", "1|1.0.3\n");
+    dir_.Write("reply.json", R"({"Version":"1.0.3"})");
+  }
+  std::vector<std::string> Options() const {
+    return {"--root", (dir_.Path() / "root").string(), "--reply", (dir_.Path() / "reply.json").string()};
+  }
+  TempDir dir_;
+};
+
+TEST_F(ServeCommandTest, PrintsItsAddressServesLogsAndStopsCleanlyOnASignal) {
+  const auto tls = quarle::testing::BuildDir() / "demo-tls";
+  struct Case {
+    int signal;
+    bool https;
+  };
+  for (const Case& c : {Case{SIGTERM, false}, Case{SIGINT, false}, Case{SIGTERM, true}}) {
+    const std::string name = std::string(strsignal(c.signal)) + (c.https ? " https" : " http");
+    std::vector<std::string> options = Options();
+    const std::string log = (dir_.Path() / "serve.log").string();
+    options.insert(options.end(), {"--log", log});
+    if (c.https)
+      options.insert(options.end(), {"--tls", (tls / "server.pem").string(), (tls / "server.key").string()});
+    ServeProcess serve(options);
+
+    const std::string first = serve.ReadLine();
+    std::smatch match;
+    const std::regex startLine(R"(quarle serve: listening on (https?)://127\.0\.0\.1:(\d+)/)");
+    ASSERT_TRUE(std::regex_match(first, match, startLine)) << name << ": " << first;
+    EXPECT_EQ(match[1], c.https ? "https" : "http") << name;
+    const std::string base = std::string(match[1]) + "://127.0.0.1:" + std::string(match[2]);
+
+    const std::string ca = c.https ? (tls / "ca.pem").string() : "";
+    const auto list = Fetch(base + "/res/ABFiles.txt", FetchOptions().Trust(ca));
+    EXPECT_EQ(list.status, 200) << name << ": " << curl_easy_strerror(list.code);
+    EXPECT_EQ(list.body, "1|1.0.3\n") << name;
+    const auto reply =
+        Fetch(base + "/VersionServer/Version?v=1.0.2&pf=Android", FetchOptions().Method("POST").Trust(ca));
+    EXPECT_EQ(reply.body, R"({"Version":"1.0.3"})") << name;
+
+    const std::string logged = serve.ReadLine();
+    EXPECT_NE(logged.find(" GET /res/ABFiles.txt 200 8 attempt=1"), std::string::npos)
+        << name << ": " << logged;
+    ASSERT_EQ(serve.Finish(c.signal), 0) << name << ": " << serve.Rest();
+    EXPECT_NE(serve.Rest().find(" POST /VersionServer/Version?v=1.0.2&pf=Android 200 19 attempt=1"),
+              std::string::npos)
+        << name << ": " << serve.Rest();
+    EXPECT_NE(quarle::testing::ReadFile(log).find(logged + "\n"), std::string::npos) << name;
+  }
+}
+
+TEST_F(ServeCommandTest, BadArgumentsAndFaultsFilesAreRefusedWithTheReason) {
+  dir_.Write("faults.txt", "/res/ABFiles.txt 1 status 503\n/res/x 1-2 explode\n");
+  const std::string faults = (dir_.Path() / "faults.txt").string();
+  struct Case {
+    std::vector<std::string> extra;
+    bool withOptions;
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--faults", faults}, true, 2, faults + ":2: unknown fault 'explode'"},
+      {{"--faults", (dir_.Path() / "none.txt").string()}, true, 2, "cannot read the faults file"},
+      {{"--port", "http"}, true, 2, "--port needs a number from 0 to 65535, not 'http'"},
+      {{"--port", "70000"}, true, 2, "--port needs a number from 0 to 65535"},
+      {{"--tls", "cert.pem"}, true, 2, "--tls needs two values"},
+      {{"--bogus", "1"}, true, 2, "unknown option '--bogus'"},
+      {{"--reply", "r.json"}, false, 2, "--root and --reply are required"},
+      {{"--root", "/nonexistent", "--reply", "r.json"}, false, 1, "no folder at /nonexistent"},
+      {{"--help"}, false, 0, "faults file: one rule a line"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> options = c.withOptions ? Options() : std::vector<std::string>{};
+    options.insert(options.end(), c.extra.begin(), c.extra.end());
+    ServeProcess serve(options);
+    EXPECT_EQ(serve.Finish(), c.status) << c.message << "\n" << serve.Rest();
+    EXPECT_NE(serve.Rest().find(c.message), std::string::npos) << serve.Rest();
+  }
+}
+
+}  // namespace
+}  // namespace quarle::tools
