@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The demo: the sample game as the TapTap channel ships it, brought up to date by a resource
+# host on this machine and then running its hot-fix code.
+#   samples/demo/run/demo.sh BUILD_DIR DATA_DIR
+# It serves the newer resource version (BUILD_DIR/demo-remote) over https with `quarle serve`
+# on a free loopback port, plays the production copy of the game (BUILD_DIR/demo-game-production)
+# against it with the build's demo certificate authority trusted for this run, and stops the
+# server it started. A DATA_DIR that does not exist yet is a device that ran 1.0.2 before; a
+# second run on the same DATA_DIR finds nothing to update.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+data=$2
+here=$(cd "$(dirname "$0")" && pwd)
+quarle="$build/app/quarle"
+
+if [ ! -d "$data" ]; then
+  mkdir -p "$data"
+  # The device ran 1.0.2 before: its old downloads are reset by the upgrade to 1.0.3.
+  printf "1.0.2" > "$data/v"
+fi
+run=$(mktemp -d "${TMPDIR:-/tmp}/quarle-demo.XXXXXX")
+server_pid=""
+stop_server() {
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  rm -rf "$run"
+}
+trap stop_server EXIT
+
+printf '"error"' > "$run/reply.json"
+"$quarle" serve --root "$build/demo-remote" --reply "$run/reply.json" \
+  --tls "$build/demo-tls/server.pem" "$build/demo-tls/server.key" --log "$run/serve.log" > "$run/serve.out" &
+server_pid=$!
+url=""
+for _ in $(seq 1 100); do
+  url=$(sed -n 's/^quarle serve: listening on \(https:\/\/127\.0\.0\.1:[0-9]*\/\)$/\1/p' "$run/serve.out")
+  [ -n "$url" ] && break
+  kill -0 "$server_pid" 2>/dev/null || { cat "$run/serve.out" >&2; exit 1; }
+  sleep 0.05
+done
+[ -n "$url" ] || { echo "demo: quarle serve did not start" >&2; exit 1; }
+port=${url##*:}
+port=${port%/}
+sed "s/@PORT@/$port/g" "$here/version-reply.json" > "$run/reply.json"
+echo "demo: resource host and version server at $url (pid $server_pid)"
+
+status=0
+"$quarle" play --game "$build/demo-game-production" --data "$data" --server "$url" \
+  --trust-ca "$build/demo-tls/ca.pem" --script "$here/demo.script" --fps 60 --seconds 20 || status=$?
+echo "demo: the resource host answered $(grep -c ' /res/' "$run/serve.log" || true) resource requests"
+exit $status
