@@ -153,8 +153,14 @@ void Player::Step(float dt) {
   deltaTime_ = dt * timeScale_;
   time_ += deltaTime_;
 
+  if (onFrameInput) onFrameInput(frameCount_);
   keysDown_.clear();
-  for (KeyCode k : pendingKeys_) keysDown_.insert(static_cast<int>(k));
+  keysUp_.clear();
+  for (const KeyEvent& e : pendingKeys_) {
+    const int key = static_cast<int>(e.key);
+    if (e.down && keysHeld_.insert(key).second) keysDown_.insert(key);
+    if (!e.down && keysHeld_.erase(key) != 0) keysUp_.insert(key);
+  }
   pendingKeys_.clear();
   touches_ = std::move(pendingTouches_);
   pendingTouches_.clear();

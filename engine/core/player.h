@@ -2,8 +2,9 @@
 // The player: one scene, the frame loop, game time, input, the screen and the application
 // facts of the simulated device. One player is current per process (tests make one per
 // test). A frame, Step(dt), runs in this order:
-//   input of the frame -> frame-pump steps (finished I/O, native messages) -> Start of new
-//   components -> Update of every active component -> LateUpdate -> end-of-frame Destroy.
+//   frame-input hook (scripted input) -> input of the frame -> frame-pump steps (finished
+//   I/O, native messages) -> Start of new components -> Update of every active component
+//   -> LateUpdate -> end-of-frame Destroy.
 
 #include <chrono>
 #include <functional>
@@ -88,9 +89,18 @@ class Player {
   int frameCount() const { return frameCount_; }
   double realtimeSinceStartup() const;
 
-  // Input: queued now, seen by the next frame only.
-  void PressKey(KeyCode key) { pendingKeys_.push_back(key); }
+  // Input: queued now, seen by the next frame only. A key goes down once until it comes up
+  // again: a second KeyDown of a held key is no new press.
+  void KeyDown(KeyCode key) { pendingKeys_.push_back({key, true}); }
+  void KeyUp(KeyCode key) { pendingKeys_.push_back({key, false}); }
+  // Down and up in the same frame, as a quick tap of the key.
+  void PressKey(KeyCode key) {
+    KeyDown(key);
+    KeyUp(key);
+  }
+  bool GetKey(KeyCode key) const { return keysHeld_.count(static_cast<int>(key)) != 0; }
   bool GetKeyDown(KeyCode key) const { return keysDown_.count(static_cast<int>(key)) != 0; }
+  bool GetKeyUp(KeyCode key) const { return keysUp_.count(static_cast<int>(key)) != 0; }
   void QueueTouch(Touch touch) { pendingTouches_.push_back(touch); }
   const std::vector<Touch>& touches() const { return touches_; }
 
@@ -107,6 +117,10 @@ class Player {
   // Hooks for tests and the command line (called after the player's own handling).
   std::function<void(const std::string&)> onOpenURL;
   std::function<void()> onQuit;
+  // Called at the start of every frame, after the frame count advanced and before the frame
+  // takes its input: a scripted input source queues the keys, touches and focus changes of
+  // frame `frame` here, and the frame sees them.
+  std::function<void(int frame)> onFrameInput;
 
  private:
   friend class GameObject;
@@ -126,8 +140,12 @@ class Player {
   int frameCount_ = 0;
   std::chrono::steady_clock::time_point startTime_;
 
-  std::vector<KeyCode> pendingKeys_;
-  std::unordered_set<int> keysDown_;
+  struct KeyEvent {
+    KeyCode key;
+    bool down;
+  };
+  std::vector<KeyEvent> pendingKeys_;
+  std::unordered_set<int> keysHeld_, keysDown_, keysUp_;
   std::vector<Touch> pendingTouches_, touches_;
 
   bool focused_ = true;

@@ -23,11 +23,19 @@ struct Time {
 
 struct Input {
   // The escape key is the Android back key.
+  static bool GetKey(KeyCode key) { return Player::Current() && Player::Current()->GetKey(key); }
   static bool GetKeyDown(KeyCode key) { return Player::Current() && Player::Current()->GetKeyDown(key); }
+  static bool GetKeyUp(KeyCode key) { return Player::Current() && Player::Current()->GetKeyUp(key); }
   static int touchCount() {
     return Player::Current() ? static_cast<int>(Player::Current()->touches().size()) : 0;
   }
   static Touch GetTouch(int i) { return Player::Current()->touches().at(static_cast<std::size_t>(i)); }
+};
+
+// Values of Screen's sleep time-out besides a number of seconds.
+struct SleepTimeout {
+  static constexpr int NeverSleep = -1;
+  static constexpr int SystemSetting = -2;
 };
 
 struct Screen {
@@ -35,6 +43,9 @@ struct Screen {
   static int height() { return Player::Current() ? Player::Current()->device().screenHeight : 0; }
   static std::vector<Rect> cutouts() {
     return Player::Current() ? Player::Current()->device().cutouts : std::vector<Rect>{};
+  }
+  static int sleepTimeout() {
+    return Player::Current() ? Player::Current()->sleepTimeout : SleepTimeout::SystemSetting;
   }
   static void SetSleepTimeout(int value) {
     if (Player::Current()) Player::Current()->sleepTimeout = value;

@@ -134,6 +134,47 @@ TEST_F(LifecycleTest, GameTimeIsScaledSinglePrecisionAndKeysLastOneFrame) {
   EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
 }
 
+TEST_F(LifecycleTest, AKeyIsHeldFromItsDownToItsUpAndGoesDownOnceMeanwhile) {
+  struct Frame {
+    std::vector<std::pair<bool, KeyCode>> queued;  // (down?, key) before the frame
+    bool held, down, up;
+  };
+  const Frame frames[] = {
+      {{{false, KeyCode::Escape}}, false, false, false},  // an up without a down: nothing
+      {{{true, KeyCode::Escape}}, true, true, false},
+      {{}, true, false, false},                         // still held, no new down
+      {{{true, KeyCode::Escape}}, true, false, false},  // a second down of a held key
+      {{{false, KeyCode::Escape}}, false, false, true},
+      {{{true, KeyCode::Escape}, {false, KeyCode::Escape}}, false, true, true},  // a tap
+      {{{true, KeyCode::Space}}, false, false, false},                           // another key
+  };
+  int frame = 0;
+  for (const Frame& f : frames) {
+    SCOPED_TRACE("frame " + std::to_string(++frame));
+    for (const auto& [isDown, key] : f.queued) isDown ? player.KeyDown(key) : player.KeyUp(key);
+    player.Step(0.1f);
+    EXPECT_EQ(Input::GetKey(KeyCode::Escape), f.held);
+    EXPECT_EQ(Input::GetKeyDown(KeyCode::Escape), f.down);
+    EXPECT_EQ(Input::GetKeyUp(KeyCode::Escape), f.up);
+  }
+}
+
+TEST_F(LifecycleTest, InputQueuedByTheFrameInputHookIsSeenByThatFrame) {
+  GameObject::Create("on")->AddComponent<Recorder>();
+  Take();
+  player.onFrameInput = [&](int frame) {
+    calls.push_back("hook " + std::to_string(frame));
+    if (frame == 2) player.PressKey(KeyCode::Escape);
+  };
+  player.Step(0.1f);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"hook 1", "on.Start", "on.Update", "on.LateUpdate"}))
+      << "the hook runs before every component of its frame";
+  player.Step(0.1f);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape)) << "queued by the hook of frame 2, seen by frame 2";
+  player.Step(0.1f);
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+}
+
 }  // namespace
 }  // namespace quarle::engine
 
