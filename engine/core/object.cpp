@@ -33,6 +33,13 @@ Object* Object::FindById(int instanceId) {
   return it == live.end() ? nullptr : it->second;
 }
 
+Object* Object::FindByAddress(const Object* address) {
+  if (address == nullptr) return nullptr;
+  for (const auto& [id, object] : Reg().live)
+    if (object == address) return object;
+  return nullptr;
+}
+
 std::size_t Object::LiveCount() { return Reg().live.size(); }
 
 void Object::Destroy(Object* object) {

@@ -19,6 +19,10 @@ class Object {
   // The live object with that id, or nullptr.
   static Object* FindById(int instanceId);
   static bool IsAlive(int instanceId) { return FindById(instanceId) != nullptr; }
+  // The live object at that address, or nullptr. Only addresses are compared, so a pointer
+  // kept past its object's destruction may be asked about (teardown code holding raw
+  // pointers does); a linear walk, for rare checks.
+  static Object* FindByAddress(const Object* address);
   // Number of live objects (tests use it to check that nothing leaks).
   static std::size_t LiveCount();
 

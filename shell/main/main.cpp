@@ -4,14 +4,22 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/asset_bundle_manager.h"
+#include "assets/assetbundle_mgr.h"
+#include "assets/ui_mgr.h"
 #include "engine/core/application.h"
 #include "engine/core/document.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/io/file_io.h"
 #include "engine/text/trim.h"
 #include "engine/text/version.h"
+#include "hotfix/ilr_mgr.h"
+#include "sdk/sdk_manager.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
+#include "shell/mgr.h"
+#include "tasks/c_task_extension.h"
+#include "update/version_check_mgr.h"
 
 namespace quarle {
 namespace fs = std::filesystem;
@@ -57,7 +65,46 @@ void Main::Awake() {
   UpdatePersistentData();
 }
 
+void Main::InitGame() {
+  SDKManager::Initilize();
+  Mgr::Initialize();
+  Mgr::UI->Initialize();
+  // Not awaited: the start task runs on by itself, its errors logged by the default stop
+  // callback.
+  CTaskExtension::Run(StartTask());
+  engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+}
+
+CTask<void> Main::StartTask() {
+  // Does nothing after InitGame's call.
+  SDKManager::Initilize();
+  co_await Mgr::VersionCheck->Check();
+  co_await Mgr::Assetbundle->Initialize();
+  co_await Mgr::UI->InitializeUIRoot();
+  co_await Mgr::ILR->Initialize();
+  Mgr::ILR->StartMain();
+  isStart = true;
+}
+
+void Main::Update() {
+  if (!isStart) return;
+  Mgr::ILR->CallHotFixMainUpdate(engine::Time::deltaTime());
+  // Escape is the Android back key.
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape))
+    Mgr::ILR->Invoke(Mgr::ILR->HotFixClass, "BackPress");
+}
+
+void Main::OnApplicationFocus(bool focus) {
+  // Losing focus is not forwarded; gaining it is, even before the entry point has run.
+  if (focus && Mgr::ILR != nullptr) Mgr::ILR->Invoke(Mgr::ILR->HotFixClass, "OnFocus");
+}
+
+void Main::OnApplicationQuit() {
+  if (Mgr::ILR != nullptr) Mgr::ILR->Invoke(Mgr::ILR->HotFixClass, "OnApplicationQuit");
+}
+
 void Main::OnDestroy() {
+  Mgr::Dispose();
   if (I == this) I = nullptr;
 }
 

@@ -2,8 +2,20 @@
 // The start-up component: the one component of the first scene and the place where the
 // player first enters the framework. Its creation step fixes the build flags, selects the
 // channel, writes the start-up line and resets the caches after an application upgrade.
+// Then it brings the game up and hands it over to the hot-fix code:
+//
+//   Awake    creation step (above)
+//   Start    InitGame: SDK bridge, managers (Mgr::Initialize), UI canvas, StartTask detached
+//   StartTask  version check -> asset front -> UI root -> hot-fix load -> entry point ->
+//            isStart; an error in a stage ends the task (the default stop callback logs
+//            it) and the later stages never run
+//   Update   once isStart: the hot-fix frame call, then "BackPress" when the back key went down
+//   focus    "OnFocus" on gaining focus, whenever the hot-fix host exists
+//   quit     "OnApplicationQuit", whenever the hot-fix host exists
+//   OnDestroy  Mgr::Dispose
 
 #include "engine/core/component.h"
+#include "tasks/c_task.h"
 
 namespace quarle {
 
@@ -24,12 +36,20 @@ class Main : public engine::ComponentOf<Main> {
 
   // The creation step.
   void Awake() override;
+  void Start() override { InitGame(); }
+  void Update() override;
+  void OnApplicationFocus(bool focus) override;
+  void OnApplicationQuit() override;
   void OnDestroy() override;
   void ReadFields(const nlohmann::json& fields, engine::DocumentReader& reader) override;
 
   // The upgrade reset: when the installed application is newer than the version in "v",
   // delete the bundle cache and the downloaded platform folder, then write the new version.
   static void UpdatePersistentData();
+
+  void InitGame();
+  // The start task: every stage awaited to its end before the next.
+  CTask<void> StartTask();
 
   // Whether assets load from asset bundles, as the creation step decided.
   static inline bool bundleFlag = true;
