@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/play_script.h"
 #include "assets/atlas_loader.h"
 #include "assets/sprite_atlas_list.h"
 #include "assets/sprite_atlas_souce.h"
@@ -13,16 +14,18 @@
 #include "engine/log/engine_log.h"
 #include "engine/ui/ui_components.h"
 #include "hotfix/ilr_mgr.h"
+#include "shell/app_setting.h"
 #include "shell/main/main.h"
 #include "tasks/routine_manager_behavior.h"
 #include "ui/framework_ui_components.h"
+#include "update/update_components.h"
 
 namespace quarle::app {
 namespace {
 
 const char* kPlayHelp =
     "usage: quarle play --game DIR --data DIR [--editor] [--frames N | --seconds S] [--fps F] [--log FILE]\n"
-    "                   [--native-messages FILE] [--jit]\n"
+    "                   [--script FILE] [--server URL] [--jit]\n"
     "\n"
     "Runs the player headless on a game folder: loads its first scene (DIR/Scenes/), runs frames\n"
     "in real time and prints the log.\n"
@@ -34,17 +37,30 @@ const char* kPlayHelp =
     "  --fps F        target frame rate (default 30)\n"
     "  --log FILE     also append the log to FILE\n"
     "  --jit          run the hot-fix assembly under the JIT instead of the interpreter\n"
-    "  --native-messages FILE\n"
-    "                 deliver native SDK messages from FILE, one per line:\n"
-    "                   <frame> [<object>.]<handler> [text]     (object defaults to SDKMgr)\n"
+    "  --server URL   use this version server instead of the channel's, for this run: an absolute\n"
+    "                 http(s) URL ending in \"/\"; a production channel takes https only\n"
+    "  --script FILE  play what the device and its user do, one entry a line (frames count from 1):\n"
+    "                   <frame> [<object>.]<handler> [text]     a native message (object: SDKMgr)\n"
     "                   on [<class>.]<method> [<object>.]<handler> [text]\n"
-    "                 the second form answers every device call of <method>; # starts a comment\n";
+    "                                                           answers every device call of <method>\n"
+    "                   <frame> key down|up <key>               escape (or back), return, space, backspace\n"
+    "                   <frame> focus lost|gained\n"
+    "                   <frame> click <path>                    press and release on the UI object at\n"
+    "                                                           <path> (e.g. "
+    "UICanvas/UIRoot(Clone)/UITop/Ok)\n"
+    "                   <frame> quit                            quit after this frame\n"
+    "                 # starts a comment; write a message to a handler named key, focus, click or\n"
+    "                 quit with its object (12 SDKMgr.quit). A bad line stops the run before its\n"
+    "                 first frame with FILE:LINE: reason.\n"
+    "  --native-messages FILE\n"
+    "                 the same as --script\n";
 
 }  // namespace
 
 void RegisterComponents() {
   engine::RegisterUiComponents();
   RegisterFrameworkUiComponents();
+  RegisterUpdateComponents();
   AtlasLoader::Register();
   SpriteAtlasList::Register();
   SpriteAtlasSouce::Register();
@@ -59,13 +75,18 @@ int PlayMain(int argc, char** argv) {
       return 0;
     }
   try {
-    CommandLine cl(argc, argv, {"game", "data", "frames", "seconds", "fps", "log", "native-messages"},
+    CommandLine cl(argc, argv,
+                   {"game", "data", "frames", "seconds", "fps", "log", "script", "native-messages", "server"},
                    {"editor", "jit"});
     if (!cl.Get("game") || !cl.Get("data")) throw std::invalid_argument("--game and --data are required");
     if (cl.Has("frames") && cl.Has("seconds"))
       throw std::invalid_argument("give --frames or --seconds, not both");
+    if (cl.Has("script") && cl.Has("native-messages"))
+      throw std::invalid_argument("give --script or --native-messages, not both");
     const std::string game = *cl.Get("game");
     if (!std::filesystem::is_directory(game)) throw std::invalid_argument("no game folder at " + game);
+    const std::optional<std::string> server = cl.Get("server");
+    if (server) AppSetting::OverrideHttpServer(*server);
     const std::string data = std::filesystem::absolute(*cl.Get("data")).lexically_normal().string();
     std::filesystem::create_directories(data);
     if (auto log = cl.Get("log"); log && !engine::EngineLog::SetFile(*log))
@@ -81,15 +102,30 @@ int PlayMain(int argc, char** argv) {
     // Devices interpret the hot-fix code; the JIT is for development.
     if (cl.Has("jit")) ILRMgr::Execution = engine::ClrExecution::Jit;
     RegisterComponents();
+    // Declared before the player, which calls into it every frame.
+    std::optional<PlayScript> script;
     engine::Player player({.gameDir = game, .dataDir = data, .editor = cl.Has("editor")});
-    if (auto script = cl.Get("native-messages"))
-      engine::NativeMessageScript::Install(engine::NativeMessageScript::Load(*script));
+    if (auto file = cl.Get("script") ? cl.Get("script") : cl.Get("native-messages")) {
+      script = PlayScript::Load(*file);
+      script->Start(player);
+    }
     player.LoadFirstScene();
+    // The start-up component applied the server in its creation step, or refused it there.
+    if (server && AppSetting::channel) {
+      if (std::string refusal = AppSetting::HttpServerOverrideRefusal(*AppSetting::channel);
+          !refusal.empty()) {
+        std::cerr << "quarle play: " << refusal << "\n";
+        return 2;
+      }
+    }
     const int run = player.Run(fps, seconds, frames);
     engine::EngineLog::Info("quarle play: " + std::to_string(run) + " frames");
     return 0;
   } catch (const std::invalid_argument& e) {
     std::cerr << "quarle play: " << e.what() << "\n\n" << kPlayHelp;
+    return 2;
+  } catch (const engine::NativeMessageScriptError& e) {
+    std::cerr << "quarle play: " << e.what() << "\n";
     return 2;
   } catch (const std::exception& e) {
     std::cerr << "quarle play: " << e.what() << "\n";

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <regex>
+#include <stdexcept>
 
 #include "build_settings.h"
 #include "engine/core/application.h"
@@ -73,7 +75,31 @@ void AppSetting::Init() {
   channel = GameChannel::LoadChannel({});
   // Development channels skip the version check.
   IsVersionCheck = channel->isProduction();
+  if (!httpServerOverride_.empty()) {
+    if (std::string refusal = HttpServerOverrideRefusal(*channel); !refusal.empty())
+      throw std::runtime_error(refusal);
+    channel->SetServerUrl(httpServerOverride_);
+  }
   SetHttpServer();
+}
+
+void AppSetting::OverrideHttpServer(std::string url) {
+  // Scheme, a host (with an optional port) and a path ending in '/'; nothing that would
+  // change the meaning of the paths appended to it.
+  static const std::regex kBaseUrl(R"(^https?://[A-Za-z0-9.\-]+(:[0-9]{1,5})?(/[^\s?#]*)?/$)");
+  if (!std::regex_match(url, kBaseUrl))
+    throw std::invalid_argument(
+        "the server URL must be an absolute http(s) URL ending in \"/\", e.g. "
+        "http://127.0.0.1:8090/ (got \"" +
+        url + "\")");
+  httpServerOverride_ = std::move(url);
+}
+
+std::string AppSetting::HttpServerOverrideRefusal(const GameChannel& channel) {
+  if (httpServerOverride_.empty() || !channel.isProduction() || httpServerOverride_.starts_with("https://"))
+    return {};
+  return "the production channel " + channel.name + " talks to its version server over https only; " +
+         httpServerOverride_ + " is refused";
 }
 
 void AppSetting::SetHttpServer() {
@@ -108,6 +134,7 @@ void AppSetting::ResetForTests() {
   HTTPLoginURL.clear();
   ServState = 0;
   httpServerURL_.clear();
+  httpServerOverride_.clear();
 }
 
 }  // namespace quarle

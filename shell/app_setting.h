@@ -53,6 +53,15 @@ class AppSetting {
   static void SetHttpServer();
   static const std::string& HTTPServerURL() { return httpServerURL_; }
 
+  // A development run's version server, used instead of the channel's (quarle play
+  // --server). Throws std::invalid_argument unless `url` is an absolute http or https base
+  // URL ending in '/': request paths are appended to it directly. Init applies it to the
+  // selected channel, before the start-up line names the server.
+  static void OverrideHttpServer(std::string url);
+  // Why the override cannot serve `channel` (a production channel talks to its server over
+  // https only), or "" when it can or there is none.
+  static std::string HttpServerOverrideRefusal(const GameChannel& channel);
+
   // The edition's platform type, fixed by the build (QUARLE_PLATFORM_TYPE).
   static EPlatformType PlatformType();
   static std::string PlatformName() { return "Android"; }
@@ -73,6 +82,7 @@ class AppSetting {
 
  private:
   static inline std::string httpServerURL_;
+  static inline std::string httpServerOverride_;
 };
 
 }  // namespace quarle

@@ -1,29 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 
+#include "tests/app/quarle_process.h"
 #include "tests/support/test_support.h"
 
 namespace quarle {
 namespace {
 
-struct Result {
-  int status;
-  std::string output;
-};
-
-Result RunQuarle(const std::string& args) {
-  const std::string exe = (quarle::testing::BuildDir() / "app" / "quarle").string();
-  std::string output;
-  FILE* pipe = ::popen((exe + " " + args + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return {-1, ""};
-  std::array<char, 4096> buf{};
-  while (std::fgets(buf.data(), buf.size(), pipe) != nullptr) output += buf.data();
-  const int status = ::pclose(pipe);
-  return {WEXITSTATUS(status), output};
-}
+using Result = quarle::testing::QuarleResult;
+using quarle::testing::RunQuarle;
 
 TEST(QuarlePlayTest, SampleGameWritesTheStartupLineResetsAndWritesTheVersionFile) {
   quarle::testing::TempDir data;
@@ -48,12 +34,13 @@ TEST(QuarlePlayTest, NativeMessageScriptsAreDeliveredAtTheirFrameOrRejectedWithT
   const Result ok = RunQuarle("play --game " + game + " --data " + dir.Str() + "/data --frames 3 --fps 200" +
                               " --native-messages " + dir.Str() + "/ok.txt");
   EXPECT_EQ(ok.status, 0) << ok.output;
-  // Nothing in the sample's first scene is called SDKMgr yet: the engine says so.
-  EXPECT_NE(ok.output.find("SendMessage: object SDKMgr not found!"), std::string::npos) << ok.output;
+  // The start-up component made SDKMgr in the first frame; its handler reports the purchase.
+  EXPECT_NE(ok.output.find("购买成功-----主工程代码  id:{\"reciept\":\"r1\"}"), std::string::npos)
+      << ok.output;
   dir.Write("bad.txt", "1 OnBuySuccess x\nsoon OnBuyFail y\n");
   const Result bad = RunQuarle("play --game " + game + " --data " + dir.Str() + "/data --frames 3" +
                                " --native-messages " + dir.Str() + "/bad.txt");
-  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.status, 2) << "refused before the first frame";
   EXPECT_NE(bad.output.find("bad.txt:2:"), std::string::npos) << bad.output;
 }
 
