@@ -33,11 +33,8 @@ Object* Object::FindById(int instanceId) {
   return it == live.end() ? nullptr : it->second;
 }
 
-Object* Object::FindByAddress(const Object* address) {
-  if (address == nullptr) return nullptr;
-  for (const auto& [id, object] : Reg().live)
-    if (object == address) return object;
-  return nullptr;
+void Object::ForEachLive(const std::function<void(Object*)>& visit) {
+  for (const auto& [id, object] : Reg().live) visit(object);
 }
 
 std::size_t Object::LiveCount() { return Reg().live.size(); }

@@ -3,6 +3,7 @@
 // name. Objects register themselves so that ObjectRef can tell a live object from a
 // destroyed one without touching freed memory.
 
+#include <functional>
 #include <string>
 
 namespace quarle::engine {
@@ -19,10 +20,21 @@ class Object {
   // The live object with that id, or nullptr.
   static Object* FindById(int instanceId);
   static bool IsAlive(int instanceId) { return FindById(instanceId) != nullptr; }
-  // The live object at that address, or nullptr. Only addresses are compared, so a pointer
-  // kept past its object's destruction may be asked about (teardown code holding raw
-  // pointers does); a linear walk, for rare checks.
-  static Object* FindByAddress(const Object* address);
+  // The live object of type T at that address, or nullptr. The address is compared with the
+  // live objects', never followed nor converted, so a pointer kept past its object's
+  // destruction may be asked about (teardown code holding raw pointers does); a linear walk,
+  // for rare checks.
+  template <typename T>
+  static T* FindLive(const T* address) {
+    T* found = nullptr;
+    if (address != nullptr)
+      ForEachLive([&](Object* object) {
+        if (T* t = dynamic_cast<T*>(object); t == address) found = t;
+      });
+    return found;
+  }
+  // Every live object, in no particular order; `visit` must neither create nor destroy one.
+  static void ForEachLive(const std::function<void(Object*)>& visit);
   // Number of live objects (tests use it to check that nothing leaks).
   static std::size_t LiveCount();
 

@@ -19,8 +19,7 @@ namespace {
 // which are compared, never followed.
 template <typename T>
 T* Present(T* slot) {
-  engine::Object* live = engine::Object::FindByAddress(slot);
-  return live != nullptr ? dynamic_cast<T*>(live) : nullptr;
+  return engine::Object::FindLive(slot);
 }
 
 }  // namespace
