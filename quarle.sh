@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Quarle set-up: installs what is missing, configures, builds, then runs the tests or the demo.
 #   ./quarle.sh test   build everything and run every test (ctest)
-#   ./quarle.sh demo   build, then run the launcher on the sample game
+#   ./quarle.sh demo   build, then update the sample game from a local resource host and run it
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -38,11 +38,8 @@ case "${1:-}" in
   demo)
     install_missing
     build
-    # The demo device ran 1.0.2 before: its old downloads are reset by the upgrade to 1.0.3.
-    data="$BUILD_DIR/demo-data"
-    rm -rf "$data" && mkdir -p "$data/Android" "$data/BundleCache"
-    printf "1.0.2" > "$data/v"
-    exec "$BUILD_DIR/app/quarle" play --game "$BUILD_DIR/demo-game" --data "$data" --seconds 3
+    # The data folder is kept between runs: a second run finds nothing to update.
+    exec samples/demo/run/demo.sh "$BUILD_DIR" "$BUILD_DIR/demo-data"
     ;;
   *)
     echo "usage: $0 test|demo" >&2

@@ -18,6 +18,8 @@
 #include "shell/main/main.h"
 #include "tasks/routine_manager_behavior.h"
 #include "ui/framework_ui_components.h"
+#include "app/update_progress.h"
+#include "engine/net/web_request.h"
 #include "update/update_components.h"
 
 namespace quarle::app {
@@ -25,7 +27,7 @@ namespace {
 
 const char* kPlayHelp =
     "usage: quarle play --game DIR --data DIR [--editor] [--frames N | --seconds S] [--fps F] [--log FILE]\n"
-    "                   [--script FILE] [--server URL] [--jit]\n"
+    "                   [--script FILE] [--server URL] [--trust-ca FILE] [--jit]\n"
     "\n"
     "Runs the player headless on a game folder: loads its first scene (DIR/Scenes/), runs frames\n"
     "in real time and prints the log.\n"
@@ -39,6 +41,8 @@ const char* kPlayHelp =
     "  --jit          run the hot-fix assembly under the JIT instead of the interpreter\n"
     "  --server URL   use this version server instead of the channel's, for this run: an absolute\n"
     "                 http(s) URL ending in \"/\"; a production channel takes https only\n"
+    "  --trust-ca FILE  trust the certificate authorities of this PEM file for this run's https\n"
+    "                 requests (a local server's own authority); verification stays on\n"
     "  --script FILE  play what the device and its user do, one entry a line (frames count from 1):\n"
     "                   <frame> [<object>.]<handler> [text]     a native message (object: SDKMgr)\n"
     "                   on [<class>.]<method> [<object>.]<handler> [text]\n"
@@ -76,7 +80,8 @@ int PlayMain(int argc, char** argv) {
     }
   try {
     CommandLine cl(argc, argv,
-                   {"game", "data", "frames", "seconds", "fps", "log", "script", "native-messages", "server"},
+                   {"game", "data", "frames", "seconds", "fps", "log", "script", "native-messages", "server",
+                    "trust-ca"},
                    {"editor", "jit"});
     if (!cl.Get("game") || !cl.Get("data")) throw std::invalid_argument("--game and --data are required");
     if (cl.Has("frames") && cl.Has("seconds"))
@@ -85,6 +90,10 @@ int PlayMain(int argc, char** argv) {
       throw std::invalid_argument("give --script or --native-messages, not both");
     const std::string game = *cl.Get("game");
     if (!std::filesystem::is_directory(game)) throw std::invalid_argument("no game folder at " + game);
+    if (auto ca = cl.Get("trust-ca")) {
+      if (!std::filesystem::is_regular_file(*ca)) throw std::invalid_argument("no certificate file at " + *ca);
+      engine::WebRequest::SetTrustedCaFile(std::filesystem::absolute(*ca).string());
+    }
     const std::optional<std::string> server = cl.Get("server");
     if (server) AppSetting::OverrideHttpServer(*server);
     const std::string data = std::filesystem::absolute(*cl.Get("data")).lexically_normal().string();
@@ -118,6 +127,7 @@ int PlayMain(int argc, char** argv) {
         return 2;
       }
     }
+    UpdateProgressLine::Install();
     const int run = player.Run(fps, seconds, frames);
     engine::EngineLog::Info("quarle play: " + std::to_string(run) + " frames");
     return 0;

@@ -19,9 +19,10 @@ public static class ILRMainCall {
     return s_Texts.TryGetValue(key, out text) ? text : key;
   }
 
-  public static void BackPress() { CLog.Log("ILRMainCall.BackPress"); }
-  public static void OnFocus() { CLog.Log("ILRMainCall.OnFocus"); }
-  public static void OnApplicationQuit() { CLog.Log("ILRMainCall.OnApplicationQuit"); }
+  // System lines: they show on production channels too, where the debug log is off.
+  public static void BackPress() { CLog.Sys("ILRMainCall.BackPress"); }
+  public static void OnFocus() { CLog.Sys("ILRMainCall.OnFocus"); }
+  public static void OnApplicationQuit() { CLog.Sys("ILRMainCall.OnApplicationQuit"); }
 
   // Sign-in, store and payment.
   public static void login_success(string str) { Received("login_success", str); }

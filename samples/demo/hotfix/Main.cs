@@ -44,16 +44,16 @@ public static class Main {
     VersionCheckMgr check = Mgr.VersionCheck;
     if (check != null) check.SetPhase(VersionCheckMgr.Phase.PreloadAssets);
     GameObject login = await ui.LoadUI("Login/LoginUI", "UIMain");
-    CLog.Log("screen loaded:", login.name, "under", login.transform.parent.name);
+    CLog.Sys("screen loaded:", login.name, "under", login.transform.parent.name);
     if (check != null) {
       check.SetPhase(VersionCheckMgr.Phase.Finish);
       await check.Close();
-      CLog.Log("version check screen closed");
+      CLog.Sys("version check screen closed");
     }
     await ui.UIAnim(login, EUIAnim.FadeIn);
     await RoutineBase.WaitForSeconds(1.0f);
     GameObject tips = await ui.LoadUI("Tips/TipsUI", "UITips");
-    CLog.Log("screen loaded:", tips.name, ILRMainCall.GetLang("welcome", -1));
+    CLog.Sys("screen loaded:", tips.name, ILRMainCall.GetLang("welcome", -1));
     await ui.UIAnim(tips, EUIAnim.ScaleIn);
 #if QUARLE_DEMO_UPDATE
     // A screen that only the update brings: its bundle came from the resource host.
