@@ -1,0 +1,92 @@
+// The demo as a newcomer runs it: the production copy of the sample game, updated over https
+// from `quarle serve`, then running its hot-fix code; and a second run that has nothing to do.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+
+#include "engine/crypto/md5.h"
+#include "tests/support/test_support.h"
+
+namespace quarle::testing {
+namespace {
+
+struct DemoRun {
+  int status = -1;
+  std::string output;
+  bool Has(const std::string& fragment) const { return output.find(fragment) != std::string::npos; }
+  int Count(const std::string& fragment) const {
+    int n = 0;
+    for (auto at = output.find(fragment); at != std::string::npos; at = output.find(fragment, at + 1)) ++n;
+    return n;
+  }
+};
+
+DemoRun RunDemo(const std::filesystem::path& data) {
+  const std::string command = "bash '" + (SourceDir() / "samples/demo/run/demo.sh").string() + "' '" +
+                              BuildDir().string() + "' '" + data.string() + "' 2>&1";
+  DemoRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 4096> buf{};
+  while (std::fgets(buf.data(), buf.size(), pipe) != nullptr) run.output += buf.data();
+  const int status = ::pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// Every entry of the persistent list names a file of the data folder with the listed digest.
+void ExpectListedFilesVerified(const std::filesystem::path& platform) {
+  std::istringstream list(ReadFile(platform / "ABFiles.txt"));
+  std::string line;
+  std::getline(list, line);
+  EXPECT_EQ(line, "2|") << "the header of a complete update";
+  int entries = 0;
+  while (std::getline(list, line)) {
+    if (line.empty()) continue;
+    std::vector<std::string> fields;
+    std::istringstream split(line);
+    for (std::string field; std::getline(split, field, '|');) fields.push_back(field);
+    ASSERT_EQ(fields.size(), 5u) << line;
+    ++entries;
+    if (fields[3] == "True") continue;  // read from the package
+    const auto path = platform / fields[0];
+    ASSERT_TRUE(std::filesystem::exists(path)) << fields[0];
+    EXPECT_EQ(engine::Md5::ToHex(engine::Md5::OfFile(path)), fields[1]) << fields[0];
+  }
+  EXPECT_GT(entries, 0);
+}
+
+TEST(DemoTest, TheFirstRunUpdatesOverHttpsAndStartsTheNewHotFixCodeTheSecondFindsNothingToDo) {
+  TempDir dir;
+  const auto data = dir.Path() / "data";
+
+  const DemoRun first = RunDemo(data);
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_TRUE(first.Has("Channel info:    Taptap    TAPTAP    PRODUCTION")) << first.output;
+  EXPECT_TRUE(first.Has("VersionUrl: https://127.0.0.1:"));
+  EXPECT_TRUE(first.Has("开始热更"));
+  EXPECT_TRUE(first.Has("bundles updated")) << first.output;
+  EXPECT_TRUE(first.Has("热更完成"));
+  // The hot-fix assembly came from its downloaded bundle, and so did the screen it added.
+  EXPECT_TRUE(first.Has("hot-fix code:, the update from the resource host, resource version:, 2"));
+  EXPECT_TRUE(first.Has("screen loaded:, NoticeUI(Clone), (new in this update)"));
+  EXPECT_EQ(first.Count("ILRMainCall.BackPress"), 1);
+  EXPECT_EQ(first.Count("ILRMainCall.OnFocus"), 1) << "gaining focus only";
+  EXPECT_EQ(first.Count("ILRMainCall.OnApplicationQuit"), 1);
+  ExpectListedFilesVerified(data / "Android");
+
+  const DemoRun second = RunDemo(data);
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_TRUE(second.Has("设置更新完成"));
+  EXPECT_TRUE(second.Has("nothing to download")) << second.output;
+  EXPECT_FALSE(second.Has("开始热更"));
+  EXPECT_TRUE(second.Has("the resource host answered 0 resource requests")) << second.output;
+  EXPECT_TRUE(second.Has("hot-fix code:, the update from the resource host, resource version:, 2"));
+}
+
+}  // namespace
+}  // namespace quarle::testing

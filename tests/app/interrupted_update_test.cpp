@@ -1,0 +1,162 @@
+// A device killed in the middle of an update: what it leaves in the persistent folder, and the
+// next start that finishes the update from there.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "engine/crypto/md5.h"
+#include "tests/app/quarle_process.h"
+#include "tests/support/test_support.h"
+#include "tools/serve.h"
+
+namespace quarle::testing {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+struct ListEntry {
+  std::string file;
+  std::string md5;
+};
+
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream split(line);
+  for (std::string field; std::getline(split, field, '|');) fields.push_back(field);
+  return fields;
+}
+
+// The header and the entries of a list file.
+std::pair<std::string, std::vector<ListEntry>> ReadList(const fs::path& path) {
+  std::istringstream text(ReadFile(path));
+  std::string header;
+  std::getline(text, header);
+  std::vector<ListEntry> entries;
+  for (std::string line; std::getline(text, line);) {
+    const auto fields = Split(line);
+    if (fields.size() >= 3) entries.push_back({fields[0], fields[1]});
+  }
+  return {header, entries};
+}
+
+// Starts `quarle <args>` with its output in `log`; the caller kills or waits for it.
+pid_t Spawn(const std::vector<std::string>& args, const fs::path& log) {
+  const std::string exe = (BuildDir() / "app" / "quarle").string();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(fd, 1);
+    ::dup2(fd, 2);
+    ::execv(exe.c_str(), argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds budget) {
+  const auto end = std::chrono::steady_clock::now() + budget;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+TEST(InterruptedUpdateTest, AKillLeavesOnlyVerifiedFilesUnderListedNamesAndTheNextStartFinishesTheUpdate) {
+  TempDir dir;
+  const fs::path remote = BuildDir() / "demo-remote";
+  const fs::path tls = BuildDir() / "demo-tls";
+  const fs::path platform = dir.Path() / "data" / "Android";
+  const auto [remoteHeader, remoteEntries] = ReadList(remote / "ABFiles.txt");
+
+  // The hot-fix assembly's bundle crawls in at 500 bytes a second: the update is in the middle
+  // of it when the process is killed.
+  const std::string slowPath = "/res/data/hotfix/hotfix_quarle.bytes.brund3d";
+  tools::ServeOptions options;
+  options.root = remote;
+  options.replyFile = dir.Path() / "reply.json";
+  options.tlsCert = tls / "server.pem";
+  options.tlsKey = tls / "server.key";
+  options.faults = tools::FaultPlan::Parse(slowPath + " * slow 500\n", "faults");
+  tools::ResourceServer server(std::move(options));
+  server.Start();
+  dir.Write("reply.json", R"({"Platform":"Android","AppVersion":"1.0.3","ResVersion":2,"ResURL":")" +
+                              server.ResUrl() + R"("})");
+  const std::vector<std::string> play = {"play",
+                                         "--game",
+                                         (BuildDir() / "demo-game-production").string(),
+                                         "--data",
+                                         (dir.Path() / "data").string(),
+                                         "--server",
+                                         server.BaseUrl(),
+                                         "--trust-ca",
+                                         (tls / "ca.pem").string(),
+                                         "--fps",
+                                         "60",
+                                         "--seconds",
+                                         "30"};
+
+  const pid_t first = Spawn(play, dir.Path() / "first.log");
+  ASSERT_GT(first, 0);
+  // Killed once the other files are stored and the list was saved while running.
+  const bool midway =
+      WaitFor([&] { return fs::exists(platform / "ABFiles.txt") && server.InFlight(slowPath) == 1; }, 20s);
+  ::kill(first, SIGKILL);
+  ::waitpid(first, nullptr, 0);
+  ASSERT_TRUE(midway) << ReadFile(dir.Path() / "first.log");
+
+  const auto [savedHeader, savedEntries] = ReadList(platform / "ABFiles.txt");
+  EXPECT_EQ(savedHeader, "0|") << "a list saved while the update ran";
+  EXPECT_EQ(savedEntries.size(), remoteEntries.size());
+  for (const ListEntry& entry : remoteEntries) {
+    const fs::path path = platform / entry.file;
+    if (!fs::exists(path)) continue;
+    EXPECT_EQ(engine::Md5::ToHex(engine::Md5::OfFile(path)), entry.md5) << entry.file << " is torn";
+  }
+  EXPECT_FALSE(fs::exists(platform / "data/hotfix/hotfix_quarle.bytes.brund3d"))
+      << "the bundle in flight never appears under its name";
+
+  // The next start, on a network that works again, downloads everything once more (the list
+  // says the update did not finish) and completes it.
+  server.SetFaults({});
+  auto args = play;
+  args.back() = "8";
+  const pid_t second = Spawn(args, dir.Path() / "second.log");
+  int status = 0;
+  ::waitpid(second, &status, 0);
+  const std::string secondLog = ReadFile(dir.Path() / "second.log");
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << secondLog;
+  EXPECT_NE(secondLog.find("全部需要重新下载"), std::string::npos) << secondLog;
+  EXPECT_NE(secondLog.find("热更完成"), std::string::npos) << secondLog;
+  EXPECT_NE(secondLog.find("HotFix_Quarle started"), std::string::npos) << secondLog;
+  const auto [finalHeader, finalEntries] = ReadList(platform / "ABFiles.txt");
+  EXPECT_EQ(finalHeader, remoteHeader);
+  for (const ListEntry& entry : remoteEntries)
+    EXPECT_EQ(engine::Md5::ToHex(engine::Md5::OfFile(platform / entry.file)), entry.md5) << entry.file;
+
+  // And the list it left is one the start after that accepts as it is.
+  args.back() = "3";
+  const QuarleResult third = RunQuarle([&] {
+    std::string line;
+    for (const std::string& a : args) line += "'" + a + "' ";
+    return line;
+  }());
+  EXPECT_EQ(third.status, 0) << third.output;
+  EXPECT_NE(third.output.find("设置更新完成"), std::string::npos) << third.output;
+}
+
+}  // namespace
+}  // namespace quarle::testing
