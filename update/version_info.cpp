@@ -33,6 +33,10 @@ void Read(const json& object, const char* key, T& member) {
       member = it->template get<std::string>();
     } else if constexpr (std::is_same_v<T, std::int32_t>) {
       if (!it->is_number_integer()) throw std::runtime_error("not an integer");
+      // A number above the signed 64-bit range is kept unsigned by the parser; read as
+      // signed it would wrap into range (18446744073709551615 as -1).
+      if (it->is_number_unsigned() && it->template get<std::uint64_t>() > INT32_MAX)
+        throw std::runtime_error("out of range");
       const auto value = it->template get<std::int64_t>();
       if (value < INT32_MIN || value > INT32_MAX) throw std::runtime_error("out of range");
       member = static_cast<std::int32_t>(value);

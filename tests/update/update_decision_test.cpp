@@ -1,0 +1,222 @@
+// What the version check downloads, given the package copy, the persistent copy and the
+// remote copy of the resource list, and what it records: every changed bundle downloaded and
+// registered from the persistent folder, unchanged package bundles left in the package, a list
+// saved mid-update or a deleted file downloaded again, a changed digest kept when the local
+// copy is already at the remote version, and the saved list accepted by the next start.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "assets/asset_bundle_manager.h"
+#include "engine/text/composite_format.h"
+#include "tests/update/update_fixture.h"
+#include "update/ver_check_lang.h"
+
+namespace quarle::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The list line of `file` in `list` (without its line feed), or "" when there is none.
+std::string LineOf(const std::string& list, const std::string& file) {
+  const std::size_t at = list.find("\n" + file + "|");
+  if (at == std::string::npos) return {};
+  const std::size_t end = list.find('\n', at + 1);
+  return list.substr(at + 1, end - at - 1);
+}
+
+// `list` with the line of `file` replaced by `line`.
+std::string WithLine(std::string list, const std::string& file, const std::string& line) {
+  const std::string old = LineOf(list, file);
+  EXPECT_FALSE(old.empty()) << file;
+  list.replace(list.find(old), old.size(), line);
+  return list;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+const tools::ResourceFile& Named(const tools::PackResult& packed, const std::string& file) {
+  for (const tools::ResourceFile& f : packed.files)
+    if (f.file == file) return f;
+  throw std::runtime_error("no " + file + " in the pack");
+}
+
+class UpdateDecisionTest : public UpdateTest {
+ protected:
+  std::string RemoteList() const { return ReadFile(remote.Path() / "ABFiles.txt"); }
+  std::string SavedList() const { return ReadFile(PersistentDir() / "ABFiles.txt"); }
+  // A later start of the game over the same folders: a new player and managers, the bundle
+  // registrations of the last start forgotten.
+  void Restart() {
+    AssetBundleManager::ResetForTests();
+    StartPlayer();
+  }
+};
+
+TEST_F(UpdateDecisionTest, AnUpdateDownloadsEveryChangedBundleAndTheNextStartOnlyWhatChangedSince) {
+  PackPackage(Bundles(3), 4);
+  const tools::PackResult v5 = PackRemote(Bundles(3, 1), 5);
+  Serve();
+  WriteReply(Reply(5));
+  StartPlayer();
+  CheckToEnd();
+
+  for (const tools::ResourceFile& f : v5.files) {
+    EXPECT_EQ(Hits(f.file), 1) << f.file;
+    EXPECT_EQ(RegisteredUrl(f.file), PersistentUrl(f.file)) << f.file;
+  }
+  ExpectStoredAsRemote(v5);
+  // Every downloaded entry carries the remote version and lives in the persistent folder:
+  // the saved list is the remote one, header included.
+  EXPECT_EQ(SavedList(), RemoteList());
+  EXPECT_EQ(SavedList().rfind("5|data-5\n", 0), 0u);
+  EXPECT_EQ(Mgr::VersionCheck->ResVersion, 5);
+  EXPECT_TRUE(log.Contains("需要更新资源数：" + std::to_string(v5.files.size())));
+  EXPECT_TRUE(log.Contains("热更完成"));
+
+  // The same version again: the saved list is current, nothing is asked of the host.
+  Restart();
+  CheckToEnd();
+  EXPECT_EQ(server->Hits("/res/ABFiles.txt"), 1);
+  for (const tools::ResourceFile& f : v5.files) {
+    EXPECT_EQ(Hits(f.file), 1) << f.file;
+    EXPECT_EQ(RegisteredUrl(f.file), PersistentUrl(f.file)) << f.file;
+  }
+
+  // Version 6 changes one bundle (and so the manifest): only those two are fetched.
+  std::vector<BundleSource> sources6 = Bundles(3, 1);
+  sources6[1] = Bundles(3, 2)[1];
+  const tools::PackResult v6 = PackRemote(sources6, 6);
+  WriteReply(Reply(6));
+  Restart();
+  CheckToEnd();
+  EXPECT_EQ(Hits("res/b00.brund3d"), 1);
+  EXPECT_EQ(Hits("res/b01.brund3d"), 2);
+  EXPECT_EQ(Hits("res/b02.brund3d"), 1);
+  EXPECT_EQ(Hits("Android"), 2);
+  ExpectStoredAsRemote(v6);
+  // Kept entries keep the version they were obtained in.
+  const std::string saved = SavedList();
+  EXPECT_EQ(saved.rfind("6|data-6\n", 0), 0u) << saved;
+  const tools::ResourceFile& b00 = Named(v6, "res/b00.brund3d");
+  EXPECT_EQ(LineOf(saved, b00.file), b00.file + "|" + b00.md5 + "|" + std::to_string(b00.size) + "|False|5");
+  EXPECT_EQ(LineOf(saved, "res/b01.brund3d"), LineOf(RemoteList(), "res/b01.brund3d"));
+  EXPECT_EQ(Mgr::VersionCheck->ResVersion, 6);
+}
+
+TEST_F(UpdateDecisionTest, AnUnchangedPackageBundleStaysInThePackage) {
+  const struct {
+    const char* name;
+    std::optional<std::string> persistentList;
+  } cases[] = {
+      {"no persistent list yet", std::nullopt},
+      {"an unreadable persistent list", std::string("this is no list\nx|y\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const tools::PackResult package = PackPackage(Bundles(3), 4);
+    std::vector<BundleSource> newer = Bundles(3);
+    newer[2] = Bundles(3, 1)[2];
+    const tools::PackResult v5 = PackRemote(newer, 5);
+    if (c.persistentList) data.Write("Android/ABFiles.txt", *c.persistentList);
+    Serve();
+    WriteReply(Reply(5));
+    StartPlayer();
+    CheckToEnd();
+
+    // b00 and b01 are the package's bytes: they stay where they are.
+    for (const char* kept : {"res/b00.brund3d", "res/b01.brund3d"}) {
+      EXPECT_EQ(Named(package, kept).md5, Named(v5, kept).md5);
+      EXPECT_EQ(Hits(kept), 0) << kept;
+      EXPECT_FALSE(fs::exists(PersistentDir() / kept)) << kept;
+      EXPECT_EQ(RegisteredUrl(kept), PackageUrl(kept)) << kept;
+    }
+    for (const char* fetched : {"res/b02.brund3d", "Android"}) {
+      EXPECT_EQ(Hits(fetched), 1) << fetched;
+      EXPECT_EQ(RegisteredUrl(fetched), PersistentUrl(fetched)) << fetched;
+    }
+    // The saved list says so: the kept entry with the package's flag and version.
+    const tools::ResourceFile& b00 = Named(v5, "res/b00.brund3d");
+    EXPECT_EQ(LineOf(SavedList(), b00.file),
+              b00.file + "|" + b00.md5 + "|" + std::to_string(b00.size) + "|True|4");
+    EXPECT_EQ(LineOf(SavedList(), "res/b02.brund3d"), LineOf(RemoteList(), "res/b02.brund3d"));
+    NextCase();
+  }
+}
+
+TEST_F(UpdateDecisionTest, AListSavedWhileAnUpdateRanMakesEveryFileDownloadAgain) {
+  PackPackage(Bundles(3, 9), 1);
+  const tools::PackResult v5 = PackRemote(Bundles(3, 1), 5);
+  // Every file is on disk already, but the list was saved mid-update (header 0).
+  PackPersistent(Bundles(3, 1), 5);
+  const std::string interrupted = "0" + RemoteList().substr(RemoteList().find('|'));
+  data.Write("Android/ABFiles.txt", interrupted);
+  Serve();
+  WriteReply(Reply(5));
+  StartPlayer();
+  CheckToEnd();
+  EXPECT_TRUE(log.Contains("全部需要重新下载"));
+  for (const tools::ResourceFile& f : v5.files) EXPECT_EQ(Hits(f.file), 1) << f.file;
+  EXPECT_EQ(SavedList(), RemoteList());
+}
+
+TEST_F(UpdateDecisionTest, ADeletedLocalFileIsDownloadedAgainThoughItsDigestIsUnchanged) {
+  PackPackage(Bundles(3, 9), 1);
+  PackPersistent(Bundles(3), 4);
+  const tools::PackResult v5 = PackRemote(Bundles(3), 5);
+  fs::remove(PersistentDir() / "res/b01.brund3d");
+  Serve();
+  WriteReply(Reply(5));
+  StartPlayer();
+  CheckToEnd();
+  for (const tools::ResourceFile& f : v5.files) {
+    EXPECT_EQ(Hits(f.file), f.file == "res/b01.brund3d" ? 1 : 0) << f.file;
+    EXPECT_EQ(RegisteredUrl(f.file), PersistentUrl(f.file)) << f.file;
+  }
+  ExpectStoredAsRemote(v5);
+  EXPECT_EQ(LineOf(SavedList(), "res/b01.brund3d"), LineOf(RemoteList(), "res/b01.brund3d"));
+  EXPECT_TRUE(EndsWith(LineOf(SavedList(), "res/b00.brund3d"), "|False|4"));
+}
+
+TEST_F(UpdateDecisionTest, AChangedDigestIsKeptWhenTheLocalCopyIsAtOrAboveTheRemoteVersion) {
+  PackPackage(Bundles(4, 9), 1);
+  PackPersistent(Bundles(4), 4);
+  const tools::PackResult v5 = PackRemote(Bundles(4, 1), 5);
+  // b00 was obtained for version 5 already, b01 for a version 7 the host has not reached:
+  // both are kept although their digests differ. b02 and b03 are older and change.
+  std::string list = ReadFile(PersistentDir() / "ABFiles.txt");
+  for (const auto& [file, version] : {std::pair{"res/b00.brund3d", "5"}, std::pair{"res/b01.brund3d", "7"}}) {
+    std::string line = LineOf(list, file);
+    line.replace(line.rfind('|') + 1, std::string::npos, version);
+    list = WithLine(list, file, line);
+  }
+  data.Write("Android/ABFiles.txt", list);
+  const std::string b00Before = ReadFile(PersistentDir() / "res/b00.brund3d");
+  Serve();
+  WriteReply(Reply(5));
+  StartPlayer();
+  CheckToEnd();
+  EXPECT_EQ(Hits("res/b00.brund3d"), 0);
+  EXPECT_EQ(Hits("res/b01.brund3d"), 0);
+  EXPECT_EQ(Hits("res/b02.brund3d"), 1);
+  EXPECT_EQ(Hits("res/b03.brund3d"), 1);
+  EXPECT_EQ(ReadFile(PersistentDir() / "res/b00.brund3d"), b00Before);
+  EXPECT_EQ(RegisteredUrl("res/b00.brund3d"), PersistentUrl("res/b00.brund3d"));
+
+  // Bytes obtained earlier for this same version count as done: b00's size (the remote
+  // list's) is in both totals, b01's in neither.
+  const std::uint64_t b00 = Named(v5, "res/b00.brund3d").size;
+  std::uint64_t fetched = 0;
+  for (const char* f : {"res/b02.brund3d", "res/b03.brund3d", "Android"}) fetched += Named(v5, f).size;
+  EXPECT_EQ(Mgr::VersionCheck->downSizeVer, b00);
+  EXPECT_EQ(Mgr::VersionCheck->totalSizeVer, b00 + fetched);
+  EXPECT_TRUE(EndsWith(LineOf(SavedList(), "res/b00.brund3d"), "|False|5"));
+  EXPECT_TRUE(EndsWith(LineOf(SavedList(), "res/b01.brund3d"), "|False|7"));
+}
+
+}  // namespace
+}  // namespace quarle::testing
