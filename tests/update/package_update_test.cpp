@@ -123,6 +123,11 @@ TEST_F(PackageUpdateTest, AnOlderApplicationThatMayDownloadItsPackageInstallsItO
   EXPECT_FALSE(check->ended());
   EXPECT_EQ(Installs().size(), 1u);
   EXPECT_EQ(server->Hits("/res/ABFiles.txt"), 0);
+
+  // The installer is always given an absolute path.
+  Mgr::VersionCheck->InstallApk("downloads/../quarle.apk");
+  ASSERT_EQ(Installs().size(), 2u);
+  EXPECT_EQ(Installs()[1].args[0].AsString(), (fs::current_path() / "quarle.apk").string());
 }
 
 // A package host that sends its body only as far as the test lets it.

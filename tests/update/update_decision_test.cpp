@@ -10,6 +10,7 @@
 #include <string>
 
 #include "assets/asset_bundle_manager.h"
+#include "engine/crypto/md5.h"
 #include "engine/text/composite_format.h"
 #include "tests/update/update_fixture.h"
 #include "update/ver_check_lang.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 // The list line of `file` in `list` (without its line feed), or "" when there is none.
 std::string LineOf(const std::string& list, const std::string& file) {
-  const std::size_t at = list.find("\n" + file + "|");
+  const std::size_t at = list.find(std::string("\n") + file + "|");
   if (at == std::string::npos) return {};
   const std::size_t end = list.find('\n', at + 1);
   return list.substr(at + 1, end - at - 1);
@@ -42,7 +43,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 const tools::ResourceFile& Named(const tools::PackResult& packed, const std::string& file) {
   for (const tools::ResourceFile& f : packed.files)
     if (f.file == file) return f;
-  throw std::runtime_error("no " + file + " in the pack");
+  throw std::runtime_error(std::string("no ") + file + " in the pack");
 }
 
 class UpdateDecisionTest : public UpdateTest {
@@ -75,7 +76,7 @@ TEST_F(UpdateDecisionTest, AnUpdateDownloadsEveryChangedBundleAndTheNextStartOnl
   EXPECT_EQ(SavedList(), RemoteList());
   EXPECT_EQ(SavedList().rfind("5|data-5\n", 0), 0u);
   EXPECT_EQ(Mgr::VersionCheck->ResVersion, 5);
-  EXPECT_TRUE(log.Contains("需要更新资源数：" + std::to_string(v5.files.size())));
+  EXPECT_TRUE(log.Contains(std::string("需要更新资源数：") + std::to_string(v5.files.size())));
   EXPECT_TRUE(log.Contains("热更完成"));
 
   // The same version again: the saved list is current, nothing is asked of the host.
@@ -153,8 +154,8 @@ TEST_F(UpdateDecisionTest, AListSavedWhileAnUpdateRanMakesEveryFileDownloadAgain
   const tools::PackResult v5 = PackRemote(Bundles(3, 1), 5);
   // Every file is on disk already, but the list was saved mid-update (header 0).
   PackPersistent(Bundles(3, 1), 5);
-  const std::string interrupted = "0" + RemoteList().substr(RemoteList().find('|'));
-  data.Write("Android/ABFiles.txt", interrupted);
+  const std::string list = RemoteList();
+  data.Write("Android/ABFiles.txt", std::string("0") + list.substr(list.find('|')));
   Serve();
   WriteReply(Reply(5));
   StartPlayer();
@@ -216,6 +217,33 @@ TEST_F(UpdateDecisionTest, AChangedDigestIsKeptWhenTheLocalCopyIsAtOrAboveTheRem
   EXPECT_EQ(Mgr::VersionCheck->totalSizeVer, b00 + fetched);
   EXPECT_TRUE(EndsWith(LineOf(SavedList(), "res/b00.brund3d"), "|False|5"));
   EXPECT_TRUE(EndsWith(LineOf(SavedList(), "res/b01.brund3d"), "|False|7"));
+}
+
+TEST_F(UpdateDecisionTest, TheConfigEntrySaysWhetherTheConfigurationIsReadFromThePackage) {
+  const auto md5 = [](const std::string& s) {
+    return engine::Md5::ToHex(engine::Md5::Of(std::string_view(s)));
+  };
+  const std::string config = "{\"rows\": 1}", newer = "{\"rows\": 2}";
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "a changed Config" : "the package's Config");
+    game.Write("StreamingAssets/Android/Config", config);
+    game.Write("StreamingAssets/Android/ABFiles.txt",
+               std::string("4|d\nConfig|") + md5(config) + "|" + std::to_string(config.size()) + "\n");
+    const std::string& remoteConfig = changed ? newer : config;
+    remote.Write("Config", remoteConfig);
+    remote.Write("ABFiles.txt", std::string("5|d\nConfig|") + md5(remoteConfig) + "|" +
+                                    std::to_string(remoteConfig.size()) + "|False|5\n");
+    Serve();
+    WriteReply(Reply(5));
+    StartPlayer();
+    // The list the update ends with names an unchanged Config as the package's.
+    Mgr::VersionCheck->IsUseStreamingConfig = changed;
+    CheckToEnd();
+    EXPECT_EQ(Mgr::VersionCheck->IsUseStreamingConfig, !changed);
+    EXPECT_EQ(RegisteredUrl("Config"), changed ? PersistentUrl("Config") : PackageUrl("Config"));
+    EXPECT_EQ(Hits("Config"), changed ? 1 : 0);
+    NextCase();
+  }
 }
 
 }  // namespace

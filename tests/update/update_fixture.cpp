@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -41,8 +42,9 @@ std::string NoisyText(int seed, int bytes) {
 std::vector<BundleSource> Bundles(int count, int edition, int bytes) {
   std::vector<BundleSource> bundles;
   for (int i = 0; i < count; ++i) {
-    const std::string index = (i < 10 ? "0" : "") + std::to_string(i);
-    bundles.push_back({"Res/B" + index, NoisyText(i * 7919 + edition * 104729, bytes)});
+    char name[16];
+    std::snprintf(name, sizeof name, "Res/B%02d", i);
+    bundles.push_back({name, NoisyText(i * 7919 + edition * 104729, bytes)});
   }
   return bundles;
 }
@@ -170,11 +172,12 @@ std::string UpdateTest::Reply(int resVersion, const nlohmann::json& extra) const
   return reply.dump();
 }
 
-void UpdateTest::StartPlayer(std::optional<GameChannel> channel) {
+void UpdateTest::StartPlayer(std::optional<GameChannel> channel, bool editor) {
   player.reset();
   engine::PlayerOptions options;
   options.gameDir = game.Str();
   options.dataDir = data.Str();
+  options.editor = editor;
   player = std::make_unique<engine::Player>(options);
   engine::SimulatedDevice::Reset();
   Mgr::Task = CTaskMgr::Create();

@@ -88,8 +88,8 @@ class UpdateTest : public ::testing::Test {
 
   // A new player over the game folder with the task manager and the version check manager,
   // a release build on the development channel Test001 whose server is the ResourceServer
-  // (Serve() first). `channel` replaces the channel.
-  void StartPlayer(std::optional<GameChannel> channel = std::nullopt);
+  // (Serve() first). `channel` replaces the channel; `editor` runs the player in editor mode.
+  void StartPlayer(std::optional<GameChannel> channel = std::nullopt, bool editor = false);
   // Builds the version check screen from the game's template and gives it to the manager,
   // as Check() does (for tests that drive a slot without the whole check).
   VersionCheckUI* OpenScreen();

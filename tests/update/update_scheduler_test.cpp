@@ -191,6 +191,32 @@ TEST_F(UpdateSchedulerTest, AnUpdateLargerThanTheFreeStorageIsToldBeforeAnything
   EXPECT_FALSE(check->ended());
 }
 
+TEST_F(UpdateSchedulerTest, ACompleteListThatCannotBeSavedIsToldAndRetriedUntilItIs) {
+  PackPackage(Bundles(2, 9), 4);
+  const tools::PackResult packed = PackRemote(Bundles(2), 5);
+  // A folder where the list should be written.
+  fs::create_directories(PersistentDir() / "ABFiles.txt");
+  Serve();
+  WriteReply(Reply(5));
+  StartPlayer();
+  const auto check = RunCheck();
+  ASSERT_TRUE(StepUntil([&] { return DialogShows() || check->ended(); }, 200, kDt));
+  EXPECT_EQ(DialogText(), VerCheckLang::Version_Update_SaveError());
+  EXPECT_TRUE(log.Contains("文件保存失败！！！！ABFiles.txt\n"));
+  ExpectStoredAsRemote(packed);
+  for (int i = 0; i < 20; ++i) Frame(kDt);
+  EXPECT_FALSE(check->ended()) << "the next start trusts the list: the check waits until it is stored";
+  EXPECT_TRUE(RegisteredUrl("res/b00.brund3d").empty());
+
+  PressConfirm();
+  fs::remove(PersistentDir() / "ABFiles.txt");
+  ASSERT_TRUE(StepUntil([&] { return check->ended(); }, 40, kDt));
+  EXPECT_TRUE(check->done) << check->error;
+  EXPECT_EQ(ReadFile(PersistentDir() / "ABFiles.txt"), ReadFile(remote.Path() / "ABFiles.txt"));
+  EXPECT_EQ(RegisteredUrl("res/b00.brund3d"), PersistentUrl("res/b00.brund3d"));
+  EXPECT_EQ(TotalHits(packed.files), static_cast<int>(packed.files.size())) << "nothing is fetched twice";
+}
+
 TEST_F(UpdateSchedulerTest, AHostThatDropsConnectionsIsRetriedUntilEveryFileArrives) {
   PackPackage(Bundles(3, 9), 4);
   const tools::PackResult packed = PackRemote(Bundles(3), 5);

@@ -85,6 +85,34 @@ TEST_F(VersionCheckFlowTest, ADevelopmentChannelSkipsTheServerAndCompletesFromTh
   for (const tools::ResourceFile& f : package.files) EXPECT_EQ(RegisteredUrl(f.file), PackageUrl(f.file));
 }
 
+TEST_F(VersionCheckFlowTest, TheCheckRunsInAPlayerBuildAndInTheEditorOnlyWhenAskedTo) {
+  const struct {
+    const char* name;
+    bool release, editor, editorVerCheck;
+    bool runs;
+  } cases[] = {
+      {"a player build", true, false, false, true},
+      {"a development build outside the editor", false, false, true, false},
+      {"the editor", false, true, false, false},
+      {"the editor asked to check", false, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const tools::PackResult package = PackPackage(Bundles(2), 5);
+    Serve();
+    WriteReply(Reply(5));
+    StartPlayer(std::nullopt, c.editor);
+    AppSetting::IsRelease = c.release;
+    AppSetting::EditorVerCheckt = c.editorVerCheck;
+    CheckToEnd(kBudget, kDt);
+    EXPECT_EQ(ReplyHits(), c.runs ? 1 : 0);
+    EXPECT_EQ(Mgr::VersionCheck->isUpdateCheckComplete, c.runs);
+    EXPECT_EQ(AssetBundleManager::assetBundleURL.size(), c.runs ? package.files.size() : 0u);
+    EXPECT_EQ(InfoText(), VerCheckLang::InitRes()) << "the screen moves on to its next phase either way";
+    NextCase();
+  }
+}
+
 TEST_F(VersionCheckFlowTest, AForcedUpdateParksTheCheckUntilConfirmOpensTheStoreAndQuits) {
   const struct {
     const char* name;
