@@ -98,7 +98,7 @@ TEST_F(PackageUpdateTest, AnOlderApplicationThatMayDownloadItsPackageInstallsItO
                        {"AppDownloadURL", server->ResUrl() + "app.apk"}}));
   StartPlayer();
   const auto check = RunCheck();
-  ASSERT_TRUE(StepUntil([&] { return DialogShows() || check->ended(); }, 100, kDt));
+  ASSERT_TRUE(StepToDialog(check, 100, kDt));
   EXPECT_EQ(DialogText(), VerCheckLang::Version_Download());
   EXPECT_EQ(DialogTitle(), VerCheckLang::ErrorTitle());
   EXPECT_FALSE(CancelShown());

@@ -240,6 +240,18 @@ void UpdateTest::CheckToEnd(int budget, float dt) {
   ASSERT_TRUE(check->done) << check->error;
 }
 
+bool UpdateTest::StepToDialog(const std::shared_ptr<Outcome<void>>& check, int budget, float dt) {
+  StepUntil([&] { return DialogShows() || check->ended(); }, budget, dt);
+  EXPECT_FALSE(check->ended()) << "the check ended instead of showing a dialog: " << check->error;
+  return DialogShows();
+}
+
+void UpdateTest::ExpectParked(const std::shared_ptr<Outcome<void>>& check, float dt) {
+  for (int i = 0; i < 40; ++i) Frame(dt);
+  EXPECT_FALSE(check->ended());
+  EXPECT_FALSE(Mgr::VersionCheck->isUpdateCheckComplete);
+}
+
 VersionCheckUI* UpdateTest::Screen() const {
   return Mgr::VersionCheck != nullptr ? Mgr::VersionCheck->checkUI.Get() : nullptr;
 }

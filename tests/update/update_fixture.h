@@ -116,6 +116,12 @@ class UpdateTest : public ::testing::Test {
   // complete.
   void CheckToEnd(int budget = 400, float dt = 0.25f);
 
+  // Frames until a dialog shows; false (with a failure) when the check ended or `budget`
+  // frames ran out first.
+  bool StepToDialog(const std::shared_ptr<Outcome<void>>& check, int budget = 200, float dt = 0.25f);
+  // The check stays parked on its dialog: 40 frames later it has neither ended nor completed.
+  void ExpectParked(const std::shared_ptr<Outcome<void>>& check, float dt = 0.25f);
+
   // The screen and its dialog.
   VersionCheckUI* Screen() const;
   bool DialogShows() const;

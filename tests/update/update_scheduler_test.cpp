@@ -141,7 +141,7 @@ TEST_F(UpdateSchedulerTest, OnMobileDataThePlayerIsAskedWithTheSizeStillToFetch)
     WriteReply(Reply(5));
     StartPlayer();
     const auto check = RunCheck();
-    ASSERT_TRUE(StepUntil([&] { return DialogShows() || check->ended(); }, 200, kDt));
+    ASSERT_TRUE(StepToDialog(check, 200, kDt));
     EXPECT_EQ(DialogText(), engine::Format(VerCheckLang::Version_Update_Confirm_Content(), {"2.50M"}));
     EXPECT_NE(DialogText().find("2.50M"), std::string::npos);
     EXPECT_EQ(DialogTitle(), VerCheckLang::Version_Update_Confirm_Title());
@@ -179,16 +179,15 @@ TEST_F(UpdateSchedulerTest, AnUpdateLargerThanTheFreeStorageIsToldBeforeAnything
   WriteReply(Reply(5));
   StartPlayer();
   const auto check = RunCheck();
-  ASSERT_TRUE(StepUntil([&] { return DialogShows() || check->ended(); }, 200, kDt));
+  ASSERT_TRUE(StepToDialog(check, 200, kDt));
   EXPECT_EQ(DialogText(), VerCheckLang::Version_Update_SaveError());
   EXPECT_TRUE(log.Contains("文件保存失败！！！！ABFiles.txt\n1000000000000002048 bytes to fetch"));
   // Confirm asks the storage again; it has not grown.
   PressConfirm();
   ASSERT_TRUE(StepUntil([&] { return DialogShows(); }, 20, kDt));
   EXPECT_EQ(DialogText(), VerCheckLang::Version_Update_SaveError());
-  for (int i = 0; i < 20; ++i) Frame(kDt);
+  ExpectParked(check, kDt);
   EXPECT_EQ(Hits("small.bin") + Hits("huge.bin"), 0);
-  EXPECT_FALSE(check->ended());
 }
 
 TEST_F(UpdateSchedulerTest, ACompleteListThatCannotBeSavedIsToldAndRetriedUntilItIs) {
@@ -200,12 +199,12 @@ TEST_F(UpdateSchedulerTest, ACompleteListThatCannotBeSavedIsToldAndRetriedUntilI
   WriteReply(Reply(5));
   StartPlayer();
   const auto check = RunCheck();
-  ASSERT_TRUE(StepUntil([&] { return DialogShows() || check->ended(); }, 200, kDt));
+  ASSERT_TRUE(StepToDialog(check, 200, kDt));
   EXPECT_EQ(DialogText(), VerCheckLang::Version_Update_SaveError());
   EXPECT_TRUE(log.Contains("文件保存失败！！！！ABFiles.txt\n"));
   ExpectStoredAsRemote(packed);
-  for (int i = 0; i < 20; ++i) Frame(kDt);
-  EXPECT_FALSE(check->ended()) << "the next start trusts the list: the check waits until it is stored";
+  // The next start trusts the list: the check waits until it is stored.
+  ExpectParked(check, kDt);
   EXPECT_TRUE(RegisteredUrl("res/b00.brund3d").empty());
 
   PressConfirm();

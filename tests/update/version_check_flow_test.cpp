@@ -28,17 +28,6 @@ class VersionCheckFlowTest : public UpdateTest {
     return server->BaseUrl() +
            "VersionServer/Version?v=1.0.3&pf=Android&channel=Test001&deviceId=update-test-7";
   }
-  // Frames until the check ends or a dialog shows.
-  void StepToDialog(const std::shared_ptr<Outcome<void>>& check) {
-    StepUntil([&] { return DialogShows() || check->ended(); }, kBudget, kDt);
-    EXPECT_FALSE(check->ended()) << "the check ended instead of showing a dialog";
-  }
-  // The check stays parked: many frames later it still has not ended.
-  void ExpectParked(const std::shared_ptr<Outcome<void>>& check) {
-    for (int i = 0; i < 40; ++i) Frame(kDt);
-    EXPECT_FALSE(check->ended());
-    EXPECT_FALSE(Mgr::VersionCheck->isUpdateCheckComplete);
-  }
 };
 
 TEST_F(VersionCheckFlowTest, APackageAtTheServersVersionIsUsedWithoutAskingTheResourceHost) {
@@ -131,7 +120,7 @@ TEST_F(VersionCheckFlowTest, AForcedUpdateParksTheCheckUntilConfirmOpensTheStore
         Reply(5, {{"AppVersion", "1.0.4"}, {"IsForcedUpdate", true}, {"AppDownloadURL", c.downloadUrl}}));
     StartPlayer();
     const auto check = RunCheck();
-    StepToDialog(check);
+    ASSERT_TRUE(StepToDialog(check));
     EXPECT_EQ(DialogText(), VerCheckLang::Version_Low());
     EXPECT_EQ(DialogTitle(), VerCheckLang::ErrorTitle());
     EXPECT_FALSE(CancelShown());
@@ -169,7 +158,7 @@ TEST_F(VersionCheckFlowTest, AFailedVersionRequestIsToldAndRetriedOnConfirm) {
     WriteReply(c.firstReply.empty() ? Reply(5) : c.firstReply);
     StartPlayer();
     const auto check = RunCheck();
-    StepToDialog(check);
+    ASSERT_TRUE(StepToDialog(check));
     EXPECT_EQ(DialogText(), VerCheckLang::Request_Version_Error());
     EXPECT_EQ(DialogTitle(), VerCheckLang::ErrorTitle());
     EXPECT_FALSE(CancelShown());
@@ -217,7 +206,7 @@ TEST_F(VersionCheckFlowTest, AReplyThatNamesNoResourceHostIsAPlatformErrorRetrie
     WriteReply(c.reply);
     StartPlayer();
     const auto check = RunCheck();
-    StepToDialog(check);
+    ASSERT_TRUE(StepToDialog(check));
     EXPECT_EQ(DialogText(), VerCheckLang::Version_Platform_Error());
     EXPECT_EQ(DialogTitle(), VerCheckLang::ErrorTitle());
     if (!c.logged.empty()) {
@@ -244,7 +233,7 @@ TEST_F(VersionCheckFlowTest, ARemoteListNamingAPathOutsideTheRootIsRefusedAndNot
   WriteReply(Reply(5));
   StartPlayer();
   const auto check = RunCheck();
-  StepToDialog(check);
+  ASSERT_TRUE(StepToDialog(check));
   EXPECT_EQ(DialogText(), VerCheckLang::Version_Platform_Error());
   EXPECT_TRUE(log.Contains("URL Error[" + server->ResUrl() + "ABFiles.txt]:"));
   EXPECT_TRUE(log.Contains("resource list names \"../x\""));
@@ -271,7 +260,7 @@ TEST_F(VersionCheckFlowTest, AFailedRemoteListIsToldAndRetriedOnConfirm) {
   WriteReply(Reply(5));
   StartPlayer();
   const auto check = RunCheck();
-  StepToDialog(check);
+  ASSERT_TRUE(StepToDialog(check));
   EXPECT_EQ(DialogText(), VerCheckLang::Request_Version_Error());
   EXPECT_TRUE(log.Contains("URL Error[" + server->ResUrl() + "ABFiles.txt]:"));
   ExpectParked(check);
@@ -315,7 +304,7 @@ TEST_F(VersionCheckFlowTest, AProductionChannelTakesItsVersionAndResourcesOverHt
       EXPECT_TRUE(check->done) << check->error;
       ExpectStoredAsRemote(newer);
     } else {
-      StepToDialog(check);
+      ASSERT_TRUE(StepToDialog(check));
       EXPECT_EQ(DialogText(), c.dialog);
       EXPECT_TRUE(log.Contains(c.logged));
       ExpectParked(check);
