@@ -174,6 +174,9 @@ TEST_F(UpdateDecisionTest, ADeletedLocalFileIsDownloadedAgainThoughItsDigestIsUn
   WriteReply(Reply(5));
   StartPlayer();
   CheckToEnd();
+  EXPECT_TRUE(log.Contains("当前版本号---4热更新的版本号---5"));
+  EXPECT_TRUE(log.Contains("persistentABRes4remoteVersion5"));
+  EXPECT_TRUE(log.Contains("需要更新资源数：1"));
   for (const tools::ResourceFile& f : v5.files) {
     EXPECT_EQ(Hits(f.file), f.file == "res/b01.brund3d" ? 1 : 0) << f.file;
     EXPECT_EQ(RegisteredUrl(f.file), PersistentUrl(f.file)) << f.file;

@@ -44,6 +44,9 @@ TEST_F(UpdateSchedulerTest, FiveSlotsAtMostAndNeverMoreTransfersInFlight) {
     EXPECT_EQ(server->MaxInFlight("/res/"), c.inFlight);
     EXPECT_EQ(TotalHits(packed.files), c.bundles + 1);
     ExpectStoredAsRemote(packed);
+    // No package list: it is looked for twice, the second time in place of the persistent one.
+    EXPECT_EQ(log.Count("Load StreamingAssets Error:"), 2);
+    EXPECT_TRUE(log.Contains("全部需要重新下载"));
     NextCase();
   }
 }

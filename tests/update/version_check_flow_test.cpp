@@ -49,6 +49,10 @@ TEST_F(VersionCheckFlowTest, APackageAtTheServersVersionIsUsedWithoutAskingTheRe
   EXPECT_EQ(Mgr::VersionCheck->ResVersion, 5);
   EXPECT_TRUE(Mgr::VersionCheck->isUpdateCheckComplete);
   EXPECT_FALSE(Mgr::VersionCheck->streamingABRes || Mgr::VersionCheck->persistentABRes);
+  EXPECT_EQ(log.Count("Start version check..."), 1);
+  EXPECT_EQ(log.Count("VersionUrl: " + VersionUrl()), 1);
+  EXPECT_TRUE(log.Contains("text, " + ReadFile(remote.Path() / "reply.json")));
+  EXPECT_TRUE(log.Contains(PackageUrl("ABFiles.txt")));
   EXPECT_TRUE(log.Contains("Use StreamingABFiles"));
   EXPECT_TRUE(log.Contains("当前版本号---5热更新的版本号---5"));
   EXPECT_TRUE(log.Contains("设置更新完成"));
@@ -69,7 +73,9 @@ TEST_F(VersionCheckFlowTest, ADevelopmentChannelSkipsTheServerAndCompletesFromTh
   ASSERT_TRUE(StepUntil([&] { return check->ended(); }, kBudget, kDt));
   ASSERT_TRUE(check->done) << check->error;
   EXPECT_EQ(ReplyHits(), 0);
-  EXPECT_TRUE(log.Contains("Not Version Check!"));
+  const std::vector<std::string> errors = log.Lines(engine::LogType::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Not Version Check!"), std::string::npos) << errors[0];
   EXPECT_EQ(Mgr::VersionCheck->ResVersion, 3);
   for (const tools::ResourceFile& f : package.files) EXPECT_EQ(RegisteredUrl(f.file), PackageUrl(f.file));
 }
