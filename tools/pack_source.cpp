@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/document.h"
 #include "engine/io/file_io.h"
 
 namespace quarle::tools {
@@ -86,8 +87,16 @@ PackSource PackSource::Read(const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / kFileName;
   const auto text = engine::FileIO::ReadText(file);
   if (!text) throw PackError(file.string() + ": cannot be read");
-  const Json doc = Json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) throw PackError(file.string() + ": not a JSON object");
+  // Inline asset data sits inside five levels ({"bundles": [{"assets": [{"data": ...); one
+  // level more lets data just past the player's bound reach the check of the packed bundle,
+  // which refuses it as the player would.
+  Json doc;
+  try {
+    doc = engine::ParseDocument(*text, engine::kMaxDocumentDepth + 6);
+  } catch (const std::runtime_error& e) {
+    throw PackError(file.string() + ": " + e.what());
+  }
+  if (!doc.is_object()) throw PackError(file.string() + ": not a JSON object");
 
   PackSource source;
   std::map<std::string, std::vector<std::string>> written;  // file name -> dependencies as written

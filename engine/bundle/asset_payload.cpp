@@ -4,16 +4,21 @@
 
 #include "engine/bundle/bundle_archive.h"
 #include "engine/bundle/bundle_error.h"
+#include "engine/core/document.h"
 
 namespace quarle::engine {
 namespace {
 
 using Json = nlohmann::json;
 
+// Every JSON payload is bounded in depth while it is parsed: a template nested thousands of
+// levels deep would otherwise overflow the stack once its copy is built.
 Json ParseJson(const std::vector<std::uint8_t>& bytes) {
-  Json doc = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-  if (doc.is_discarded()) throw BundleError("not valid JSON");
-  return doc;
+  try {
+    return ParseDocument(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } catch (const std::runtime_error& e) {
+    throw BundleError(e.what());
+  }
 }
 
 Vector2 ReadVector2(const Json& j) {

@@ -49,9 +49,13 @@ struct Pending {
   const nlohmann::json* fields;
 };
 
-GameObject* BuildInactive(const nlohmann::json& doc, Transform* parent, std::vector<Pending>& pending) {
+GameObject* BuildInactive(const nlohmann::json& doc, Transform* parent, std::vector<Pending>& pending,
+                          int depth) {
   if (!doc.is_object()) throw std::runtime_error("object document is not a JSON object");
   const std::string name = doc.value("name", std::string("GameObject"));
+  if (depth > kMaxObjectDepth)
+    throw std::runtime_error("object '" + name + "' lies deeper than " + std::to_string(kMaxObjectDepth) +
+                             " levels");
   const bool rect = doc.contains("rect");
   GameObject* object = GameObject::Create(name, parent, rect ? TransformKind::Rect : TransformKind::Plain);
   // Built inactive so no Awake runs before every field is read.
@@ -74,7 +78,7 @@ GameObject* BuildInactive(const nlohmann::json& doc, Transform* parent, std::vec
       if (c.contains("fields")) pending.push_back({raw, &c["fields"]});
     }
     for (const auto& child : children) {
-      GameObject* built = BuildInactive(child, object->transform(), pending);
+      GameObject* built = BuildInactive(child, object->transform(), pending, depth + 1);
       built->SetActive(child.value("active", true));  // the parent is inactive: no calls yet
     }
   } catch (const nlohmann::json::exception& e) {
@@ -88,6 +92,23 @@ GameObject* BuildInactive(const nlohmann::json& doc, Transform* parent, std::vec
 }
 
 }  // namespace
+
+nlohmann::json ParseDocument(std::string_view text, int maxDepth) {
+  // The callback sees each array or object open with the number of those around it.
+  const nlohmann::json::parser_callback_t bound = [maxDepth](int depth, nlohmann::json::parse_event_t event,
+                                                             nlohmann::json&) {
+    if ((event == nlohmann::json::parse_event_t::object_start ||
+         event == nlohmann::json::parse_event_t::array_start) &&
+        depth >= maxDepth)
+      throw std::runtime_error("nested deeper than " + std::to_string(maxDepth) + " levels");
+    return true;
+  };
+  try {
+    return nlohmann::json::parse(text, bound);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(std::string("not valid JSON: ") + e.what());
+  }
+}
 
 void ComponentRegistry::Register(const std::string& typeName, Factory factory) {
   Factories()[typeName] = std::move(factory);
@@ -116,7 +137,7 @@ void DocumentReader::SetAssetResolver(AssetResolver resolver) { Resolver() = std
 
 GameObject* BuildFromDocument(const nlohmann::json& document, Transform* parent) {
   std::vector<Pending> pending;
-  GameObject* root = BuildInactive(document, parent, pending);
+  GameObject* root = BuildInactive(document, parent, pending, 1);
   DocumentReader reader(root);
   try {
     for (const Pending& p : pending) p.component->ReadFields(*p.fields, reader);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/game_object.h"
@@ -53,10 +54,23 @@ class DocumentReader {
   GameObject* root_;
 };
 
+// Object documents, and every JSON payload that arrives from outside, nest at most this many
+// arrays and objects deep: deeper text is refused while it is parsed, so nothing that later
+// walks, copies or writes the tree recurses without bound. A hierarchy level costs two (the
+// "children" array and the child object), so this allows about sixty object levels.
+inline constexpr int kMaxDocumentDepth = 128;
+// Objects of one document nest at most this deep (a document made in code is checked too).
+inline constexpr int kMaxObjectDepth = kMaxDocumentDepth / 2;
+
+// Parses JSON text whose arrays and objects nest at most `maxDepth` deep. Throws
+// std::runtime_error "not valid JSON: <reason>" or "nested deeper than <maxDepth> levels".
+nlohmann::json ParseDocument(std::string_view text, int maxDepth = kMaxDocumentDepth);
+
 // Builds the hierarchy of an object document under `parent` (or as a root). Fields are read
 // before any Awake runs; then the new objects are activated as the document says. Throws
 // std::runtime_error naming the object and the reason for a document that cannot be read
-// (an unknown component type, a field of the wrong kind).
+// (an unknown component type, a field of the wrong kind, objects nested deeper than
+// kMaxObjectDepth).
 GameObject* BuildFromDocument(const nlohmann::json& document, Transform* parent = nullptr);
 
 }  // namespace quarle::engine

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <thread>
 
+#include "engine/core/document.h"
 #include "engine/core/frame_pump.h"
 #include "engine/core/lifecycle_guard.h"
 #include "engine/log/engine_log.h"
@@ -81,10 +83,11 @@ void Player::LoadScene(const std::string& name) {
   const auto path = std::filesystem::path(options_.gameDir) / "Scenes" / (name + ".json");
   std::ifstream in(path);
   if (!in) throw std::runtime_error("scene not found: " + path.string());
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {
+    doc = ParseDocument(text);
+  } catch (const std::runtime_error& e) {
     throw std::runtime_error("cannot read scene " + path.string() + ": " + e.what());
   }
   scene_.Load(doc);

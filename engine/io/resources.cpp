@@ -41,9 +41,10 @@ std::optional<nlohmann::json> Resources::LoadTemplate(const std::string& path) {
   auto text = FileIO::ReadText(file);
   if (!text) return std::nullopt;
   try {
-    return nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error("template " + file.string() + " is not valid JSON: " + e.what());
+    return ParseDocument(*text);
+  } catch (const std::runtime_error& e) {
+    // "... is not valid JSON: <reason>" or "... is nested deeper than <n> levels".
+    throw std::runtime_error("template " + file.string() + " is " + e.what());
   }
 }
 

@@ -14,12 +14,15 @@
 #include "engine/bundle/asset_bundle_manifest.h"
 #include "engine/bundle/png_codec.h"
 #include "engine/log/engine_log.h"
+#include "tests/support/hostile_input.h"
 #include "tests/support/test_support.h"
 
 namespace quarle::tools {
 namespace {
 
 namespace fs = std::filesystem;
+using quarle::testing::NestedArrays;
+using quarle::testing::NestedTemplate;
 using quarle::testing::ReadFile;
 using quarle::testing::TempDir;
 
@@ -219,6 +222,15 @@ TEST(PackTest, BadSourcesFailWithTheReason) {
        "rect lies outside its 4x4 texture"},
       {"sprite without texture",
        R"({"bundles":[{"path":"x","assets":[{"name":"s","type":"Sprite","data":{}}]}]})", "texture"},
+      // What the player would refuse to parse is refused here, from a file or inline.
+      {"deep template file",
+       R"({"bundles":[{"path":"x","assets":[{"file":"deep.json","type":"GameObject"}]}]})",
+       "x.template.brund3d: asset 'deep' (GameObject): nested deeper than 128 levels"},
+      {"deep inline template",
+       R"({"bundles":[{"path":"x","assets":[{"name":"d","type":"GameObject","data":)" + NestedTemplate(65) +
+           "}]}]}",
+       "asset 'd' (GameObject): nested deeper than 128 levels"},
+      {"deep source", R"({"bundles":[],"x":)" + NestedArrays(50000) + "}", "nested deeper than 134 levels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -228,6 +240,7 @@ TEST(PackTest, BadSourcesFailWithTheReason) {
     source.Write("broken.png", "not an image");
     source.Write("ui.json", "{}");
     source.Write("bad.json", "{\"name\":");
+    source.Write("deep.json", NestedTemplate(50000));
     PackOptions options;
     options.source = source.Path();
     options.out = out.Path();

@@ -11,9 +11,12 @@
 #include "engine/bundle/asset_bundle_request.h"
 #include "engine/log/engine_log.h"
 #include "tests/engine/bundle/bundle_test_support.h"
+#include "tests/support/hostile_input.h"
 
 namespace quarle::engine::testing {
 namespace {
+
+using quarle::testing::NestedTemplate;
 
 // A ZIP archive with exactly these entries, written with libzip itself.
 std::vector<std::uint8_t> RawZip(const std::vector<std::pair<std::string, std::string>>& entries) {
@@ -121,6 +124,7 @@ TEST(InvalidBundleTest, AssetsWhoseBytesDoNotFitTheirTypeGiveNothingAndAnErrorLi
                      {"broken", AssetType::Sprite, Bytes(R"({"texture":"tex"})")},
                      {"beep", AssetType::AudioClip, Bytes(std::string("RIFF\x04\0\0\0WAVE", 12))},
                      {"mat", AssetType::Material, Bytes(R"({"colors":{"_Color":"red"}})")},
+                     {"deep", AssetType::GameObject, Bytes(NestedTemplate(50000))},
                  }),
       &error);
   ASSERT_NE(bundle, nullptr) << error;
@@ -137,6 +141,8 @@ TEST(InvalidBundleTest, AssetsWhoseBytesDoNotFitTheirTypeGiveNothingAndAnErrorLi
       {"broken", AssetType::Sprite, "asset 'tex' (Texture2D): not a PNG image"},
       {"beep", AssetType::AudioClip, "WAV: no format chunk"},
       {"mat", AssetType::Material, "expected a colour"},
+      // Refused while parsed: its copy would otherwise overflow the stack when built.
+      {"deep", AssetType::GameObject, "asset 'deep' (GameObject): nested deeper than 128 levels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,76 @@
+// Object documents from outside: nesting is bounded while the text is parsed and again while
+// the hierarchy is built, so a hostile document ends with an error instead of the stack.
+
+#include "engine/core/document.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/player.h"
+#include "engine/core/scene.h"
+#include "tests/support/hostile_input.h"
+
+namespace quarle::engine {
+namespace {
+
+using testing::NestedArrays;
+using testing::NestedTemplate;
+
+TEST(DocumentTest, TextNestedDeeperThanTheBoundIsRefusedWhileItIsParsed) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* error;  // empty: parsed
+  };
+  const Case cases[] = {
+      {"arrays at the bound", NestedArrays(kMaxDocumentDepth), ""},
+      {"arrays one past the bound", NestedArrays(kMaxDocumentDepth + 1), "nested deeper than 128 levels"},
+      {"objects at the bound", NestedTemplate(kMaxObjectDepth), ""},
+      {"objects one past the bound", NestedTemplate(kMaxObjectDepth + 1), "nested deeper than 128 levels"},
+      {"fifty thousand levels", NestedTemplate(50000), "nested deeper than 128 levels"},
+      {"cut short", R"({"name":"n","children":[)", "not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      const nlohmann::json doc = ParseDocument(c.text);
+      EXPECT_STREQ(c.error, "") << "parsed";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+      EXPECT_STRNE(c.error, "");
+    }
+  }
+}
+
+// A document made in code is not parsed: the builder itself stops at the object bound.
+nlohmann::json NestedInCode(int levels) {
+  nlohmann::json doc = {{"name", "leaf"}};
+  for (int i = 1; i < levels; ++i) {
+    nlohmann::json parent = {{"name", "n"}, {"children", nlohmann::json::array()}};
+    parent["children"].push_back(std::move(doc));
+    doc = std::move(parent);
+  }
+  return doc;
+}
+
+TEST(DocumentTest, ObjectsNestedDeeperThanTheBoundAreNotBuiltAndLeaveNothingBehind) {
+  Player player;
+  GameObject* top = BuildFromDocument(NestedInCode(kMaxObjectDepth));
+  int levels = 1;
+  for (Transform* t = top->transform(); t->childCount() > 0; t = t->GetChild(0)) ++levels;
+  EXPECT_EQ(levels, kMaxObjectDepth);
+  Object::DestroyImmediate(top);
+
+  for (const int depth : {kMaxObjectDepth + 1, 50000}) {
+    SCOPED_TRACE(depth);
+    try {
+      BuildFromDocument(NestedInCode(depth));
+      ADD_FAILURE() << "built";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("lies deeper than 64 levels"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(player.scene().roots().empty()) << "the partly built copy is destroyed";
+  }
+}
+
+}  // namespace
+}  // namespace quarle::engine
