@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+
 #include "engine/bundle/bundle_error.h"
 
 namespace quarle::engine {
@@ -92,10 +94,17 @@ std::vector<std::uint8_t> BundleArchive::ReadEntryLocked(const std::string& entr
   if (st.size > kMaxEntrySize) throw BundleError("entry '" + entry + "' is too large");
   zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(at), 0);
   if (file == nullptr) throw BundleError("entry '" + entry + "': " + zip_strerror(archive_));
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(st.size));
+  // The declared size is only a claim: the buffer grows with the bytes that really come out
+  // of the stream, a chunk at a time, so a header that promises hundreds of megabytes costs
+  // nothing until they have been inflated.
+  constexpr std::size_t kChunk = 64 << 10;
+  const auto declared = static_cast<std::size_t>(st.size);
+  std::vector<std::uint8_t> data;
+  data.reserve(std::min(declared, kChunk));
   std::size_t got = 0;
   std::string failure;
-  while (got < data.size()) {
+  while (got < declared) {
+    data.resize(got + std::min(declared - got, kChunk));
     const zip_int64_t n = zip_fread(file, data.data() + got, data.size() - got);
     if (n < 0) {
       failure = zip_file_strerror(file);
@@ -107,6 +116,7 @@ std::vector<std::uint8_t> BundleArchive::ReadEntryLocked(const std::string& entr
     }
     got += static_cast<std::size_t>(n);
   }
+  data.resize(got);
   // Reading one byte past the end lets libzip finish the stream and check its CRC.
   if (failure.empty()) {
     std::uint8_t extra;

@@ -35,8 +35,8 @@ class BundleArchive {
   // whose data is damaged (a checksum mismatch, a truncated stream).
   std::vector<std::uint8_t> ReadEntry(const std::string& entry) const;
 
-  // Entries larger than this are refused: a damaged or hostile header must not make the
-  // reader allocate gigabytes.
+  // Entries declaring more than this are refused. Below it the declared size is not trusted
+  // either: an entry's buffer grows with the bytes its stream really gives.
   static constexpr std::uint64_t kMaxEntrySize = 512ull << 20;
 
  private:

@@ -2,13 +2,18 @@
 // reported with a message that says what is wrong, and nothing crashes.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 
 #include "engine/bundle/asset_bundle.h"
 #include "engine/bundle/asset_bundle_create_request.h"
 #include "engine/bundle/asset_bundle_request.h"
+#include "engine/bundle/bundle_archive.h"
+#include "engine/bundle/bundle_error.h"
 #include "engine/log/engine_log.h"
 #include "tests/engine/bundle/bundle_test_support.h"
 #include "tests/support/hostile_input.h"
@@ -58,6 +63,57 @@ std::vector<std::uint8_t> DamagedIcon() {
   auto at = std::search(bytes.begin(), bytes.end(), std::begin(sig), std::end(sig));
   at[30] ^= 0x5a;
   return bytes;
+}
+
+// Sets the uncompressed size that the local and the central header of `entry` declare.
+void DeclareSize(std::vector<std::uint8_t>& zip, const std::string& entry, std::uint32_t size) {
+  const auto put = [&](std::size_t at) { std::memcpy(zip.data() + at, &size, sizeof size); };
+  for (std::size_t i = 0; i + 46 + entry.size() <= zip.size(); ++i) {
+    std::uint32_t signature;
+    std::memcpy(&signature, zip.data() + i, sizeof signature);
+    if (signature == 0x04034b50 && std::memcmp(zip.data() + i + 30, entry.data(), entry.size()) == 0)
+      put(i + 22);
+    if (signature == 0x02014b50 && std::memcmp(zip.data() + i + 46, entry.data(), entry.size()) == 0)
+      put(i + 24);
+  }
+}
+
+// The process's virtual memory now, from /proc/self/statm (pages).
+std::uint64_t VirtualBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::uint64_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Reads the entry with 256 MiB of address space to spare, where a buffer sized by a header
+// declaring 400 MiB cannot be allocated: the exit code says what happened.
+int ReadUnderLimit(const std::vector<std::uint8_t>& zip) {
+  const rlimit limit{VirtualBytes() + (256u << 20), RLIM_INFINITY};
+  setrlimit(RLIMIT_AS, &limit);
+  try {
+    BundleArchive::Open(zip, "big.brund3d")->ReadEntry("a.txt");
+    std::fprintf(stderr, "read\n");
+    return 1;
+  } catch (const BundleError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return std::strstr(e.what(), "entry 'a.txt' is damaged") != nullptr ? 0 : 2;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "out of memory\n");
+    return 3;
+  }
+}
+
+TEST(InvalidBundleTest, AnEntryDeclaringHundredsOfMegabytesCostsOnlyTheBytesThatReallyArrive) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory leaves no room for an address-space limit";
+#else
+  const std::string index =
+      R"({"format":1,"name":"x","assets":[{"name":"a","type":"TextAsset","entry":"a.txt"}]})";
+  auto zip = RawZip({{"index.json", index}, {"a.txt", std::string(4000, 'a')}});
+  DeclareSize(zip, "a.txt", 400u << 20);
+  EXPECT_EXIT(std::_Exit(ReadUnderLimit(zip)), ::testing::ExitedWithCode(0), "entry 'a.txt' is damaged");
+#endif
 }
 
 TEST(InvalidBundleTest, FilesThatAreNotBundlesAreRefusedWithTheReason) {
