@@ -28,6 +28,11 @@ void AssetBundleManager::UnloadAssetBundleInternal(const std::string& assetBundl
   if (bundle->m_AssetBundle) bundle->m_AssetBundle->Unload(unloadArg);
   m_LoadedAssetBundles.erase(assetBundleName);
   m_RemoveAssetBundles.erase(assetBundleName);
+  // A bundle that leaves gives back the references it held on its own dependencies, and
+  // its record goes with it: unloaded as another bundle's dependency, it would otherwise
+  // keep those references for nobody, and its next load would record it a second time.
+  // Each record is taken out before its dependencies are visited, so this ends.
+  UnloadDependencies(assetBundleName, isForce, unloadArg);
 }
 
 void AssetBundleManager::UnloadDependencies(const std::string& assetBundleName, bool isForce,

@@ -117,6 +117,39 @@ TEST_F(LoaderTest, UnloadingGivesBackReferencesOfTheBundleAndOfItsDependencies) 
   EXPECT_TRUE(log.Contains("[MEM] dump loaded bundles [1]:    " + kScreen)) << "items joined by four blanks";
 }
 
+TEST_F(LoaderTest, ABundleUnloadedAsADependencyGivesBackWhatItHeldAndLoadsAgain) {
+  // The atlas holds the font; the screen holds both. The atlas then leaves with the screen:
+  // forced, or because the screen held its last reference.
+  struct Case {
+    const char* what;
+    bool force;
+  };
+  for (const Case c : {Case{"forced", true}, Case{"last reference", false}}) {
+    SCOPED_TRACE(c.what);
+    auto atlas = LoadText("UIAtlas/common.spriteatlas", "common");
+    ASSERT_TRUE(StepUntil([&] { return atlas->ended(); }));
+    auto screen = Run([&] { return front->LoadTemplate("UI/Screen", "Screen"); });
+    ASSERT_TRUE(StepUntil([&] { return screen->ended(); }));
+    ASSERT_EQ(Count(kAtlas), 2);
+    ASSERT_EQ(Count(kFont), 2);
+    if (!c.force) AssetBundleManager::SubReferencedCount(kAtlas);
+
+    AssetBundleManager::UnloadAssetBundle(kScreen, c.force, false, true);
+    EXPECT_EQ(Count(kScreen), std::nullopt);
+    EXPECT_EQ(Count(kAtlas), std::nullopt);
+    EXPECT_EQ(Count(kFont), std::nullopt) << "the atlas's reference went with it";
+    EXPECT_TRUE(AssetBundleManager::m_Dependencies.empty());
+
+    auto again = LoadText("UIAtlas/common.spriteatlas", "common");
+    ASSERT_TRUE(StepUntil([&] { return again->ended(); }));
+    ASSERT_TRUE(again->value && *again->value) << again->error;
+    EXPECT_EQ(Count(kAtlas), 1);
+    EXPECT_EQ(Count(kFont), 1);
+    AssetBundleManager::UnloadAssetBundle(kAtlas, true, false, true);
+    EXPECT_EQ(Count(kFont), std::nullopt);
+  }
+}
+
 TEST_F(LoaderTest, ABundleWhoseCountFellToZeroRestartsAtOneWhenAskedForAgain) {
   auto a = LoadText("Font/Main", "main");
   ASSERT_TRUE(StepUntil([&] { return a->ended(); }));
