@@ -87,7 +87,9 @@ void UpdateTest::TearDown() {
 
 void UpdateTest::NextCase() {
   TearDown();
-  for (const auto& entry : fs::directory_iterator(data.Path())) fs::remove_all(entry.path());
+  for (const TempDir* dir : {&data, &remote})
+    for (const auto& entry : fs::directory_iterator(dir->Path())) fs::remove_all(entry.path());
+  fs::remove_all(game.Path() / "StreamingAssets");
   log.Clear();
   {
     const std::lock_guard<std::mutex> lock(serverLinesMutex_);

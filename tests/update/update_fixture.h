@@ -61,7 +61,7 @@ class UpdateTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   // Between the cases of a table: everything torn down and set up again, over an emptied
-  // persistent data folder and a cleared log.
+  // persistent data folder, package copy and server root, and a cleared log.
   void NextCase();
 
   // app.json of the game folder, read when the player starts: the installed version and the
