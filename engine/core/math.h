@@ -19,6 +19,14 @@ struct Vector2 {
   static constexpr Vector2 one() { return {1, 1}; }
 };
 
+// A grid step or cell: whole-number coordinates.
+struct Vector2Int {
+  int x = 0, y = 0;
+  constexpr Vector2Int() = default;
+  constexpr Vector2Int(int x_, int y_) : x(x_), y(y_) {}
+  constexpr bool operator==(const Vector2Int&) const = default;
+};
+
 struct Vector3 {
   float x = 0, y = 0, z = 0;
   constexpr Vector3() = default;

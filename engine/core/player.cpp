@@ -165,8 +165,7 @@ void Player::Step(float dt) {
     if (!e.down && keysHeld_.erase(key) != 0) keysUp_.insert(key);
   }
   pendingKeys_.clear();
-  touches_ = std::move(pendingTouches_);
-  pendingTouches_.clear();
+  TakeTouches();
 
   FramePump::RunAll();
   ForEachActive([](Component* c) {
@@ -184,6 +183,27 @@ void Player::Step(float dt) {
   Object::FlushDestroyQueue();
   CompactBehaviours();
   if (quitRequested_) DeliverQuit();
+}
+
+void Player::TakeTouches() {
+  touches_.clear();
+  std::unordered_set<int> sampled;
+  for (Touch t : pendingTouches_) {
+    const auto held = heldFingers_.find(t.fingerId);
+    t.deltaPosition =
+        held != heldFingers_.end() && t.phase != TouchPhase::Began ? t.position - held->second : Vector2{};
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
+      heldFingers_.erase(t.fingerId);
+    else
+      heldFingers_[t.fingerId] = t.position;
+    sampled.insert(t.fingerId);
+    touches_.push_back(t);
+  }
+  pendingTouches_.clear();
+  for (const auto& [finger, position] : heldFingers_)
+    if (sampled.count(finger) == 0) touches_.push_back({finger, position, TouchPhase::Stationary, {}});
+  std::stable_sort(touches_.begin(), touches_.end(),
+                   [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
 }
 
 int Player::Run(float fps, std::optional<double> seconds, std::optional<int> frames) {

@@ -19,7 +19,8 @@
 
 namespace quarle::engine {
 
-enum class KeyCode { None, Escape, Return, Space, Backspace };
+// The arrow keys move the selection of the UI (the event system's move events).
+enum class KeyCode { None, Escape, Return, Space, Backspace, UpArrow, DownArrow, LeftArrow, RightArrow };
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
@@ -27,6 +28,8 @@ struct Touch {
   int fingerId = 0;
   Vector2 position{};
   TouchPhase phase = TouchPhase::Began;
+  // Movement since the finger's previous sample; the player fills it in (zero on Began).
+  Vector2 deltaPosition{};
 };
 
 // What the game folder's app.json says about the application and the simulated device.
@@ -101,6 +104,10 @@ class Player {
   bool GetKey(KeyCode key) const { return keysHeld_.count(static_cast<int>(key)) != 0; }
   bool GetKeyDown(KeyCode key) const { return keysDown_.count(static_cast<int>(key)) != 0; }
   bool GetKeyUp(KeyCode key) const { return keysUp_.count(static_cast<int>(key)) != 0; }
+  // A finger stays on the screen from its Began to its Ended or Canceled sample: in frames
+  // without a sample of its own it is reported where it was, Stationary, as a device reports
+  // a finger at rest. The frame's touches are ordered by finger id (a finger's samples of one
+  // frame in the order they were queued).
   void QueueTouch(Touch touch) { pendingTouches_.push_back(touch); }
   const std::vector<Touch>& touches() const { return touches_; }
 
@@ -146,7 +153,9 @@ class Player {
   };
   std::vector<KeyEvent> pendingKeys_;
   std::unordered_set<int> keysHeld_, keysDown_, keysUp_;
+  void TakeTouches();
   std::vector<Touch> pendingTouches_, touches_;
+  std::map<int, Vector2> heldFingers_;  // fingers on the screen: their last position
 
   bool focused_ = true;
   bool quitRequested_ = false;

@@ -69,6 +69,12 @@ void TweenCore::Goto(double to) {
     ApplyAt(completedLoops_, 1);
     ++completedLoops_;
     if (completedLoops_ < reached || !finished) Fire(onStepComplete);
+    // A callback that paused the tween holds it at the end of this loop: the rest of the
+    // frame's time is not spent, and playing again goes on from there.
+    if (!playing_ && active_) {
+      elapsed_ = static_cast<double>(completedLoops_) * duration;
+      return;
+    }
   }
   // A callback may have completed or killed the tween meanwhile.
   if (!Alive() || complete_) return;

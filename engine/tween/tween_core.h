@@ -6,7 +6,8 @@
 // Time: `elapsed` counts from the end of the delay. Loop k (0-based) covers
 // [k * duration, (k + 1) * duration); its progress eases forwards, or backwards on the odd
 // loops of a yoyo. When a frame crosses the end of a loop, the end state of that loop is
-// applied and OnStepComplete runs before the tween moves on, so every loop ends visibly.
+// applied and OnStepComplete runs before the tween moves on, so every loop ends visibly; a
+// tween paused by that callback stays at the loop's end until it plays again.
 // A finished tween ends exactly on its end value.
 
 #include <functional>

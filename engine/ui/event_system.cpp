@@ -98,6 +98,30 @@ void EventSystem::Update() {
     BaseEventData data(this);
     ExecuteEvents::Execute(selected, data, &IUpdateSelectedHandler::OnUpdateSelected);
   }
+  SendMoveEvent();
+}
+
+void EventSystem::SendMoveEvent() {
+  // One move per press of an arrow key; holding the key does not repeat it.
+  struct Arrow {
+    KeyCode key;
+    MoveDirection dir;
+    Vector2 vector;
+  };
+  static constexpr Arrow kArrows[] = {{KeyCode::LeftArrow, MoveDirection::Left, {-1, 0}},
+                                      {KeyCode::UpArrow, MoveDirection::Up, {0, 1}},
+                                      {KeyCode::RightArrow, MoveDirection::Right, {1, 0}},
+                                      {KeyCode::DownArrow, MoveDirection::Down, {0, -1}}};
+  GameObject* selected = selected_.Get();
+  if (selected == nullptr) return;
+  for (const Arrow& arrow : kArrows) {
+    if (!Input::GetKeyDown(arrow.key)) continue;
+    AxisEventData data(this);
+    data.moveDir = arrow.dir;
+    data.moveVector = arrow.vector;
+    ExecuteEvents::Execute(selected, data, &IMoveHandler::OnMove);
+    return;
+  }
 }
 
 void EventSystem::ProcessTouch(const Touch& touch) {

@@ -10,7 +10,8 @@
 //   Ended:   pointer-up on the pressed object; click when the release is over the same
 //            click handler; else drop on the object under it while dragging; end-drag;
 //            then pointer-exit, as the finger leaves the screen.
-// The selected object gets update-selected once per frame.
+// The selected object gets update-selected once per frame, and a move event when an arrow
+// key goes down (the first of left, up, right, down that went down in the frame).
 
 #include <map>
 #include <vector>
@@ -59,6 +60,7 @@ class EventSystem : public ComponentOf<EventSystem> {
   void Drag(PointerEventData& data);
   void EnterAndExit(PointerEventData& data, GameObject* newEnter);
   void DeselectIfSelectionChanged(GameObject* currentOverGo);
+  void SendMoveEvent();
 
   std::map<int, PointerEventData> pointers_;
   ObjectRef<GameObject> selected_;

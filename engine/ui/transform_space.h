@@ -16,6 +16,18 @@ inline constexpr Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.
 inline float SqrMagnitude(Vector2 v) { return v.x * v.x + v.y * v.y; }
 inline float Magnitude(Vector2 v) { return std::sqrt(SqrMagnitude(v)); }
 
+// The angle between two directions in degrees, 0..180, computed in single precision as the
+// engine does (arc cosine of the clamped normalised dot product, 57.29578 degrees per
+// radian); 0 when the product of their lengths is below 1e-15.
+float Angle(Vector3 from, Vector3 to);
+float Angle(Vector2 from, Vector2 to);
+// Angle(from, to) signed: positive counter-clockwise (from the x axis towards the y axis);
+// collinear directions count as positive.
+float SignedAngle(Vector2 from, Vector2 to);
+// The rotation that turns +z towards `forward` with +y as close to `up` as it can be;
+// the identity for a zero `forward`.
+Quaternion LookRotation(Vector3 forward, Vector3 up = {0, 1, 0});
+
 // A point of `t`'s local space in world space.
 Vector3 TransformPoint(const Transform& t, Vector3 local);
 // A world point in `t`'s local space. A zero scale on an axis maps that axis to 0.
@@ -26,5 +38,9 @@ Vector3 TransformDirection(const Transform& t, Vector3 local);
 Vector3 Forward(const Transform& t);
 // Sets the world rotation by adjusting the local rotation under the parent.
 void SetWorldRotation(Transform& t, Quaternion world);
+// Turns `t` so that its +z axis points at a world point, keeping +y towards `up`.
+void LookAt(Transform& t, Vector3 worldPoint, Vector3 up = {0, 1, 0});
+// Turns `t` by `degrees` about a world axis through its own position.
+void RotateAroundWorldAxis(Transform& t, Vector3 axis, float degrees);
 
 }  // namespace quarle::engine

@@ -4,6 +4,7 @@
 #include "engine/ui/animator.h"
 #include "engine/ui/aspect_ratio_fitter.h"
 #include "engine/ui/audio_source.h"
+#include "engine/ui/box_collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
@@ -11,6 +12,8 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/polygon_collider_2d.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/renderer.h"
 #include "engine/ui/scroll_rect.h"
@@ -38,6 +41,9 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
   ComponentRegistry::Register<AudioSource>("AudioSource");
   ComponentRegistry::Register<Animator>("Animator");
+  ComponentRegistry::Register<InputField>("InputField");
+  ComponentRegistry::Register<BoxCollider>("BoxCollider");
+  ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
 }
 
 }  // namespace quarle::engine
