@@ -4,7 +4,13 @@
 #include "assets/ui_adaptive.h"
 #include "engine/core/document.h"
 #include "ui/canvas_adaptive.h"
+#include "ui/drag_dir_event_trigger.h"
+#include "ui/drag_event_listener.h"
+#include "ui/event_listener.h"
+#include "ui/inputs.h"
 #include "ui/lifecycle_dispatcher.h"
+#include "ui/long_press_event_trigger.h"
+#include "ui/long_press_or_click_event_trigger.h"
 #include "ui/model_outlet.h"
 #include "ui/renderer_light_map_setting.h"
 #include "ui/scene_light_map_setting.h"
@@ -24,6 +30,13 @@ void RegisterFrameworkUiComponents() {
   ComponentRegistry::Register<LifecycleDispatcher>("LifecycleDispatcher");
   ComponentRegistry::Register<RendererLightMapSetting>("RendererLightMapSetting");
   ComponentRegistry::Register<SceneLightMapSetting>("SceneLightMapSetting");
+  // Pointer triggers.
+  ComponentRegistry::Register<EventListener>("EventListener");
+  ComponentRegistry::Register<DragEventListener>("DragEventListener");
+  ComponentRegistry::Register<DragDirEventTrigger>("DragDirEventTrigger");
+  ComponentRegistry::Register<LongPressEventTrigger>("LongPressEventTrigger");
+  ComponentRegistry::Register<LongPressOrClickEventTrigger>("LongPressOrClickEventTrigger");
+  ComponentRegistry::Register<Inputs>("Inputs");
 }
 
 }  // namespace quarle
