@@ -11,6 +11,7 @@
 
 #include "engine/clr/clr_error.h"
 #include "engine/clr/clr_runtime.h"
+#include "engine/clr/clr_symbol_file.h"
 #include "engine/log/engine_log.h"
 
 namespace quarle::engine {
@@ -68,13 +69,22 @@ ClrAssembly ClrDomain::Load(const std::string& label, std::span<const std::uint8
 
   // Symbols must be attached before the assembly is loaded: the load registers the image
   // with the debugger support, and a registration without symbols is kept for good.
+  // Mono trusts every offset inside a symbol file, so a damaged one is checked first and
+  // left out; and Mono itself drops symbols made for another build of the assembly.
   bool hasSymbols = false;
   if (!symbols.empty()) {
-    if (ClrRuntime::KeepsSymbols()) {
-      mono_debug_open_image_from_memory(opened, symbols.data(), static_cast<int>(symbols.size()));
-      hasSymbols = true;
-    } else {
+    if (!ClrRuntime::KeepsSymbols()) {
       EngineLog::Warning("CLR: symbols of " + label + " ignored; the runtime was started without symbols");
+    } else if (const auto unsound = ClrSymbolFile::Check(symbols)) {
+      EngineLog::Warning("CLR: symbols of " + label + " are not sound (" + *unsound +
+                         "); loading it without symbols");
+    } else {
+      mono_debug_open_image_from_memory(opened, symbols.data(), static_cast<int>(symbols.size()));
+      const MonoDebugHandle* handle = mono_debug_get_handle(opened);
+      hasSymbols = handle != nullptr && (handle->symfile != nullptr || handle->ppdb != nullptr);
+      if (!hasSymbols)
+        EngineLog::Warning("CLR: symbols of " + label +
+                           " do not match the assembly; loading it without symbols");
     }
   }
 

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/clr/clr_error.h"
+#include "engine/clr/clr_symbol_file.h"
 #include "engine/log/engine_log.h"
 #include "tests/engine/clr/clr_test_support.h"
 #include "tests/support/test_support.h"
@@ -43,6 +47,82 @@ TEST(ClrLoadTest, SymbolsGiveStackTracesWithFilesAndLines) {
   ClrAssembly assembly = domain.LoadAssemblyFile(ClrFixtureDir() / "HotFix_Quarle.dll");
   EXPECT_TRUE(assembly.HasSymbols());
   EXPECT_NE(ThrowTrace(assembly.FindType("HotFix_Quarle.Main")).find("HotFix_Quarle.cs:"), std::string::npos);
+}
+
+// The fixture's symbols with `change` applied.
+std::vector<std::uint8_t> Damaged(const std::function<void(std::vector<std::uint8_t>&)>& change) {
+  std::vector<std::uint8_t> symbols = ReadBytes(ClrFixtureDir() / "HotFix_Quarle.dll.mdb");
+  change(symbols);
+  return symbols;
+}
+
+std::function<void(std::vector<std::uint8_t>&)> Flip(std::size_t at, std::uint8_t bits) {
+  return [=](std::vector<std::uint8_t>& b) { b.at(at) ^= bits; };
+}
+
+std::function<void(std::vector<std::uint8_t>&)> Keep(std::size_t size) {
+  return [=](std::vector<std::uint8_t>& b) { b.resize(std::min(size, b.size())); };
+}
+
+TEST(ClrLoadTest, UnsoundSymbolsAreLeftOutWithAWarningAndTheAssemblyStillRuns) {
+  if (!StartRuntime(TestOptions())) GTEST_SKIP() << "runtime already runs with other options";
+  const std::vector<std::uint8_t> dll = ReadBytes(ClrFixtureDir() / "HotFix_Quarle.dll");
+  const std::size_t size = ReadBytes(ClrFixtureDir() / "HotFix_Quarle.dll.mdb").size();
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> symbols;
+    const char* warning;
+  };
+  // The header: magic (8 bytes), version (8), the assembly's id (16), then the offset table
+  // (20 numbers: sizes, counts and offsets of the tables).
+  const Case cases[] = {
+      {"half copied", Damaged(Keep(size / 2)), "not sound"},
+      {"header only", Damaged(Keep(20)), "not sound"},
+      {"method table moved", Damaged(Flip(32 + 40 + 3, 0x40)), "not sound"},
+      {"method count raised", Damaged(Flip(32 + 36 + 1, 0x10)), "not sound"},
+      {"another assembly's", Damaged(Flip(20, 0x01)), "do not match"},
+      {"no symbol file at all", std::vector<std::uint8_t>(size, 0x5a), "not sound"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    ClrDomain domain = ClrDomain::Create(c.what, ClrFixtureDir());
+    ClrAssembly assembly = domain.LoadAssembly("HotFix_Quarle.dll", dll, c.symbols);
+    EXPECT_FALSE(assembly.HasSymbols());
+    const auto warnings = log.Lines(LogType::Warning);
+    EXPECT_TRUE(log.Contains(c.warning)) << (warnings.empty() ? "no warning" : warnings.back());
+    const std::string trace = ThrowTrace(assembly.FindType("HotFix_Quarle.Main"));
+    EXPECT_NE(trace.find("HotFix_Quarle.Main.Throw"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("HotFix_Quarle.cs:"), std::string::npos) << trace;
+  }
+}
+
+TEST(ClrLoadTest, SymbolsWithOneByteChangedAreRefusedOrReadSafely) {
+  if (!StartRuntime(TestOptions())) GTEST_SKIP() << "runtime already runs with other options";
+  const std::vector<std::uint8_t> dll = ReadBytes(ClrFixtureDir() / "HotFix_Quarle.dll");
+  const std::vector<std::uint8_t> good = ReadBytes(ClrFixtureDir() / "HotFix_Quarle.dll.mdb");
+  // Every byte of the header and the tables after the data section, every third byte of the
+  // data section (its streams and names); what the check lets through must read safely.
+  std::uint32_t dataStart, dataSize;
+  std::memcpy(&dataStart, good.data() + 36, 4);
+  std::memcpy(&dataSize, good.data() + 40, 4);
+  int refused = 0, loaded = 0;
+  for (std::size_t at = 0; at < good.size(); ++at) {
+    if (at >= dataStart && at < dataStart + dataSize && (at - dataStart) % 3 != 0) continue;
+    const std::vector<std::uint8_t> symbols = Damaged(Flip(at, 0xff));
+    if (ClrSymbolFile::Check(symbols)) {
+      ++refused;
+      continue;
+    }
+    ++loaded;
+    LogCapture log;
+    ClrDomain domain = ClrDomain::Create("Flip" + std::to_string(at), ClrFixtureDir());
+    ClrAssembly assembly = domain.LoadAssembly("HotFix_Quarle.dll", dll, symbols);
+    const std::string trace = ThrowTrace(assembly.FindType("HotFix_Quarle.Main"));
+    ASSERT_NE(trace.find("HotFix_Quarle.Main.Throw"), std::string::npos) << "byte " << at << ": " << trace;
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(loaded, 0);
 }
 
 TEST(ClrLoadTest, SymbolsAreIgnoredWithAWarningWhenTheRuntimeKeepsNone) {
