@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/json_depth.h"
 #include "engine/core/rect_transform.h"
 
 namespace quarle::engine {
@@ -94,17 +95,8 @@ GameObject* BuildInactive(const nlohmann::json& doc, Transform* parent, std::vec
 }  // namespace
 
 nlohmann::json ParseDocument(std::string_view text, int maxDepth) {
-  // The callback sees each array or object open with the number of those around it.
-  const nlohmann::json::parser_callback_t bound = [maxDepth](int depth, nlohmann::json::parse_event_t event,
-                                                             nlohmann::json&) {
-    if ((event == nlohmann::json::parse_event_t::object_start ||
-         event == nlohmann::json::parse_event_t::array_start) &&
-        depth >= maxDepth)
-      throw std::runtime_error("nested deeper than " + std::to_string(maxDepth) + " levels");
-    return true;
-  };
   try {
-    return nlohmann::json::parse(text, bound);
+    return nlohmann::json::parse(text, JsonDepthBound(maxDepth));
   } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error(std::string("not valid JSON: ") + e.what());
   }

@@ -43,7 +43,6 @@ std::optional<nlohmann::json> Resources::LoadTemplate(const std::string& path) {
   try {
     return ParseDocument(*text);
   } catch (const std::runtime_error& e) {
-    // "... is not valid JSON: <reason>" or "... is nested deeper than <n> levels".
     throw std::runtime_error("template " + file.string() + " is " + e.what());
   }
 }
