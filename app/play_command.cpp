@@ -6,21 +6,16 @@
 
 #include "app/command_line.h"
 #include "app/play_script.h"
-#include "assets/atlas_loader.h"
-#include "assets/sprite_atlas_list.h"
-#include "assets/sprite_atlas_souce.h"
+#include "app/update_progress.h"
 #include "engine/android/native_message_script.h"
+#include "engine/android/simulated_device.h"
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"
-#include "engine/ui/ui_components.h"
+#include "engine/net/web_request.h"
 #include "hotfix/ilr_mgr.h"
 #include "shell/app_setting.h"
+#include "shell/main/game_components.h"
 #include "shell/main/main.h"
-#include "tasks/routine_manager_behavior.h"
-#include "ui/framework_ui_components.h"
-#include "app/update_progress.h"
-#include "engine/net/web_request.h"
-#include "update/update_components.h"
 
 namespace quarle::app {
 namespace {
@@ -45,8 +40,9 @@ const char* kPlayHelp =
     "                 requests (a local server's own authority); verification stays on\n"
     "  --script FILE  play what the device and its user do, one entry a line (frames count from 1):\n"
     "                   <frame> [<object>.]<handler> [text]     a native message (object: SDKMgr)\n"
-    "                   on [<class>.]<method> [<object>.]<handler> [text]\n"
-    "                                                           answers every device call of <method>\n"
+    "                   on [<class>.]<method>[#<n>] [<object>.]<handler> [text]\n"
+    "                                                           answers every device call of <method>,\n"
+    "                                                           or with #<n> its n-th call only\n"
     "                   <frame> key down|up <key>               escape (or back), return, space, backspace\n"
     "                   <frame> focus lost|gained\n"
     "                   <frame> click <path>                    press and release on the UI object at\n"
@@ -55,22 +51,15 @@ const char* kPlayHelp =
     "                   <frame> quit                            quit after this frame\n"
     "                 # starts a comment; write a message to a handler named key, focus, click or\n"
     "                 quit with its object (12 SDKMgr.quit). A bad line stops the run before its\n"
-    "                 first frame with FILE:LINE: reason.\n"
+    "                 first frame with FILE:LINE: reason. A device call the script does not answer\n"
+    "                 gets a working phone's answer: logins succeed, purchases go through, ads play\n"
+    "                 (samples/demo/scripts/ has examples).\n"
     "  --native-messages FILE\n"
     "                 the same as --script\n";
 
 }  // namespace
 
-void RegisterComponents() {
-  engine::RegisterUiComponents();
-  RegisterFrameworkUiComponents();
-  RegisterUpdateComponents();
-  AtlasLoader::Register();
-  SpriteAtlasList::Register();
-  SpriteAtlasSouce::Register();
-  RoutineManagerBehavior::Register();
-  Main::Register();
-}
+void RegisterComponents() { RegisterGameComponents(); }
 
 int PlayMain(int argc, char** argv) {
   for (int i = 0; i < argc; ++i)
@@ -91,7 +80,8 @@ int PlayMain(int argc, char** argv) {
     const std::string game = *cl.Get("game");
     if (!std::filesystem::is_directory(game)) throw std::invalid_argument("no game folder at " + game);
     if (auto ca = cl.Get("trust-ca")) {
-      if (!std::filesystem::is_regular_file(*ca)) throw std::invalid_argument("no certificate file at " + *ca);
+      if (!std::filesystem::is_regular_file(*ca))
+        throw std::invalid_argument("no certificate file at " + *ca);
       engine::WebRequest::SetTrustedCaFile(std::filesystem::absolute(*ca).string());
     }
     const std::optional<std::string> server = cl.Get("server");
@@ -111,6 +101,8 @@ int PlayMain(int argc, char** argv) {
     // Devices interpret the hot-fix code; the JIT is for development.
     if (cl.Has("jit")) ILRMgr::Execution = engine::ClrExecution::Jit;
     RegisterComponents();
+    // The device the player holds: its store, ad networks and logins answer.
+    engine::SimulatedDevice::SetWorkingPhone(true);
     // Declared before the player, which calls into it every frame.
     std::optional<PlayScript> script;
     engine::Player player({.gameDir = game, .dataDir = data, .editor = cl.Has("editor")});

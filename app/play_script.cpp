@@ -223,7 +223,9 @@ void PlayScript::Click(const PlayAction& action, const std::string& where) const
   try {
     aim = engine::PointerClick::AimAt(*target);
   } catch (const std::runtime_error& e) {
-    engine::EngineLog::Error(where + "click " + action.path + ": " + e.what());
+    std::string message = where;
+    message.append("click ").append(action.path).append(": ").append(e.what());
+    engine::EngineLog::Error(message);
     return;
   }
   // The touch goes where the finger lands, as on a device; say so when that is not the target.

@@ -31,9 +31,6 @@
 #include <vector>
 
 #include "assets/asset_bundle_manager.h"
-#include "assets/atlas_loader.h"
-#include "assets/sprite_atlas_list.h"
-#include "assets/sprite_atlas_souce.h"
 #include "bench/bench_run.h"
 #include "engine/bundle/bundle_worker.h"
 #include "engine/clr/clr_domain.h"
@@ -41,15 +38,12 @@
 #include "engine/log/engine_log.h"
 #include "engine/net/web_request.h"
 #include "engine/net/web_request_system.h"
-#include "engine/ui/ui_components.h"
 #include "hotfix/hot_fix_tasks.h"
 #include "hotfix/ilr_mgr.h"
 #include "shell/app_setting.h"
+#include "shell/main/game_components.h"
 #include "shell/main/main.h"
-#include "tasks/routine_manager_behavior.h"
 #include "tools/serve.h"
-#include "ui/framework_ui_components.h"
-#include "update/update_components.h"
 
 namespace {
 
@@ -108,14 +102,7 @@ class StartedGame {
     engine::WebRequest::SetTrustedCaFile((tls / "ca.pem").string());
     AppSetting::OverrideHttpServer(server_->BaseUrl());
     ILRMgr::FrameworkDir = build / "app";
-    engine::RegisterUiComponents();
-    RegisterFrameworkUiComponents();
-    RegisterUpdateComponents();
-    AtlasLoader::Register();
-    SpriteAtlasList::Register();
-    SpriteAtlasSouce::Register();
-    RoutineManagerBehavior::Register();
-    Main::Register();
+    RegisterGameComponents();
     fs::current_path(work_ / "bin");
 
     engine::LogCapture log;
