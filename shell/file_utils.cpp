@@ -1,5 +1,6 @@
 #include "shell/file_utils.h"
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -115,18 +116,79 @@ void FileUtils::CopyFiles(const std::string& filesDir, const std::string& dstPat
   CopyTree(filesDir, dstPath, fs::copy_options::overwrite_existing);
 }
 
+namespace {
+// A free name beside `path`, on its file system, for a staged copy or a displaced target.
+fs::path Beside(const fs::path& path, const char* what) {
+  static int serial = 0;  // main thread only
+  const fs::path base = path.has_filename() ? path : path.parent_path();
+  std::string name = ".";
+  name.append(base.filename().string()).append(".").append(what);
+  name.append("-").append(std::to_string(getpid())).append("-").append(std::to_string(++serial));
+  return base.parent_path() / name;
+}
+
+void RemoveQuietly(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove_all(path, ignored);
+}
+
+// Moves `src` to `dest`, replacing a file there, or a folder when `folder`. A rename replaces
+// a file in one step. Across file systems (where rename cannot work) the source is first
+// copied beside the target and renamed over it, and the source goes only then. A folder
+// target is moved aside, not deleted, until the new one is in place. Whatever fails, the
+// target keeps its old content and the source stays.
+void MoveReplacing(const fs::path& src, const fs::path& dest, bool folder) {
+  std::error_code ec;
+  fs::rename(src, dest, ec);
+  if (!ec) return;
+  const bool occupied = folder && fs::is_directory(dest) &&
+                        (ec == std::errc::directory_not_empty || ec == std::errc::file_exists);
+  if (ec != std::errc::cross_device_link && !occupied) throw fs::filesystem_error("rename", src, dest, ec);
+
+  fs::path staged;
+  if (ec == std::errc::cross_device_link) {
+    staged = Beside(dest, "moving");
+    try {
+      if (folder)
+        CopyTree(src, staged, fs::copy_options::none);
+      else
+        fs::copy_file(src, staged);
+    } catch (...) {
+      RemoveQuietly(staged);
+      throw;
+    }
+  }
+  fs::path displaced;
+  if (folder && fs::is_directory(dest)) {
+    displaced = Beside(dest, "replaced");
+    fs::rename(dest, displaced, ec);
+    if (ec) {
+      RemoveQuietly(staged);
+      throw fs::filesystem_error("rename", dest, displaced, ec);
+    }
+  }
+  const fs::path& from = staged.empty() ? src : staged;
+  fs::rename(from, dest, ec);
+  if (ec) {
+    if (!displaced.empty()) fs::rename(displaced, dest);
+    RemoveQuietly(staged);
+    throw fs::filesystem_error("rename", src, dest, ec);
+  }
+  if (!displaced.empty()) fs::remove_all(displaced);
+  if (!staged.empty()) fs::remove_all(src);
+}
+}  // namespace
+
 void FileUtils::Move(const std::string& srcPath, const std::string& destPath) {
   std::error_code ec;
   // Moving a path onto itself leaves it where it is; deleting the target first would delete it.
   if (fs::equivalent(srcPath, destPath, ec)) return;
   if (fs::is_regular_file(srcPath)) {
-    if (fs::is_regular_file(destPath)) fs::remove(destPath);
-    fs::rename(srcPath, destPath);
+    MoveReplacing(srcPath, destPath, false);
   } else if (fs::is_directory(srcPath)) {
     if (IsSameOrInside(destPath, srcPath) || IsSameOrInside(srcPath, destPath))
       RefuseNested("Move", srcPath, destPath);
-    if (fs::is_directory(destPath)) fs::remove_all(destPath);
-    fs::rename(srcPath, destPath);
+    MoveReplacing(srcPath, destPath, true);
   }
 }
 

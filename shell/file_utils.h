@@ -36,7 +36,9 @@ class FileUtils {
   // A target that is the source folder or lies inside it throws std::invalid_argument.
   static void CopyFiles(const std::string& filesDir, const std::string& dstPath);
   // A path moved onto itself stays; a folder moved into its own sub-folder or onto a folder
-  // that holds it throws std::invalid_argument before anything is deleted.
+  // that holds it throws std::invalid_argument before anything is deleted. Across file
+  // systems the source is copied beside the target, renamed over it, then deleted; a move
+  // that fails leaves both the target and the source as they were.
   static void Move(const std::string& srcPath, const std::string& destPath);
   static void DeleteFileIfExists(const std::string& filePath);
   // Throws std::invalid_argument when `bytes` is null or a name is empty.

@@ -1,11 +1,17 @@
 #include "shell/file_utils.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/bundle/png_codec.h"
 #include "engine/core/assets.h"
@@ -63,6 +69,31 @@ TEST_F(FileUtilsTest, FileListFiltersBySuffixAndRecursion) {
   EXPECT_TRUE(FileUtils::FileList(P("missing"), true, "*").empty());
 }
 
+// The files under `folder` in the order readdir gives them, a sub-folder's files in its place.
+void ListInReaddirOrder(const std::string& folder, std::vector<std::string>& out) {
+  DIR* d = opendir(folder.c_str());
+  ASSERT_NE(d, nullptr);
+  while (const dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = folder + "/" + name;
+    if (fs::is_directory(path))
+      ListInReaddirOrder(path, out);
+    else
+      out.push_back(path);
+  }
+  closedir(d);
+}
+
+TEST_F(FileUtilsTest, FileListKeepsTheFileSystemsOrderWithASubFoldersFilesInPlace) {
+  for (const char* name : {"m.txt", "sub2/z.txt", "b.txt", "sub2/a.txt", "y.txt", "k/q.txt", "c.txt"})
+    dir.Write(std::string("order/") + name, name);
+  std::vector<std::string> expected;
+  ListInReaddirOrder(P("order"), expected);
+  ASSERT_EQ(expected.size(), 7u);
+  EXPECT_EQ(FileUtils::FileList(P("order"), true, "*"), expected);
+}
+
 TEST_F(FileUtilsTest, CopyAndReplaceRemovesWhatTheSourceLacksAndCopyFilesOverwrites) {
   dir.Write("dst/stale.txt", "old");
   FileUtils::CopyAndReplaceDirectory(P("src"), P("dst"));
@@ -91,6 +122,84 @@ TEST_F(FileUtilsTest, MoveReplacesTheTargetAndIgnoresAMissingSource) {
   EXPECT_FALSE(fs::exists(P("dstdir/x")));
   EXPECT_NO_THROW(FileUtils::Move(P("nothing"), P("else")));
   EXPECT_FALSE(fs::exists(P("else")));
+}
+
+// A fresh folder on another file system than the temporary folder (the shared memory
+// tmpfs), removed when the object dies; empty when there is none.
+class OtherFileSystemDir {
+ public:
+  OtherFileSystemDir() {
+    std::error_code ec;
+    if (fs::is_directory("/dev/shm", ec) && Device("/dev/shm") != Device(fs::temp_directory_path())) {
+      char name[] = "/dev/shm/quarle-test-XXXXXX";
+      if (mkdtemp(name) != nullptr) path_ = name;
+    }
+  }
+  ~OtherFileSystemDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  static dev_t Device(const fs::path& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_dev : 0;
+  }
+  fs::path path_;
+};
+
+TEST_F(FileUtilsTest, AMoveAcrossFileSystemsReplacesTheTargetThenRemovesTheSource) {
+  OtherFileSystemDir other;
+  if (other.Path().empty()) GTEST_SKIP() << "no second file system (/dev/shm) to move across";
+  const auto target = [&](const std::string& rel) { return (other.Path() / rel).string(); };
+  std::ofstream(target("a.txt")) << "old a";
+  fs::create_directories(target("dir"));
+  std::ofstream(target("dir/stale.txt")) << "stale";
+
+  FileUtils::Move(P("src/a.txt"), target("a.txt"));
+  EXPECT_EQ(ReadFile(target("a.txt")), "a");
+  EXPECT_FALSE(fs::exists(P("src/a.txt")));
+
+  FileUtils::Move(P("src/sub"), target("dir"));
+  EXPECT_EQ(ReadFile(target("dir/c.txt")), "c");
+  EXPECT_FALSE(fs::exists(target("dir/stale.txt")));
+  EXPECT_FALSE(fs::exists(P("src/sub")));
+  // Nothing staged or displaced is left beside the targets.
+  EXPECT_EQ(std::distance(fs::directory_iterator(other.Path()), fs::directory_iterator()), 2);
+}
+
+// Moves a 64 KiB file across file systems with file writes capped at 4 KiB, so the copy
+// fails midway: the exit code tells whether the move failed and both files are untouched.
+int MoveWithWritesCapped(const std::string& src, const std::string& dest) {
+  signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{4096, 4096};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  try {
+    FileUtils::Move(src, dest);
+    return 1;
+  } catch (const fs::filesystem_error&) {
+  }
+  if (ReadFile(dest) != "old target") return 2;
+  if (ReadFile(src).size() != 64 << 10) return 3;
+  for (const auto& entry : fs::directory_iterator(fs::path(dest).parent_path()))
+    if (entry.path() != dest) return 4;  // a staged copy left behind
+  return 0;
+}
+
+TEST_F(FileUtilsTest, AMoveAcrossFileSystemsThatFailsKeepsTheTargetAndTheSource) {
+  OtherFileSystemDir other;
+  if (other.Path().empty()) GTEST_SKIP() << "no second file system (/dev/shm) to move across";
+  const std::string src = dir.Write("big.bin", std::string(64 << 10, 'x')).string();
+  const std::string dest = (other.Path() / "big.bin").string();
+  std::ofstream(dest) << "old target";
+  EXPECT_EXIT(std::_Exit(MoveWithWritesCapped(src, dest)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(FileUtilsTest, CopyAndReplaceWithAMissingSourceKeepsTheTarget) {
+  dir.Write("dst/keep.txt", "kept");
+  EXPECT_THROW(FileUtils::CopyAndReplaceDirectory(P("missing"), P("dst")), DirectoryNotFoundError);
+  EXPECT_EQ(ReadFile(P("dst/keep.txt")), "kept");
 }
 
 TEST_F(FileUtilsTest, NestedOrIdenticalFoldersAndSelfMovesNeverLoseTheSource) {
