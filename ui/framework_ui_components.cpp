@@ -7,13 +7,20 @@
 #include "ui/drag_dir_event_trigger.h"
 #include "ui/drag_event_listener.h"
 #include "ui/event_listener.h"
+#include "ui/gradient_text.h"
 #include "ui/inputs.h"
 #include "ui/lifecycle_dispatcher.h"
 #include "ui/long_press_event_trigger.h"
 #include "ui/long_press_or_click_event_trigger.h"
 #include "ui/model_outlet.h"
+#include "ui/path_gim.h"
+#include "ui/people_point.h"
 #include "ui/renderer_light_map_setting.h"
+#include "ui/rich_text_alpha_updater.h"
 #include "ui/scene_light_map_setting.h"
+#include "ui/text_vertical_gradient_three_color.h"
+#include "ui/text_vertical_gradient_two_color.h"
+#include "ui/ui_lang_text.h"
 #include "ui/ui_outlet.h"
 #include "ui/ui_skin.h"
 
@@ -37,6 +44,15 @@ void RegisterFrameworkUiComponents() {
   ComponentRegistry::Register<LongPressEventTrigger>("LongPressEventTrigger");
   ComponentRegistry::Register<LongPressOrClickEventTrigger>("LongPressOrClickEventTrigger");
   ComponentRegistry::Register<Inputs>("Inputs");
+  // Text effects.
+  ComponentRegistry::Register<RichTextAlphaUpdater>("RichTextAlphaUpdater");
+  ComponentRegistry::Register<GradientText>("GradientText");
+  ComponentRegistry::Register<TextVerticalGradientTwoColor>("TextVerticalGradientTwoColor");
+  ComponentRegistry::Register<TextVerticalGradientThreeColor>("TextVerticalGradientThreeColor");
+  ComponentRegistry::Register<UILangText>("UILangText");
+  // Path animation.
+  ComponentRegistry::Register<PathGim>("PathGim");
+  ComponentRegistry::Register<PeoplePoint>("PeoplePoint");
 }
 
 }  // namespace quarle

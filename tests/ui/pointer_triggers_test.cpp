@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/ui/input_field.h"
+#include "engine/ui/ui_components.h"
 #include "tests/ui/pointer_input_fixture.h"
 #include "ui/drag_dir_event_trigger.h"
 #include "ui/drag_event_listener.h"
@@ -246,6 +247,7 @@ TEST_F(PointerInputTest, InputsHoldsTheFieldAndKeepsItsClicksFromTheElementAbove
 }
 
 TEST_F(PointerInputTest, TriggersReadTheirSettingsFromTemplatesAndCopiesStartWithoutCallbacks) {
+  engine::RegisterUiComponents();
   RegisterFrameworkUiComponents();
   const auto doc = nlohmann::json::parse(R"({"name": "Cell", "rect": {"sizeDelta": [100, 100]},
     "components": [{"type": "DragDirEventTrigger", "fields": {"DragMinDis": 30}},
