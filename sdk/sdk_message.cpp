@@ -1,5 +1,6 @@
 #include "sdk/sdk_message.h"
 
+#include "engine/core/json_depth.h"
 #include "sdk/sdk_manager.h"
 
 namespace quarle {
@@ -11,10 +12,14 @@ std::string TextOf(const nlohmann::json& value) {
   return value.dump();
 }
 
+// Far deeper than any SDK message: bounded while parsing, since params are written back as
+// text and the writer recurses once per level.
+constexpr int kMaxMessageDepth = 64;
+
 }  // namespace
 
 SdkMessage SdkMessage::Parse(std::string_view jsonstr) {
-  nlohmann::json message = nlohmann::json::parse(jsonstr);
+  nlohmann::json message = nlohmann::json::parse(jsonstr, engine::JsonDepthBound(kMaxMessageDepth));
   // at() on a non-object throws a type error, on an object without the key an out-of-range
   // error, and get<> on a non-text kind a type error: each names what it found.
   std::string kind = message.at(SDKManager::METHOD_NAME).get<std::string>();

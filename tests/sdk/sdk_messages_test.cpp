@@ -4,6 +4,7 @@
 #include "engine/android/native_messages.h"
 #include "tests/sdk/sdk_message_cases.h"
 #include "tests/sdk/sdk_test_fixture.h"
+#include "tests/support/hostile_input.h"
 
 namespace quarle::testing {
 namespace {
@@ -72,6 +73,9 @@ TEST_F(MessagesTest, MalformedMessagesAreDroppedWithTheParsersError) {
       {"NoErrorDescription", Json("OnRewardVideoError", R"("OnRewardAdLoading")"), "cannot use at()"},
       {"NoParams", R"({"method_name":"OnAdShow"})", "key 'method_params' not found"},
       {"BrokenUtf8", "{\"method_name\":\"OnAdShow\",\"method_params\":\"\xff\"}", "parse error"},
+      // Refused while parsed: writing its params back as text would recurse 200,000 levels.
+      {"NestedTooDeep", Json("OnAdShow", NestedArrays(200000)), "nested deeper than 64 levels"},
+      {"NestedOnePastTheBound", Json("OnAdShow", NestedArrays(64)), "nested deeper than 64 levels"},
   };
   for (const MalformedCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -84,10 +88,12 @@ TEST_F(MessagesTest, MalformedMessagesAreDroppedWithTheParsersError) {
     EXPECT_NE(log.Lines(LogType::Error)[0].find(c.parserError), std::string::npos)
         << log.Lines(LogType::Error)[0];
   }
-  // The bridge keeps working after them.
+  // The bridge keeps working after them, and params at the bound still pass as their text.
   calls.clear();
   Deliver("OnSdkMessage", Json("OnAdClose", R"("")"));
-  EXPECT_EQ(calls, (std::vector<HotFixCall>{{"AdPlayCallBack", {"OnAdClose"}}}));
+  Deliver("OnSdkMessage", Json("OnAdShow", NestedArrays(63)));
+  EXPECT_EQ(calls, (std::vector<HotFixCall>{{"AdPlayCallBack", {"OnAdClose"}},
+                                            {"AdPlayCallBack", {"OnAdShow", NestedArrays(63)}}}));
 }
 
 TEST_F(MessagesTest, APurchaseFailureOrCancelReportsTheLastRequestedProduct) {
