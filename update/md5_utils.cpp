@@ -1,5 +1,8 @@
 #include "update/md5_utils.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -101,8 +104,27 @@ void MD5Utils::EncryptDESFile(const std::string& inFilePath, const std::string& 
   if (std::filesystem::equivalent(inFilePath, outFilePath, ec)) {
     throw std::invalid_argument("EncryptDESFile: the input and the output are the same file: " + inFilePath);
   }
-  File out(std::fopen(outFilePath.c_str(), "wb"), &std::fclose);
-  if (!out) FileError("cannot open the encrypted file for writing", outFilePath);
+  // The output is written beside itself and renamed over the old one at the end: a read or
+  // write that fails midway (a folder given as input, a full disk) leaves it as it was.
+  static int serial = 0;
+  const std::string staged =
+      outFilePath + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+  const int fd = open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) FileError("cannot open the encrypted file for writing", outFilePath);
+  struct Discard {
+    const std::string& path;
+    bool keep = false;
+    ~Discard() {
+      if (!keep) std::remove(path.c_str());
+    }
+  } discard{staged};
+  File out(fdopen(fd, "wb"), &std::fclose);
+  if (!out) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+    FileError("cannot open the encrypted file for writing", outFilePath);
+  }
 
   DesCbc cipher(CipherDirection::Encrypt, desKey, rgbKey);
   std::vector<std::uint8_t> buffer(kChunk);
@@ -127,6 +149,9 @@ void MD5Utils::EncryptDESFile(const std::string& inFilePath, const std::string& 
   cipher.Final(encrypted);
   write();
   if (std::fclose(out.release()) != 0) FileError("cannot write the encrypted file", outFilePath);
+  if (std::rename(staged.c_str(), outFilePath.c_str()) != 0)
+    FileError("cannot write the encrypted file", outFilePath);
+  discard.keep = true;
 }
 
 }  // namespace quarle

@@ -38,11 +38,11 @@ class MD5Utils {
   // is wrong (for example after a wrong key).
   std::vector<std::uint8_t> DecryptDES(const std::vector<std::uint8_t>& srcBs, std::int32_t key) const;
 
-  // Encrypts the file inFilePath into outFilePath (created or truncated), keyed by the first 8
+  // Encrypts the file inFilePath into outFilePath (created or replaced), keyed by the first 8
   // characters of key's own decimal text (no addend). Key errors come first, before either
-  // file is opened; a missing or unreadable input throws std::filesystem::filesystem_error and
-  // leaves outFilePath alone. Both paths naming the same file is refused
-  // (std::invalid_argument): truncating the output would destroy the input.
+  // file is opened; a missing or unreadable input, or a failed write, throws
+  // std::filesystem::filesystem_error and leaves outFilePath alone. Both paths naming the same file is
+  // refused (std::invalid_argument): truncating the output would destroy the input.
   static void EncryptDESFile(const std::string& inFilePath, const std::string& outFilePath, std::int32_t key);
 };
 

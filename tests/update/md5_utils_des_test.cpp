@@ -141,6 +141,20 @@ TEST(MD5UtilsDes, FileEncryptionOfAMissingInputFailsAndLeavesTheOutputAlone) {
   EXPECT_EQ(quarle::testing::ReadFile(out), "previous");
 }
 
+TEST(MD5UtilsDes, FileEncryptionOfAnUnreadableInputLeavesTheOutputAsItWas) {
+  // A folder opens like a file and fails at the first read, after the output was opened.
+  quarle::testing::TempDir dir;
+  auto out = dir.Write("out.bin", "previous");
+  std::filesystem::create_directories(dir.Path() / "folder");
+  EXPECT_THROW(MD5Utils::EncryptDESFile((dir.Path() / "folder").string(), out.string(), 12345678),
+               std::filesystem::filesystem_error);
+  EXPECT_EQ(quarle::testing::ReadFile(out), "previous");
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()),
+      2)
+      << "nothing is left beside the output";
+}
+
 TEST(MD5UtilsDes, FileEncryptionRefusesToWriteOverItsOwnInput) {
   quarle::testing::TempDir dir;
   auto in = dir.Write("data.bin", "keep me");
