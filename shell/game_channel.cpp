@@ -130,7 +130,8 @@ std::shared_ptr<GameChannel> GameChannel::LoadChannel(const std::string& channel
   std::string name = channelName;
   if (name.empty()) {
     auto text = engine::Resources::LoadText("ch");
-    name = text ? std::string(engine::Trim(*text)) : "UNKNOWN";
+    // Read as the managed text asset reads it: without a byte-order mark, then trimmed.
+    name = text ? std::string(engine::Trim(engine::WithoutByteOrderMark(*text))) : "UNKNOWN";
   }
   for (const auto& [presetName, make] : Presets()) {
     if (presetName != name) continue;

@@ -119,7 +119,8 @@ void Main::UpdatePersistentData() {
     try {
       auto text = engine::FileIO::ReadText(versionFile);
       if (!text) throw std::runtime_error("cannot read " + versionFile.string());
-      stored = engine::Version::Parse(engine::Trim(*text));
+      // Read as the managed file read reads it: without a byte-order mark, then trimmed.
+      stored = engine::Version::Parse(engine::Trim(engine::WithoutByteOrderMark(*text)));
     } catch (const std::exception& e) {
       CLog::Error({"Read version file failed!", e.what()});
       stored = engine::Version(0, 0);

@@ -169,6 +169,18 @@ TEST_F(ChannelSelectionTest, ChResourceIsTrimmedAndTheChoiceIsLogged) {
       << lines[0];
 }
 
+TEST_F(ChannelSelectionTest, ChResourceIsReadAsTheManagedTextAssetReadsIt) {
+  // A byte-order mark from an editor, Unicode spaces from a copied name.
+  for (const char* text : {"\xEF\xBB\xBFTaptap\r\n", "\u3000Taptap\u00a0\u2028"}) {
+    quarle::testing::TempDir g;
+    g.Write("Resources/ch.txt", text);
+    engine::Player player({.gameDir = g.Str(), .dataDir = ""});
+    AppSetting::Init();
+    EXPECT_EQ(AppSetting::channel->name, "Taptap");
+    AppSetting::ResetForTests();
+  }
+}
+
 TEST_F(ChannelSelectionTest, DevelopmentChannelsSkipTheVersionCheck) {
   game.Write("Resources/ch.txt", "TaptapTest001");
   engine::Player player({.gameDir = game.Str(), .dataDir = ""});

@@ -60,6 +60,12 @@ TEST_F(UpgradeResetTest, ResetRunsOnlyWhenTheApplicationIsNewerThanTheStoredVers
                                          {"1.0.4", "1.0.3", false},
                                          {"1.0", "1.0.0", true},
                                          {"  1.0.2\n", "1.0.3", true},
+                                         // Read as the managed side reads the file: no mark, any
+                                         // white space trimmed; nothing is reset for them.
+                                         {"\xEF\xBB\xBF"
+                                          "1.0.3",
+                                          "1.0.3", false},
+                                         {"\u00a01.0.3\u3000", "1.0.3", false},
                                          {"1.0.3.0", "1.0.3", false}}) {
     SCOPED_TRACE(row.stored.value_or("(none)") + " -> " + row.app);
     SetUp();
