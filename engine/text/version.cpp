@@ -47,7 +47,7 @@ std::optional<Version> ParseVersion(std::string_view text, std::string* error) {
   }
   if (parts.size() < 2 || parts.size() > 4) {
     if (error != nullptr) {
-      *error = "has " + std::to_string(parts.size()) + (parts.size() == 1 ? " part" : " parts") +
+      *error = "it has " + std::to_string(parts.size()) + (parts.size() == 1 ? " part" : " parts") +
                "; a version has 2 to 4";
     }
     return std::nullopt;
@@ -56,7 +56,7 @@ std::optional<Version> ParseVersion(std::string_view text, std::string* error) {
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (auto why = ParsePart(parts[i], values[i])) {
       if (error != nullptr)
-        *error = "part " + std::to_string(i + 1) + " (\"" + std::string(parts[i]) + "\") " + *why;
+        *error = "its part " + std::to_string(i + 1) + " (\"" + std::string(parts[i]) + "\") " + *why;
       return std::nullopt;
     }
   }
@@ -86,7 +86,7 @@ Version::Version(std::int32_t major, std::int32_t minor, std::int32_t build, std
 Version Version::Parse(std::string_view text) {
   std::string error;
   if (auto version = ParseVersion(text, &error)) return *version;
-  throw std::invalid_argument("\"" + std::string(text) + "\" is not a version: it " + error);
+  throw std::invalid_argument("\"" + std::string(text) + "\" is not a version: " + error);
 }
 
 std::optional<Version> Version::TryParse(std::string_view text) { return ParseVersion(text, nullptr); }

@@ -83,22 +83,21 @@ TEST(Version, OrdersAsMonoDoesWithAbsentPartsLowest) {
 }
 
 TEST(Version, ParseErrorsSayWhatIsWrong) {
+  // The whole message, so that it reads as a sentence for both kinds of fault.
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"1", "has 1 part; a version has 2 to 4"},
-      {"1.2.3.4.5", "has 5 parts"},
-      {"1.x", "part 2 (\"x\") is not a decimal number"},
-      {"1..2", "part 2 (\"\") is not a decimal number"},
-      {"1.-2", "part 2 (\"-2\") is negative"},
-      {"2147483648.1", "part 1 (\"2147483648\") is larger than 2147483647"},
+      {"1", "it has 1 part; a version has 2 to 4"},
+      {"1.2.3.4.5", "it has 5 parts; a version has 2 to 4"},
+      {"1.x", "its part 2 (\"x\") is not a decimal number"},
+      {"1..2", "its part 2 (\"\") is not a decimal number"},
+      {"1.-2", "its part 2 (\"-2\") is negative"},
+      {"2147483648.1", "its part 1 (\"2147483648\") is larger than 2147483647"},
   };
-  for (const auto& [text, fragment] : cases) {
+  for (const auto& [text, reason] : cases) {
     try {
       Version::Parse(text);
       ADD_FAILURE() << text << " parsed";
     } catch (const std::invalid_argument& e) {
-      std::string message = e.what();
-      EXPECT_NE(message.find("\"" + text + "\" is not a version"), std::string::npos) << message;
-      EXPECT_NE(message.find(fragment), std::string::npos) << message;
+      EXPECT_EQ(std::string(e.what()), "\"" + text + "\" is not a version: " + reason);
     }
   }
 }
