@@ -1,6 +1,8 @@
 #include "engine/clr/clr_runtime.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/loader.h>
@@ -8,7 +10,9 @@
 #include <mono/metadata/mono-debug.h>
 #include <mono/metadata/mono-gc.h>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,6 +73,36 @@ void WarnIfPortTaken(std::uint16_t port) {
   close(probe);
 }
 
+std::uint16_t& AgentPort() {
+  static std::uint16_t port = 0;
+  return port;
+}
+
+// Mono's debugger agent opens its sockets without close-on-exec, so a child process would
+// inherit them and keep the port bound (and a debugger's connection open) after this process
+// ends. Marks every IPv4 socket of this process on the agent's port close-on-exec.
+void KeepAgentSocketsFromChildren() {
+  const std::uint16_t port = AgentPort();
+  DIR* fds = port != 0 ? opendir("/proc/self/fd") : nullptr;
+  if (fds == nullptr) return;
+  const int own = dirfd(fds);
+  while (const dirent* entry = readdir(fds)) {
+    char* end = nullptr;
+    const long fd = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != '\0' || fd == own) continue;
+    struct stat st {};
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (fstat(static_cast<int>(fd), &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+    if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        address.sin_family != AF_INET || ntohs(address.sin_port) != port)
+      continue;
+    const int flags = fcntl(static_cast<int>(fd), F_GETFD);
+    if (flags >= 0) fcntl(static_cast<int>(fd), F_SETFD, flags | FD_CLOEXEC);
+  }
+  closedir(fds);
+}
+
 }  // namespace
 
 const char* ClrExecutionName(ClrExecution execution) {
@@ -121,6 +155,14 @@ void ClrRuntime::Start() {
   if (options.execution == ClrExecution::Interpreter) mono_jit_set_aot_mode(kInterpreterOnly);
   mono_config_parse(nullptr);
   if (mono_jit_init_version("Quarle", "v4.0.30319") == nullptr) throw ClrError("CLR runtime failed to start");
+
+  if (options.debuggerAgent) {
+    // The listening socket exists once the runtime has started; a debugger's connection comes
+    // later, and is marked before every fork (spawns without fork run no such handler).
+    AgentPort() = options.debuggerPort;
+    KeepAgentSocketsFromChildren();
+    pthread_atfork(&KeepAgentSocketsFromChildren, nullptr, nullptr);
+  }
 
   state.started = true;
   state.startFailed = false;

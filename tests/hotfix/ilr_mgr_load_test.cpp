@@ -17,6 +17,7 @@
 #include "shell/clog.h"
 #include "shell/log.h"
 #include "tests/hotfix/hot_fix_test_support.h"
+#include "tests/support/process_sockets.h"
 
 namespace quarle::testing {
 namespace {
@@ -64,6 +65,9 @@ TEST_P(SourceAndChannel, LoadsWithTheSymbolsDebuggerAndLogSwitchesOfTheChannel) 
   }
   if (!production) {
     EXPECT_TRUE(AcceptsOnLoopback(ILRMgr::DebuggerPort));
+  } else {
+    // Asked of this process's own sockets: another test's agent may listen on the port.
+    EXPECT_TRUE(SocketsOnPort(ILRMgr::DebuggerPort).empty()) << "a production run opens no debugger port";
   }
 
   // The log switches, and the log viewer's stored switch (read back from the file).

@@ -3,22 +3,29 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <ifaddrs.h>
 #include <netinet/in.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/clr/clr_error.h"
 #include "tests/engine/clr/clr_test_support.h"
+#include "tests/support/process_sockets.h"
 
 namespace quarle::engine {
 namespace {
 
+using quarle::testing::SocketsOnPort;
 using testing::LoadHotFix;
 using testing::StartRuntime;
 using testing::TestOptions;
@@ -109,6 +116,53 @@ std::vector<std::string> ListeningAddresses(const char* table, std::uint16_t por
   return addresses;
 }
 
+// What a child process started by fork and exec, or by posix_spawn, holds open: the output
+// of `ls -l /proc/self/fd` run in it.
+std::string ChildsOpenFiles(bool fork) {
+  int out[2];
+  if (pipe(out) != 0) return "(no pipe)";
+  char ls[] = "ls", l[] = "-l", fds[] = "/proc/self/fd";
+  char* argv[] = {ls, l, fds, nullptr};
+  pid_t child = -1;
+  if (fork) {
+    child = ::fork();
+    if (child == 0) {
+      dup2(out[1], 1);
+      execvp("ls", argv);
+      _exit(127);
+    }
+  } else {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawnp(&child, "ls", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  close(out[1]);
+  std::string listing;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    listing.append(buffer, static_cast<std::size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return listing;
+}
+
+// An IPv4 address of this machine that is not a loopback one, or nothing.
+std::optional<in_addr> OutsideAddress() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return std::nullopt;
+  std::optional<in_addr> found;
+  for (ifaddrs* a = list; a != nullptr && !found; a = a->ifa_next) {
+    if (a->ifa_addr == nullptr || a->ifa_addr->sa_family != AF_INET) continue;
+    const in_addr address = reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr;
+    if ((ntohl(address.s_addr) >> 24) != 127) found = address;
+  }
+  freeifaddrs(list);
+  return found;
+}
+
 TEST(ClrRuntimeTest, DebuggerAgentListensOnLoopbackOnly) {
   ClrRuntimeOptions options = TestOptions();
   options.debuggerAgent = true;
@@ -118,6 +172,26 @@ TEST(ClrRuntimeTest, DebuggerAgentListensOnLoopbackOnly) {
 
   EXPECT_EQ(ListeningAddresses("/proc/net/tcp", options.debuggerPort), std::vector<std::string>{"0100007F"});
   EXPECT_TRUE(ListeningAddresses("/proc/net/tcp6", options.debuggerPort).empty());
+
+  // Through any other address of this machine nothing answers.
+  if (const auto outside = OutsideAddress()) {
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in there{};
+    there.sin_family = AF_INET;
+    there.sin_port = htons(options.debuggerPort);
+    there.sin_addr = *outside;
+    EXPECT_NE(connect(probe, reinterpret_cast<sockaddr*>(&there), sizeof there), 0) << inet_ntoa(*outside);
+    close(probe);
+  }
+
+  // A child process, however it is started, does not hold the listening socket.
+  const std::vector<std::string> listening = SocketsOnPort(options.debuggerPort);
+  ASSERT_EQ(listening.size(), 1u);
+  for (const bool fork : {true, false}) {
+    const std::string open = ChildsOpenFiles(fork);
+    EXPECT_NE(open.find(" 1 -> "), std::string::npos) << "the child listed nothing: " << open;
+    EXPECT_EQ(open.find(listening[0]), std::string::npos) << (fork ? "fork" : "posix_spawn") << ":\n" << open;
+  }
 
   // The agent answers the soft debugger's handshake.
   const int client = socket(AF_INET, SOCK_STREAM, 0);
@@ -133,6 +207,9 @@ TEST(ClrRuntimeTest, DebuggerAgentListensOnLoopbackOnly) {
   std::string reply(handshake.size(), '\0');
   ASSERT_EQ(recv(client, reply.data(), reply.size(), MSG_WAITALL), static_cast<ssize_t>(reply.size()));
   EXPECT_EQ(reply, handshake);
+  // Nor, once forked, the debugger's connection.
+  for (const std::string& socket : SocketsOnPort(options.debuggerPort))
+    EXPECT_EQ(ChildsOpenFiles(true).find(socket), std::string::npos) << socket;
   close(client);
 
   auto hotFix = LoadHotFix();  // code still runs with the agent on
