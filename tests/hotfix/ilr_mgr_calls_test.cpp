@@ -31,6 +31,19 @@ TEST_F(Calls, StartMainWritesItsSystemLineAndCallsTheEntryPointOnce) {
   EXPECT_EQ(Text("HotFix_Quarle.Main", "State"), "1/3/0.75");
 }
 
+TEST_F(Calls, AnEntryPointThatThrowsIsLoggedAndTheFramesStillReachTheHotFixCode) {
+  if (!loaded) return;
+  Call("HotFix_Quarle.Main", "FailStart", {"no save data"});
+  log.Clear();
+  EXPECT_NO_THROW(ilr->StartMain());
+  const std::vector<std::string> errors = log.Lines(LogType::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].ends_with("ILRInvokeError:HotFix_Quarle.Main,Start,no save data")) << errors[0];
+  EXPECT_FALSE(log.Contains("Main.Start ran"));
+  ilr->CallHotFixMainUpdate(0.5f);
+  EXPECT_EQ(Text("HotFix_Quarle.Main", "State"), "1/1/0.50");
+}
+
 struct Callback {
   const char* name;
   const char* method;
