@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,11 @@ using engine::TouchPhase;
 using engine::Vector2;
 using engine::Vector2Int;
 
-std::string Text(Vector2Int v) { return "(" + std::to_string(v.x) + "," + std::to_string(v.y) + ")"; }
+std::string Text(Vector2Int v) {
+  char s[32];
+  std::snprintf(s, sizeof s, "(%d,%d)", v.x, v.y);
+  return s;
+}
 
 class DragDirTest : public PointerInputTest {
  protected:
