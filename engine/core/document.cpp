@@ -98,6 +98,8 @@ nlohmann::json ParseDocument(std::string_view text, int maxDepth) {
   try {
     return nlohmann::json::parse(text, JsonDepthBound(maxDepth));
   } catch (const nlohmann::json::exception& e) {
+    if (IsJsonDepthError(e))
+      throw std::runtime_error("nested deeper than " + std::to_string(maxDepth) + " levels");
     throw std::runtime_error(std::string("not valid JSON: ") + e.what());
   }
 }

@@ -63,8 +63,7 @@ inline constexpr int kMaxDocumentDepth = 128;
 inline constexpr int kMaxObjectDepth = kMaxDocumentDepth / 2;
 
 // Parses JSON text whose arrays and objects nest at most `maxDepth` deep. Throws
-// std::runtime_error "not valid JSON: <reason>", the reason "... nested deeper than
-// <maxDepth> levels" for text nested too deep.
+// std::runtime_error "not valid JSON: <reason>" or "nested deeper than <maxDepth> levels".
 nlohmann::json ParseDocument(std::string_view text, int maxDepth = kMaxDocumentDepth);
 
 // Builds the hierarchy of an object document under `parent` (or as a root). Fields are read

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 namespace quarle::engine {
 
@@ -22,6 +23,12 @@ inline nlohmann::json::parser_callback_t JsonDepthBound(int maxDepth) {
           101, 0, "nested deeper than " + std::to_string(maxDepth) + " levels", nullptr);
     return true;
   };
+}
+
+// Whether `e` is the refusal of JsonDepthBound (and not a fault of the text's syntax).
+inline bool IsJsonDepthError(const nlohmann::json::exception& e) {
+  return e.id == 101 &&
+         std::string_view(e.what()).find("parse error: nested deeper than ") != std::string_view::npos;
 }
 
 }  // namespace quarle::engine
