@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 PACKAGES=(g++ cmake ninja-build pkg-config
   libmono-2.0-dev mono-runtime mono-mcs
   libcurl4-openssl-dev libssl-dev zlib1g-dev libzip-dev nlohmann-json3-dev libpcre2-dev
-  libcpp-httplib-dev googletest libgtest-dev libgmock-dev libbenchmark-dev zip unzip openssl curl)
+  libcpp-httplib-dev googletest libgtest-dev libgmock-dev libbenchmark-dev zip unzip openssl curl
+  nginx-light)
 BUILD_DIR=${QUARLE_BUILD_DIR:-build/release}
 
 install_missing() {
