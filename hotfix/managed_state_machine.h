@@ -18,8 +18,8 @@ namespace quarle {
 template <typename T>
 class ManagedStateMachine {
  public:
-  ManagedStateMachine(TaskRoutine<T>& task, engine::ClrObject stateMachine)
-      : task_(&task), id_(task.Id()), adaptor_(std::move(stateMachine)) {}
+  ManagedStateMachine(TaskRoutine<T>& task, IAsyncStateMachineAdaptor adaptor)
+      : task_(&task), id_(task.Id()), adaptor_(std::move(adaptor)) {}
 
   void Advance() {
     try {

@@ -1,6 +1,7 @@
 #include "hotfix/native_call.h"
 
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
 #include <mono/metadata/exception.h>
 #include <mono/metadata/image.h>
 #include <mono/metadata/object.h>
@@ -9,6 +10,7 @@
 
 #include "engine/clr/clr_error.h"
 #include "engine/clr/clr_string.h"
+#include "hotfix/framework_classes.h"
 
 namespace quarle {
 namespace {
@@ -37,6 +39,20 @@ void RaiseInManaged(std::exception_ptr error) noexcept {
   } catch (...) {
     Raise(CorlibException("InvalidOperationException", "an unknown native error"));
   }
+}
+
+void RaiseFrameworkException(const char* exceptionClass, const std::string& message) noexcept {
+  MonoClass* type = FrameworkClasses::Find(exceptionClass);
+  MonoMethod* constructor = type != nullptr ? mono_class_get_method_from_name(type, ".ctor", 1) : nullptr;
+  if (constructor == nullptr) {
+    Raise(CorlibException("InvalidOperationException", message));
+    return;
+  }
+  MonoObject* exception = mono_object_new(mono_domain_get(), type);
+  void* args[] = {engine::ClrStringFromUtf8(message)};
+  MonoObject* failed = nullptr;
+  mono_runtime_invoke(constructor, exception, args, &failed);
+  Raise(reinterpret_cast<MonoException*>(failed != nullptr ? failed : exception));
 }
 
 std::string TextOf(MonoString* text) { return engine::ClrStringToUtf8(text); }

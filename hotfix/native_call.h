@@ -33,6 +33,24 @@ auto NativeCall(F&& body) noexcept -> std::invoke_result_t<F> {
   if constexpr (!std::is_void_v<Result>) return Result{};
 }
 
+// As NativeCall, but an error of type E is thrown into managed code as the framework exception
+// class `exceptionClass` (of Quarle.Framework.dll, made with its one-text constructor), so
+// hot-fix code can catch it by its own type.
+void RaiseFrameworkException(const char* exceptionClass, const std::string& message) noexcept;
+
+template <typename E, typename F>
+auto NativeCallRaising(const char* exceptionClass, F&& body) noexcept -> std::invoke_result_t<F> {
+  using Result = std::invoke_result_t<F>;
+  try {
+    return body();
+  } catch (const E& e) {
+    RaiseFrameworkException(exceptionClass, e.what());
+  } catch (...) {
+    RaiseInManaged(std::current_exception());
+  }
+  if constexpr (!std::is_void_v<Result>) return Result{};
+}
+
 // Managed text as UTF-8 ("" for null), and back.
 std::string TextOf(MonoString* text);
 MonoString* ManagedText(const std::string& text);

@@ -9,5 +9,8 @@ void RegisterTaskNatives();
 void RegisterShellNatives();
 void RegisterSceneNatives();
 void RegisterManagerNatives();
+void RegisterBindingNatives();
+void RegisterEventNatives();
+void RegisterTweenNatives();
 
 }  // namespace quarle

@@ -10,6 +10,7 @@
 #include "engine/clr/clr_arguments.h"
 #include "engine/clr/clr_error.h"
 #include "engine/clr/clr_runtime.h"
+#include "hotfix/cross_binding_adaptors.h"
 #include "hotfix/delegate_adapters.h"
 #include "hotfix/hot_fix_tasks.h"
 #include "hotfix/managed_state_machine.h"
@@ -74,10 +75,12 @@ void AttachBody(void* task, std::uint64_t id, MonoObject* stateMachine) {
   NativeCall([&] {
     RoutineBase& routine = HotFixTasks::Require(task, id, "the builder of an async CTask method");
     if (stateMachine == nullptr) throw std::invalid_argument("an async CTask method gave no state machine");
+    IAsyncStateMachineAdaptor adaptor = CrossBindingAdaptors::AsyncStateMachine(
+        mono_object_get_domain(stateMachine), ClrObject(stateMachine));
     if (auto* plain = dynamic_cast<TaskRoutine<void>*>(&routine)) {
-      plain->Start(ManagedStateMachine<void>(*plain, ClrObject(stateMachine)));
+      plain->Start(ManagedStateMachine<void>(*plain, std::move(adaptor)));
     } else if (auto* value = dynamic_cast<ValueTask*>(&routine)) {
-      value->Start(ManagedStateMachine<ClrValue>(*value, ClrObject(stateMachine)));
+      value->Start(ManagedStateMachine<ClrValue>(*value, std::move(adaptor)));
     } else {
       throw std::invalid_argument("the builder's task is not one of an async CTask method");
     }

@@ -1,5 +1,7 @@
-// Markers kept for the hot-fix code's sources. The host adapts interfaces (the asynchronous
-// state machine, IDisposable) on the native side, so neither marker has an effect here.
+// Markers of the hosting layer. ILAdapterAttribute marks a class of this assembly as a
+// cross-binding adaptor: the host finds every class carrying it (not inherited) when it
+// prepares a hot-fix domain, and registers the ones that are CrossBindingAdaptor classes.
+// ILBindingAttribute is kept for the hot-fix code's sources and has no effect.
 using System;
 
 [AttributeUsage(AttributeTargets.Class, Inherited = false)]

@@ -7,9 +7,11 @@ public static class Mgr {
   static readonly AssetbundleMgr s_Assetbundle = new AssetbundleMgr();
   static readonly PoolMgr s_PoolMgr = new PoolMgr();
   static readonly VersionCheckMgr s_VersionCheck = new VersionCheckMgr();
+  static readonly ILRMgr s_ILR = new ILRMgr();
 
   public static UIMgr UI { get { return ManagerNative.HasManager(0) ? s_UI : null; } }
   public static AssetbundleMgr Assetbundle { get { return ManagerNative.HasManager(1) ? s_Assetbundle : null; } }
   public static PoolMgr PoolMgr { get { return ManagerNative.HasManager(2) ? s_PoolMgr : null; } }
   public static VersionCheckMgr VersionCheck { get { return ManagerNative.HasManager(3) ? s_VersionCheck : null; } }
+  public static ILRMgr ILR { get { return BindingNative.HasILRMgr() ? s_ILR : null; } }
 }

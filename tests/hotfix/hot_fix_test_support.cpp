@@ -250,6 +250,14 @@ std::string HotFixTest::Text(const std::string& type, const std::string& method,
   return value.IsNull() ? "<null>" : value.AsString();
 }
 
+void HotFixEngineTest::SetUp() {
+  HotFixTest::SetUp();
+  HostSetup setup;
+  setup.execution = GetParam();
+  if (!Prepare(setup)) GTEST_SKIP() << "the runtime already runs with other options";
+  ASSERT_EQ(Initialize(), "");
+}
+
 std::string HotFixTest::ErrorOf(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);

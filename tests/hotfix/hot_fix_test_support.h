@@ -95,4 +95,19 @@ class HotFixTest : public ::testing::Test {
   std::filesystem::path symbols_;
 };
 
+// A suite run in each execution engine (each instance in its own process): SetUp loads the
+// fixture with the engine of the parameter, on a production channel.
+class HotFixEngineTest : public HotFixTest, public ::testing::WithParamInterface<engine::ClrExecution> {
+ protected:
+  void SetUp() override;
+};
+
+// The two engines and their names, for INSTANTIATE_TEST_SUITE_P.
+inline auto BothEngines() {
+  return ::testing::Values(engine::ClrExecution::Interpreter, engine::ClrExecution::Jit);
+}
+inline std::string EngineName(const ::testing::TestParamInfo<engine::ClrExecution>& info) {
+  return engine::ClrExecutionName(info.param);
+}
+
 }  // namespace quarle::testing
