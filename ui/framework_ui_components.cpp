@@ -18,6 +18,7 @@
 #include "ui/long_press_event_trigger.h"
 #include "ui/long_press_or_click_event_trigger.h"
 #include "ui/look_at_camera.h"
+#include "ui/map_scroll_rect.h"
 #include "ui/model_outlet.h"
 #include "ui/model_scrol.h"
 #include "ui/non_rectangular_button_image.h"
@@ -63,7 +64,8 @@ void RegisterFrameworkUiComponents() {
   // Path animation.
   ComponentRegistry::Register<PathGim>("PathGim");
   ComponentRegistry::Register<PeoplePoint>("PeoplePoint");
-  // Other widgets.
+  // The map scroll view and the other widgets.
+  ComponentRegistry::Register<MapScrollRect>("MapScrollRect");
   ComponentRegistry::Register<CustomScroll>("CustomScroll");
   ComponentRegistry::Register<ImageScrol>("ImageScrol");
   ComponentRegistry::Register<ModelScrol>("ModelScrol");
