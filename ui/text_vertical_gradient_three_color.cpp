@@ -19,14 +19,13 @@ engine::Color32 TextVerticalGradientThreeColor::Multiply(engine::Color32 a, engi
   return {Product(a.r, b.r), Product(a.g, b.g), Product(a.b, b.b), Product(a.a, b.a)};
 }
 
-engine::UIVertex TextVerticalGradientThreeColor::Coloured(engine::UIVertex v, engine::Color colour) const {
-  const engine::Color32 c = engine::Color32::FromColor(colour);
-  v.color = MultiplyTextColor ? Multiply(v.color, c) : c;
+engine::UIVertex TextVerticalGradientThreeColor::Coloured(engine::UIVertex v, engine::Color32 colour) const {
+  v.color = MultiplyTextColor ? Multiply(v.color, colour) : colour;
   return v;
 }
 
-engine::UIVertex TextVerticalGradientThreeColor::Centre(const engine::UIVertex& a,
-                                                        const engine::UIVertex& b) const {
+engine::UIVertex TextVerticalGradientThreeColor::Centre(const engine::UIVertex& a, const engine::UIVertex& b,
+                                                        engine::Color32 colour) const {
   engine::UIVertex c;
   c.position = (a.position + b.position) * 0.5f;
   c.normal = (a.normal + b.normal) * 0.5f;
@@ -34,24 +33,27 @@ engine::UIVertex TextVerticalGradientThreeColor::Centre(const engine::UIVertex& 
   c.uv0 = (a.uv0 + b.uv0) * 0.5f;
   c.uv1 = (a.uv1 + b.uv1) * 0.5f;
   c.uv2 = c.uv3 = {};
-  const engine::Color32 centre = engine::Color32::FromColor(colorCenter);
   c.color = MultiplyTextColor
-                ? Multiply(engine::Color32::FromColor(Average(a.color.ToColor(), b.color.ToColor())), centre)
-                : centre;
+                ? Multiply(engine::Color32::FromColor(Average(a.color.ToColor(), b.color.ToColor())), colour)
+                : colour;
   return c;
 }
 
 void TextVerticalGradientThreeColor::ModifyMesh(engine::VertexHelper& vh) {
   vh.GetUIVertexStream(stream_);
   vh.Clear();
+  vh.Reserve(static_cast<int>(stream_.size() * 2), static_cast<int>(stream_.size() * 2));
+  const engine::Color32 top = engine::Color32::FromColor(colorTop);
+  const engine::Color32 centre = engine::Color32::FromColor(colorCenter);
+  const engine::Color32 bottom = engine::Color32::FromColor(colorBottom);
   for (std::size_t i = 0; i + 5 < stream_.size(); i += 6) {
     const engine::UIVertex* s = &stream_[i];
-    const engine::UIVertex tl = Coloured(s[0], colorTop);
-    const engine::UIVertex tr = Coloured(s[1], colorTop);
-    const engine::UIVertex bl = Coloured(s[4], colorBottom);
-    const engine::UIVertex br = Coloured(s[3], colorBottom);
-    const engine::UIVertex cl = Centre(s[0], s[4]);
-    const engine::UIVertex cr = Centre(s[1], s[2]);
+    const engine::UIVertex tl = Coloured(s[0], top);
+    const engine::UIVertex tr = Coloured(s[1], top);
+    const engine::UIVertex bl = Coloured(s[4], bottom);
+    const engine::UIVertex br = Coloured(s[3], bottom);
+    const engine::UIVertex cl = Centre(s[0], s[4], centre);
+    const engine::UIVertex cr = Centre(s[1], s[2], centre);
     for (const engine::UIVertex* v : {&tl, &tr, &cr, &cr, &cl, &tl, &cl, &cr, &br, &br, &bl, &cl})
       vh.AddVert(*v);
   }

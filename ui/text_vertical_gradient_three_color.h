@@ -30,8 +30,8 @@ class TextVerticalGradientThreeColor
   void ReadFields(const nlohmann::json& fields, engine::DocumentReader& reader) override;
 
  private:
-  engine::UIVertex Coloured(engine::UIVertex v, engine::Color colour) const;
-  engine::UIVertex Centre(const engine::UIVertex& a, const engine::UIVertex& b) const;
+  engine::UIVertex Coloured(engine::UIVertex v, engine::Color32 colour) const;
+  engine::UIVertex Centre(const engine::UIVertex& a, const engine::UIVertex& b, engine::Color32 colour) const;
 
   std::vector<engine::UIVertex> stream_;  // reused between rebuilds
 };

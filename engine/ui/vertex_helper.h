@@ -23,6 +23,12 @@ class VertexHelper {
     mesh_.indices.clear();
   }
 
+  // Room for that many vertices and indices in all, so that a rebuild of known size does
+  // not grow the lists step by step.
+  void Reserve(int vertices, int indices) {
+    mesh_.vertices.reserve(static_cast<std::size_t>(vertices));
+    mesh_.indices.reserve(static_cast<std::size_t>(indices));
+  }
   void AddVert(const UIVertex& v) { mesh_.vertices.push_back(v); }
   void AddVert(Vector3 position, Color32 color, Vector4 uv0);
   void AddTriangle(int i0, int i1, int i2);
