@@ -8,6 +8,7 @@
 #include "tests/engine/ui/ui_test_support.h"
 #include "ui/framework_ui_components.h"
 #include "ui/gradient_text.h"
+#include "ui/pcre_pattern.h"
 #include "ui/rich_text_alpha_updater.h"
 #include "ui/text_vertical_gradient_three_color.h"
 #include "ui/text_vertical_gradient_two_color.h"
@@ -188,6 +189,26 @@ TEST_F(TextEffectsTest, EffectsComeFromTemplatesAndTurningOneOffRebuildsPlainGly
   EXPECT_EQ(text->mesh().vertices[10].color, (Color32{255, 0, 255, 128}));
   title->GetComponent<TextVerticalGradientThreeColor>()->SetEnabled(false);
   EXPECT_EQ(text->mesh().vertices.size(), 8u);
+}
+
+}  // namespace
+}  // namespace quarle::testing
+
+namespace quarle::testing {
+namespace {
+
+TEST(PcrePatternTest, EmptyMatchesMoveOnAndABadPatternSaysWhy) {
+  const PcrePattern any("x*");
+  std::vector<std::size_t> at;
+  EXPECT_EQ(any.ForEachMatch("axxb", [&](const PcrePattern::Match& m) { at.push_back(m.whole.offset); }), 4u);
+  EXPECT_EQ(at, (std::vector<std::size_t>{0, 1, 3, 4}))
+      << "empty at 0, \"xx\" at 1, empty at 3 and at the end";
+  try {
+    PcrePattern bad("(unclosed");
+    FAIL() << "compiled";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("(unclosed"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace
