@@ -8,6 +8,7 @@
 #include "app/play_script.h"
 #include "app/update_progress.h"
 #include "engine/android/native_message_script.h"
+#include "engine/android/simulated_device.h"
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"
 #include "engine/net/web_request.h"
@@ -100,6 +101,8 @@ int PlayMain(int argc, char** argv) {
     // Devices interpret the hot-fix code; the JIT is for development.
     if (cl.Has("jit")) ILRMgr::Execution = engine::ClrExecution::Jit;
     RegisterComponents();
+    // The device the player holds: its store, ad networks and logins answer.
+    engine::SimulatedDevice::SetWorkingPhone(true);
     // Declared before the player, which calls into it every frame.
     std::optional<PlayScript> script;
     engine::Player player({.gameDir = game, .dataDir = data, .editor = cl.Has("editor")});

@@ -4,8 +4,9 @@
 // frame being 1.
 //   # a comment (a line whose first non-blank character is '#'); blank lines are skipped
 //   <frame> [<object>.]<handler> [<text>]      a native message, as the device sends one
-//   on [<class>.]<method> [<object>.]<handler> [<text>]
-//                                              the device's answer to every call of <method>
+//   on [<class>.]<method>[#<n>] [<object>.]<handler> [<text>]
+//                                              the device's answer to every call of <method>,
+//                                              or to its n-th call only
 //       (both forms as engine/android/native_message_script.h reads them)
 //   <frame> key down <key>                     a key goes down; <key> is escape (or back:
 //   <frame> key up <key>                       the Android back key), return, space, backspace

@@ -1,11 +1,16 @@
 // The activity side: android.content.Context and android.app.Activity, the engine's player
 // classes (UnityPlayerActivity, UnityPlayer with "currentActivity" and UnitySendMessage)
 // and the game's own activity with the SDK methods the framework calls by name. The
-// game's activity class also hosts the package installer, "installAPK".
+// game's activity class also hosts the package installer, "installAPK". As a working
+// phone, the activity answers its SDK methods the way the game's Android side does when
+// Google Play signs in, sells and shows an ad: messages to "SDKMgr".
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/android/device_classes.h"
+#include "engine/android/java_call_log.h"
 #include "engine/android/java_class_registry.h"
 #include "engine/android/java_instance.h"
 #include "engine/android/native_messages.h"
@@ -42,6 +47,74 @@ JavaValue TextQuery(const std::string& method) {
   return SimulatedDevice::Profile().testChannel;
 }
 
+// Where the game's activity reports: the bridge's object, by UnitySendMessage.
+constexpr const char* kReceiver = "SDKMgr";
+
+void Report(const std::string& handler, const std::string& text) {
+  NativeMessages::Send(kReceiver, handler, text);
+}
+
+void ReportJson(const std::string& kind, nlohmann::json params) {
+  Report("OnSdkMessage", nlohmann::json{{"method_name", kind}, {"method_params", std::move(params)}}.dump());
+}
+
+// Google Play's purchase record for the n-th purchase of the run: the order id is public, the
+// purchase token is what redeems the purchase on the game's server.
+std::string Receipt(const std::string& productId, std::size_t purchase) {
+  std::ostringstream order;
+  order << "GPA.3301-7710-" << 1000 + purchase;
+  return nlohmann::json{
+      {"orderId", order.str()},
+      {"packageName", "com.orvane.vantor2"},
+      {"productId", productId},
+      {"purchaseState", 0},
+      {"purchaseToken", std::string(SimulatedDevice::kSecretPrefix) + "gp-" +
+                            SimulatedDevice::Profile().deviceId + "-" + std::to_string(purchase)}}
+      .dump();
+}
+
+// The store's product details for a comma-separated list of product ids.
+std::string SkuDetails(const std::string& query) {
+  nlohmann::json list = nlohmann::json::array();
+  std::istringstream ids(query);
+  for (std::string id; std::getline(ids, id, ',');)
+    if (!id.empty())
+      list.push_back({{"productId", id},
+                      {"price", "US$0.99"},
+                      {"price_amount_micros", 990000},
+                      {"price_currency_code", "USD"}});
+  return list.dump();
+}
+
+void DeclareOwnAnswers() {
+  const auto own = [](const char* method, SimulatedDevice::OwnAnswer answer) {
+    SimulatedDevice::SetOwnAnswer(SimulatedDevice::kActivityClass, method, std::move(answer));
+  };
+  own("GoogleLogin", [](const JavaCall&) {
+    ReportJson("login_success", {{"userId", "gp:" + SimulatedDevice::Profile().deviceId}});
+  });
+  own("GoogleSignOut", [](const JavaCall&) { Report("login_SignOut", "signOut"); });
+  own("GoogleRevokeAccess", [](const JavaCall&) { Report("login_SignOut", "revokeAccess"); });
+  own("QueryAllSkuDetails",
+      [](const JavaCall& call) { Report("OnQuerySkuDetails", SkuDetails(call.args.at(0).AsString())); });
+  own("GooglePay", [](const JavaCall& call) {
+    const std::size_t purchase = JavaCallLog::CallsOf("GooglePay", SimulatedDevice::kActivityClass).size();
+    ReportJson("OnBuySuccess", {{"reciept", Receipt(call.args.at(0).AsString(), purchase)}});
+  });
+  own("AliPay",
+      [](const JavaCall&) { Report("AlipaySuccess", R"({"resultStatus":"9000","memo":"处理成功"})"); });
+  own("RequestGoogleChanel", [](const JavaCall&) { ReportJson("SetGoogleChanel", "organic"); });
+  own("LoadRewardedAd",
+      [](const JavaCall&) { ReportJson("OnRewardVideoAdLoad", "ca-app-pub-3940256099942544/5224354917"); });
+  // A rewarded video watched to its end: shown, completed, rewarded, closed.
+  own("ShowRewardedVideo", [](const JavaCall&) {
+    ReportJson("OnAdShow", "rewarded_video");
+    Report("OnVideoComplete", "");
+    ReportJson("OnRewardVerify", "true");
+    ReportJson("OnAdClose", "");
+  });
+}
+
 }  // namespace
 
 void RegisterActivityClasses(JavaClassRegistry& registry) {
@@ -65,6 +138,7 @@ void RegisterActivityClasses(JavaClassRegistry& registry) {
                   return text ? TextQuery(name) : JavaValue();
                 });
   }
+  DeclareOwnAnswers();
   // Hands the package to the system installer; false when there is no file to install.
   game.StaticMethod("installAPK", {T::String()}, T::Boolean(), [](const JavaCallContext& c) {
     std::error_code ec;

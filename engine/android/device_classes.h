@@ -16,7 +16,7 @@ class JavaInstance;
 // Every group below, in dependency order.
 void RegisterDeviceClasses(JavaClassRegistry& registry);
 
-// java.lang.Object, String, Integer; java.util.ArrayList.
+// java.lang.Object, String, Integer; java.util.ArrayList; org.json.JSONObject.
 void RegisterLangClasses(JavaClassRegistry& registry);
 // Context, Activity, the engine's player activity and UnityPlayer, the game's activity.
 void RegisterActivityClasses(JavaClassRegistry& registry);
@@ -26,6 +26,12 @@ void RegisterOsClasses(JavaClassRegistry& registry);
 void RegisterWindowClasses(JavaClassRegistry& registry);
 // The maker's SDK and utility classes.
 void RegisterMakerClasses(JavaClassRegistry& registry);
+// TapTap: start-up configuration, login, moments, TapDB.
+void RegisterTapClasses(JavaClassRegistry& registry);
+// The CSJ ad SDK and its rewarded-video plugin.
+void RegisterAdClasses(JavaClassRegistry& registry);
+// ThinkingData analytics and Adjust attribution.
+void RegisterAnalyticsClasses(JavaClassRegistry& registry);
 
 std::shared_ptr<JavaInstance> NewGameActivity();
 std::shared_ptr<JavaInstance> NewWindow();

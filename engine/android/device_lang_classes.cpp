@@ -1,7 +1,8 @@
-// java.lang.Object, String and Integer, and java.util.ArrayList: what the other device
-// classes hand out (a list of rectangles, a boxed manifest value, a String read as an
-// object).
+// java.lang.Object, String and Integer, java.util.ArrayList and org.json.JSONObject: what the
+// other device classes hand out or take (a list of rectangles, a boxed manifest value, a
+// String read as an object, the properties of an analytics event).
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/android/android_java_exception.h"
@@ -23,6 +24,14 @@ class ArrayListInstance final : public JavaInstance {
   ArrayListInstance(const JavaClass& c, std::vector<JavaValue> items)
       : JavaInstance(c), items(std::move(items)) {}
   std::vector<JavaValue> items;
+};
+
+// An org.json.JSONObject keeps its members in the order they were written, as Android's does.
+class JsonObjectInstance final : public JavaInstance {
+ public:
+  JsonObjectInstance(const JavaClass& c, nlohmann::ordered_json value)
+      : JavaInstance(c), value(std::move(value)) {}
+  const nlohmann::ordered_json value;
 };
 
 }  // namespace
@@ -50,6 +59,22 @@ void RegisterLangClasses(JavaClassRegistry& registry) {
       .Method("toString", {}, T::String(),
               [](const JavaCallContext& c) { return std::to_string(c.Self<IntegerInstance>().value); });
   registry.Define("java.lang.Number");
+
+  registry.Define("org.json.JSONObject")
+      .Constructor({T::String()},
+                   [](const JavaCallContext& c) {
+                     auto value = nlohmann::ordered_json::parse(c.String(0), nullptr, false);
+                     if (!value.is_object())
+                       throw AndroidJavaException(
+                           "org.json.JSONException",
+                           "Value " + c.String(0) + " cannot be converted to JSONObject");
+                     return std::make_shared<JsonObjectInstance>(c.javaClass, std::move(value));
+                   })
+      .Method("toString", {}, T::String(),
+              [](const JavaCallContext& c) { return c.Self<JsonObjectInstance>().value.dump(); })
+      .Method("length", {}, T::Int(), [](const JavaCallContext& c) {
+        return static_cast<std::int32_t>(c.Self<JsonObjectInstance>().value.size());
+      });
 
   registry.Define("java.util.ArrayList")
       .Implements("java.util.List")

@@ -1,12 +1,16 @@
 // The maker's Java classes: the SDK adapter "com.orvane.sdk.HostAdapter" (login, account
 // switch, payment, toasts, exit), its utility "com.orvane.sdk.util.Util" (manifest
 // metadata) and "com.orvane.nimbel_utilities.NimbelUtilities" (the native web view). The
-// SDK's login and payment results are native messages; the device sends them when told to.
+// SDK's login and payment results are native messages to the object named at "init"
+// ("LoginCallback", "PaymentCallback"); as a working phone, every login and payment succeeds.
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 
 #include "engine/android/device_classes.h"
+#include "engine/android/java_call_log.h"
 #include "engine/android/java_class_registry.h"
+#include "engine/android/native_messages.h"
 #include "engine/android/simulated_device.h"
 #include "engine/core/player.h"
 
@@ -27,11 +31,46 @@ JavaValue MetadataValue(const std::string& text) {
   return text;
 }
 
+constexpr const char* kAdapter = "com.orvane.sdk.HostAdapter";
+
+// The object the SDK reports to: the one named at its last "init"; none before.
+std::string Receiver() {
+  const auto inits = JavaCallLog::CallsOf("init", kAdapter);
+  return inits.empty() ? std::string() : inits.back().args.at(0).AsString();
+}
+
+void DeclareOwnAnswers() {
+  SimulatedDevice::SetOwnAnswer(kAdapter, "login", [](const JavaCall&) {
+    const std::string receiver = Receiver();
+    if (receiver.empty()) return;
+    const std::string& device = SimulatedDevice::Profile().deviceId;
+    NativeMessages::Send(
+        receiver, "LoginCallback",
+        nlohmann::json{{"code", 0},
+                       {"uid", "orv-" + device},
+                       {"token", std::string(SimulatedDevice::kSecretPrefix) + "orv-" + device}}
+            .dump());
+  });
+  SimulatedDevice::SetOwnAnswer(kAdapter, "payment", [](const JavaCall& call) {
+    const std::string receiver = Receiver();
+    if (receiver.empty()) return;
+    // The SDK answers what it understood of the request.
+    const auto request = nlohmann::json::parse(call.args.at(0).AsString(), nullptr, false);
+    nlohmann::json result{{"code", -1}, {"message", "the payment request is not a JSON object"}};
+    if (request.is_object() && request.contains("orderId"))
+      result = {{"code", 0},
+                {"orderId", request["orderId"]},
+                {"money", request.contains("money") ? request["money"] : nlohmann::json()}};
+    NativeMessages::Send(receiver, "PaymentCallback", result.dump());
+  });
+}
+
 }  // namespace
 
 void RegisterMakerClasses(JavaClassRegistry& registry) {
   using T = JavaType;
-  registry.Define("com.orvane.sdk.HostAdapter")
+  DeclareOwnAnswers();
+  registry.Define(kAdapter)
       .StaticMethod("init", {T::String(), T::Boolean()}, T::Void(), Nothing())
       .StaticMethod("login", {}, T::Void(), Nothing())
       .StaticMethod("switchAccount", {}, T::Void(), Nothing())

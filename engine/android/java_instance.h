@@ -3,13 +3,16 @@
 // its own instance type from this; the bridge hands them out shared, as Java references.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace quarle::engine {
 
 class JavaClass;
 
-class JavaInstance {
+// Always held by a shared_ptr (Java references are shared), so that a method may hand out
+// its own receiver, as a builder's "with..." methods do.
+class JavaInstance : public std::enable_shared_from_this<JavaInstance> {
  public:
   explicit JavaInstance(const JavaClass& javaClass);
   JavaInstance(const JavaInstance&) = delete;

@@ -87,8 +87,16 @@ NativeMessageScript NativeMessageScript::Parse(std::string_view text, const std:
 
     const std::string_view head = NextWord(line);
     if (head == "on") {
-      const std::string_view call = NextWord(line);
+      std::string_view call = NextWord(line);
       if (call.empty()) throw fail("'on' needs a device method and a [object.]handler");
+      int callNumber = 0;
+      if (const auto hash = call.find('#'); hash != std::string_view::npos) {
+        const std::string_view number = call.substr(hash + 1);
+        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), callNumber);
+        if (number.empty() || ec != std::errc() || end != number.data() + number.size() || callNumber < 1)
+          throw fail("'#' takes the number of a call, from 1, got '#" + std::string(number) + "'");
+        call = call.substr(0, hash);
+      }
       const auto dot = call.rfind('.');
       std::string className =
           dot == std::string_view::npos ? SimulatedDevice::kActivityClass : std::string(call.substr(0, dot));
@@ -101,8 +109,11 @@ NativeMessageScript NativeMessageScript::Parse(std::string_view text, const std:
       if (!target)
         throw fail("expected [object.]handler after '" + std::string(call) + "', got '" +
                    std::string(targetWord) + "'");
-      script.answers_.push_back(
-          {lineNo, std::move(className), method, {target->first, target->second, std::string(line)}});
+      script.answers_.push_back({lineNo,
+                                 std::move(className),
+                                 method,
+                                 {target->first, target->second, std::string(line)},
+                                 callNumber});
       continue;
     }
 
@@ -126,7 +137,7 @@ void NativeMessageScript::Install(NativeMessageScript script) {
   Uninstall();
   Running running{std::move(script), 0, {}};
   for (const auto& a : running.script.answers())
-    running.answerIds.push_back(SimulatedDevice::AddAnswer(a.className, a.method, a.message));
+    running.answerIds.push_back(SimulatedDevice::AddAnswer(a.className, a.method, a.message, a.callNumber));
   TheRunning() = std::move(running);
   FramePump::Register(&NativeMessageScript::Pump);
 }

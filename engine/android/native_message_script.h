@@ -3,15 +3,18 @@
 //   # a comment (a line whose first non-blank character is '#'); blank lines are skipped
 //   <frame> [<object>.]<handler> [<text>]
 //       delivers <text> to <handler> on <object> ("SDKMgr" when omitted) in frame <frame>
-//   on [<class>.]<method> [<object>.]<handler> [<text>]
+//   on [<class>.]<method>[#<n>] [<object>.]<handler> [<text>]
 //       answers every device call of <method> (on the game's activity when no class is
-//       named) with that message, in the next frame; "{0}", "{1}", ... in <text> stand
-//       for the call's arguments
+//       named), or with #<n> only its n-th call (from 1), with that message, in the next
+//       frame; "{0}", "{1}", ... in <text> stand for the call's arguments. Answers for
+//       the n-th call replace those for every call; a call that the script does not
+//       answer gets the device's own answer, if it gives one
 // The text is the rest of the line, taken as it is (JSON included); the object name is
 // everything before the last '.' of the target. Frames are the player's frame numbers,
 // the first frame being 1.
 //   120 OnSdkMessage {"method_name":"login_success","method_params":{"userId":"gp:42"}}
 //   on GooglePay OnSdkMessage {"method_name":"OnBuySuccess","method_params":{"reciept":"r-{0}"}}
+//   on GooglePay#2 OnBuyCancel user
 //   300 SDKMgr.OnVideoComplete
 
 #include <cstddef>
@@ -45,6 +48,7 @@ struct ScriptedAnswer {
   std::string className;
   std::string method;
   NativeMessage message;
+  int callNumber = 0;  // 0: every call
 };
 
 class NativeMessageScript {
