@@ -37,6 +37,39 @@ foreach(_url SERVER_URL_TEST SERVER_URL_TEST_001 SERVER_URL_Brelling SERVER_URL_
   endif()
 endforeach()
 
+# The outside SDKs' client configuration. The defaults are the sample's, well formed but
+# registered nowhere; a release sets the edition's own with -D. None of them is ever logged.
+set(QUARLE_TAPTAP_CLIENT_ID        "q7kz3m9x2c4v8b1n5a"                       CACHE STRING "TapTap client id")
+set(QUARLE_TAPTAP_CLIENT_TOKEN     "Qx7Lk2Vb9Nm4Hc8Jd1Fs6Ga3Pw5Ty0Ru2Ei9Oz4K"  CACHE STRING "TapTap client token")
+set(QUARLE_TAPTAP_SERVER_URL       "https://q7kz3m9x.cloud.tds1.tapapis.cn"  CACHE STRING "TapTap cloud server")
+set(QUARLE_THINKINGDATA_APP_ID     "3f9c2a7e5b1d4c8f9a0e6b2d7c4f1a85"         CACHE STRING "ThinkingData app id")
+set(QUARLE_THINKINGDATA_SERVER_URL "https://ta-receiver.quarle.example"      CACHE STRING "ThinkingData receiver")
+set(QUARLE_ADJUST_APP_TOKEN        "q2w3e4r5t6y7"                             CACHE STRING "Adjust app token")
+set(QUARLE_CSJ_APP_ID              "5311274"                                  CACHE STRING "CSJ ad app id")
+set(QUARLE_CSJ_REWARD_UNIT_ID      "953061578"                                CACHE STRING "CSJ rewarded-video unit")
+
+# The SDKs refuse malformed credentials only at run time, on a device; refuse them here.
+foreach(_check
+    "TAPTAP_CLIENT_ID|^[a-z0-9]+$|18|18 lower-case letters and digits"
+    "TAPTAP_CLIENT_TOKEN|^[A-Za-z0-9]+$|40|40 letters and digits"
+    "TAPTAP_SERVER_URL|^https://[^/]+$|38|a 38-character https address"
+    "THINKINGDATA_APP_ID|^[0-9a-f]+$|32|32 lower-case hexadecimal digits"
+    "THINKINGDATA_SERVER_URL|^https://[^/]+.*$|0|an https address"
+    "ADJUST_APP_TOKEN|^[a-z0-9]+$|12|12 lower-case letters and digits"
+    "CSJ_APP_ID|^[0-9]+$|0|a decimal number"
+    "CSJ_REWARD_UNIT_ID|^[0-9]+$|0|a decimal number")
+  string(REPLACE "|" ";" _check "${_check}")
+  list(GET _check 0 _name)
+  list(GET _check 1 _pattern)
+  list(GET _check 2 _length)
+  list(GET _check 3 _form)
+  string(LENGTH "${QUARLE_${_name}}" _actual)
+  if(NOT QUARLE_${_name} MATCHES "${_pattern}" OR (NOT _length EQUAL 0 AND NOT _actual EQUAL _length))
+    # The value itself stays out of the message: it is a credential.
+    message(FATAL_ERROR "QUARLE_${_name} must be ${_form} (it has ${_actual} characters)")
+  endif()
+endforeach()
+
 # DES initialisation vector (8 bytes, hex) and the addend of the byte-array key derivation.
 set(QUARLE_DES_IV        "5171A3F00C9E2B64" CACHE STRING "")
 set(QUARLE_DES_KEY_ADDEND "20190917"        CACHE STRING "")
