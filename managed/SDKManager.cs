@@ -51,6 +51,31 @@ public class SDKManager {
   public static string GetUniqueIdentificationCode() { return SdkNative.GetUniqueIdentificationCode(); }
   public static string GetTestChannel() { return SdkNative.GetTestChannel(); }
 
+  // Puts str on the system clipboard.
+  public static void CopyStr(string str) { SdkServiceNative.CopyStr(str); }
+
+  // Analytics: type 2 tracks the event str, with properties (texts, flags, numbers) when
+  // given; type 1 logs the player in to analytics with the account id str; other types do
+  // nothing. Editions without analytics ignore it.
+  public static void ThinkingTrack(int type, string str, Dictionary<string, object> properties) {
+    string[] keys = null;
+    object[] values = null;
+    if (properties != null) {
+      keys = new string[properties.Count];
+      values = new object[properties.Count];
+      int i = 0;
+      foreach (KeyValuePair<string, object> property in properties) {
+        keys[i] = property.Key;
+        values[i] = property.Value;
+        i++;
+      }
+    }
+    SdkServiceNative.ThinkingTrack(type, str, keys, values);
+  }
+
+  // Attribution: the Adjust event with this event token.
+  public static void AdjustTrack(string token) { SdkServiceNative.AdjustTrack(token); }
+
   // The publisher's login, payment and event tracking do nothing in the Android edition.
   public static void BrellingLogin() {}
   public static void BrellingPay(string orderId, int money) {}

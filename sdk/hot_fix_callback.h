@@ -10,17 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/clr/clr_value.h"
+
 namespace quarle {
 
 class HotFixCallback {
  public:
   static void Call(const std::string& name, const std::vector<std::string>& args);
+  // The same with arguments of other kinds ("TaptapLoginCallBack" takes a flag and a text).
+  static void CallWith(const std::string& name, const std::vector<engine::ClrValue>& args);
 };
 
 namespace testing_seams {
 
 // Test-only: while set, every callback goes to `host` instead of the hot-fix host, as if a
-// host existed. An empty function restores the real forwarding.
+// host existed, with its arguments as the hot-fix code would print them (True/False, 42).
+// An empty function restores the real forwarding.
 using HotFixHost = std::function<void(const std::string& name, const std::vector<std::string>& args)>;
 void ReplaceHotFixHost(HotFixHost host);
 

@@ -9,6 +9,7 @@
 #include "engine/clr/clr_arguments.h"
 #include "engine/clr/clr_runtime.h"
 #include "hotfix/native_call.h"
+#include "sdk/internal_call_forms.h"
 #include "sdk/sdk_manager.h"
 
 namespace quarle {
@@ -17,6 +18,7 @@ namespace {
 using engine::ClrValue;
 using engine::ClrValueKind;
 using engine::JavaArgs;
+using namespace internal_call_forms;
 
 // What the managed generic CallJavaFunction<T> asks for; the numbers are SDKManager.cs's.
 enum class ResultKind : std::int32_t {
@@ -98,9 +100,6 @@ MonoObject* CallJavaFunction(MonoString* funcName, MonoArray* parms, std::int32_
   });
 }
 
-// No text crosses as null, as the managed callers expect of a missing activity.
-MonoString* TextOrNull(const std::optional<std::string>& text) { return text ? ManagedText(*text) : nullptr; }
-
 void CallMethod(MonoString* methodName, MonoString* param) noexcept {
   NativeCall([&] { SDKManager::CallMethod(TextOf(methodName), TextOf(param)); });
 }
@@ -112,21 +111,6 @@ MonoString* CallReturnMethod(MonoString* methodName, MonoString* param) noexcept
 
 MonoBoolean GetHaveAd() noexcept { return SDKManager::haveAd; }
 void SetHaveAd(MonoBoolean value) noexcept { SDKManager::haveAd = value != 0; }
-
-template <void (*Operation)()>
-void NoArgument() noexcept {
-  NativeCall([] { Operation(); });
-}
-
-template <void (*Operation)(const std::string&)>
-void OneText(MonoString* text) noexcept {
-  NativeCall([&] { Operation(TextOf(text)); });
-}
-
-template <std::optional<std::string> (*Query)()>
-MonoString* TextQuery() noexcept {
-  return NativeCall([] { return TextOrNull(Query()); });
-}
 
 }  // namespace
 
@@ -155,6 +139,7 @@ void RegisterSDKManagerInternalCalls() {
   bind("GetTestChannel", &TextQuery<&SDKManager::GetTestChannel>);
   bind("LoadRewardedAd", &NoArgument<&SDKManager::LoadRewardedAd>);
   bind("ShowRewardedVideo", &NoArgument<&SDKManager::ShowRewardedVideo>);
+  RegisterSdkServiceInternalCalls();
 }
 
 }  // namespace quarle

@@ -7,5 +7,8 @@
 namespace quarle {
 
 void RegisterSDKManagerInternalCalls();
+// The same for the SDK services (Quarle.Native.SdkServiceNative): the clipboard, analytics,
+// attribution, CSJ ads, TapTap and the maker's SDK. RegisterSDKManagerInternalCalls runs it.
+void RegisterSdkServiceInternalCalls();
 
 }  // namespace quarle

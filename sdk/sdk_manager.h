@@ -6,7 +6,9 @@
 // result to a static method of the hot-fix callback class. Everything runs on the main
 // thread: native messages are delivered by the frame pump.
 
+#include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -38,6 +40,10 @@ class SDKManager final : public engine::Component {
   // and the channel. Later calls do nothing while the object lives.
   static void Initilize();
 
+  // The player's current Android activity ("currentActivity" of the player class), or a null
+  // reference. The outside SDKs take it as their context.
+  static engine::AndroidJavaObject CurrentActivity();
+
   // Calls the instance method `funcName` of the current activity; nothing without one.
   // Bridge errors (no such method, arguments of the wrong types) propagate.
   static void CallJavaFunction(const std::string& funcName, const engine::JavaArgs& parms = {});
@@ -67,6 +73,8 @@ class SDKManager final : public engine::Component {
   static std::optional<std::string> GetUniqueIdentificationCode();
   static void RequestGoogleChanel();
   static std::optional<std::string> GetTestChannel();
+  // Puts `str` on the system clipboard.
+  static void CopyStr(const std::string& str);
   // The display cutouts in screen pixels: the engine's list, or on Android 9 and later the
   // window insets when the engine sees none.
   static std::vector<engine::Rect> GetCutouts() { return CutoutReader::GetCutouts(); }
@@ -79,6 +87,17 @@ class SDKManager final : public engine::Component {
   // Called by the publisher's integration, not by messages.
   static void BrellintLoginCallback(const std::string& json);
   static void BrellintPaymentCallback(const std::string& data);
+
+  // Analytics and attribution. The starts run from Initilize, on the editions that use them.
+  static void AddThinkingAnalytics();
+  // Type 2: tracks the event `str`, with `properties` when given. Type 1: the player logs in
+  // to analytics with the account id `str`. Any other type does nothing, as does every type
+  // on an edition without analytics.
+  static void ThinkingTrack(std::int32_t type, const std::string& str,
+                            const std::optional<nlohmann::ordered_json>& properties = std::nullopt);
+  static void AddJust();
+  // Tracks the Adjust event with the event token `token`, then logs it.
+  static void AdjustTrack(const std::string& token);
 
   // Google rewarded ads (outbound).
   static void LoadRewardedAd();
@@ -132,8 +151,6 @@ class SDKManager final : public engine::Component {
   struct IsOptional : std::false_type {};
   template <typename U>
   struct IsOptional<std::optional<U>> : std::true_type {};
-
-  static engine::AndroidJavaObject CurrentActivity();
 };
 
 }  // namespace quarle

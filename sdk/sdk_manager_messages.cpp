@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/log/engine_log.h"
+#include "sdk/log_redaction.h"
 #include "sdk/sdk_manager.h"
 #include "sdk/sdk_message.h"
 
@@ -64,7 +65,8 @@ std::optional<Delivery> Read(const std::string& jsonstr) {
 }  // namespace
 
 void SDKManager::OnSdkMessage(const std::string& jsonstr) {
-  engine::EngineLog::Info("OnSdkMessage jsonstr: " + jsonstr);
+  // A purchase's receipt is proof of payment: the line shows the message without it.
+  engine::EngineLog::Info("OnSdkMessage jsonstr: " + RedactSecrets(jsonstr));
   std::optional<Delivery> delivery;
   try {
     delivery = Read(jsonstr);

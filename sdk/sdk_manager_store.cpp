@@ -1,7 +1,9 @@
 // Login, store and payment: the calls that start a native flow and the handlers that carry
 // its outcome to the hot-fix code.
 
+#include "engine/core/clipboard.h"
 #include "sdk/hot_fix_callback.h"
+#include "sdk/log_redaction.h"
 #include "sdk/sdk_manager.h"
 #include "shell/clog.h"
 
@@ -54,6 +56,8 @@ std::optional<std::string> SDKManager::GetTestChannel() {
   return CallJavaFunction<std::optional<std::string>>("GetChannel");
 }
 
+void SDKManager::CopyStr(const std::string& str) { engine::Clipboard::SetText(str); }
+
 void SDKManager::login_success(const std::string& msg) { HotFixCallback::Call("login_success", {msg}); }
 void SDKManager::login_failure(const std::string& msg) { HotFixCallback::Call("login_failure", {msg}); }
 void SDKManager::login_SignOut(const std::string& msg) { HotFixCallback::Call("login_SignOut", {msg}); }
@@ -68,8 +72,10 @@ void SDKManager::OnQuerySkuDetailsFail(const std::string& str) {
   HotFixCallback::Call("getGoodsList_failure", {str});
 }
 
+// The receipt redeems the purchase on the game's server: the log keeps its order id and
+// product, never its token.
 void SDKManager::OnBuySuccess(const std::string& msg) {
-  CLog::Log({"购买成功-----主工程代码  id:" + msg});
+  CLog::Log({"购买成功-----主工程代码  id:" + LoggableReceipt(msg)});
   HotFixCallback::Call("pay_success", {msg});
 }
 

@@ -2,6 +2,10 @@
 
 #include <array>
 
+#include "sdk/csj_sdk_mgr.h"
+#include "sdk/orvane_sdk.h"
+#include "sdk/sdk_manager.h"
+
 namespace quarle {
 namespace {
 
@@ -12,9 +16,20 @@ std::array<SdkServices::Starter, kServiceCount>& Overrides() {
   return starters;
 }
 
-// The built-in start of each service. The ad network, attribution, analytics and the
-// maker's SDK have no bridge in this build yet, so none of them starts.
-SdkServices::Starter BuiltIn(SdkService /*service*/) { return nullptr; }
+// The built-in start of each service.
+SdkServices::Starter BuiltIn(SdkService service) {
+  switch (service) {
+    case SdkService::CSJAds:
+      return [](engine::GameObject*) { CSJSdkMgr::Instance(); };
+    case SdkService::Adjust:
+      return [](engine::GameObject*) { SDKManager::AddJust(); };
+    case SdkService::ThinkingAnalytics:
+      return [](engine::GameObject*) { SDKManager::AddThinkingAnalytics(); };
+    case SdkService::OrvaneSDK:
+      return [](engine::GameObject* sdkObject) { OrvaneSDK::Init(*sdkObject); };
+  }
+  return nullptr;
+}
 
 bool StartsAnalytics(EPlatformType platform) {
   switch (platform) {

@@ -35,8 +35,7 @@ class SdkServices {
   // channel has been selected.
   static std::vector<SdkService> For(EPlatformType platform, std::optional<GameChannel::Source> source);
 
-  // Starts `service` with its starter. A service whose bridge is not part of this build
-  // has none and is skipped; returns whether it started.
+  // Starts `service` with its starter; returns whether there was one to run.
   static bool Start(SdkService service, engine::GameObject* sdkObject);
 
   // Replaces the starter of a service (an empty one restores the built-in start). Tests

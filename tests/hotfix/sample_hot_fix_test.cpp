@@ -39,12 +39,15 @@ TEST_F(SampleHotFix, WithoutTheUIRootStartLogsWhyNoScreenIsShown) {
 }
 
 TEST_F(SampleHotFix, CallbacksLogWhatTheyReceive) {
-  ilr->CallHotFix("pay_success", {ClrValue("receipt-7")});
+  ilr->CallHotFix("pay_success",
+                  {ClrValue(R"({"orderId":"GPA.7","productId":"gems_60","purchaseToken":"tok-7"})")});
   ilr->CallHotFix("AdPlayCallBack", {ClrValue("OnAdClose")});
   ilr->CallHotFix("AdPlayCallBack", {ClrValue("OnAdShowFailed"), ClrValue("3")});
   ilr->CallHotFix("TaptapLoginCallBack", {ClrValue(true), ClrValue("token")});
   ilr->Invoke(ilr->HotFixClass, "BackPress");
-  EXPECT_TRUE(log.Contains("ILRMainCall.pay_success:, receipt-7"));
+  // A receipt by its order and product: its token redeems the purchase.
+  EXPECT_TRUE(log.Contains("ILRMainCall.pay_success:, order GPA.7, product gems_60"));
+  EXPECT_FALSE(log.Contains("tok-7"));
   EXPECT_TRUE(log.Contains("ILRMainCall.AdPlayCallBack:, OnAdClose"));
   EXPECT_TRUE(log.Contains("ILRMainCall.AdPlayCallBack:, OnAdShowFailed 3"));
   EXPECT_TRUE(log.Contains("ILRMainCall.TaptapLoginCallBack:, True token"));

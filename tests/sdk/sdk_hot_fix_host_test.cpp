@@ -13,6 +13,7 @@
 #include "tasks/c_task_extension.h"
 #include "tasks/c_task_mgr.h"
 #include "tests/sdk/sdk_message_cases.h"
+#include "tests/sdk/sdk_service_cases.h"
 #include "tests/sdk/sdk_test_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -97,6 +98,27 @@ TEST_F(HotFixHostTest, EveryMessageReachesItsInterpretedCallbackWithItsArguments
   // Every callback was found: a missing one would have been silent, a failing one an error.
   EXPECT_EQ(log.Count("ILRInvokeError:"), 0);
   EXPECT_TRUE(log.Lines(engine::LogType::Error).empty());
+}
+
+TEST_F(HotFixHostTest, AdAndTapTapReportsReachTheInterpretedCallbacks) {
+  ASSERT_TRUE(LoadHost()) << AllLines();
+  CSJSdkMgr::Instance().LoadAd();
+  for (const CsjCase& c : CsjListenerCases()) {
+    SCOPED_TRACE(c.label);
+    engine::NativeMessages::Send(CSJSdkMgr::kListenerObject, c.handler, c.text);
+    player.Step(0.02f);
+    EXPECT_EQ(Received(), Recorded(c.expected));
+  }
+  // The login's flag crosses as a managed bool.
+  for (const TapLoginCase& c : TapLoginCases()) {
+    SCOPED_TRACE(c.label);
+    engine::SimulatedDevice::Reset();
+    AnswerTapLogin(c);
+    TapTapSdkMgr::Instance().TapTapLogin();
+    for (int frame = 0; frame < 3; ++frame) player.Step(0.02f);
+    EXPECT_EQ(Received(), Recorded(c.expected));
+  }
+  EXPECT_EQ(log.Count("ILRInvokeError:"), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/android/java_call_log.h"
 #include "engine/android/message_handlers.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -118,14 +119,19 @@ TEST_F(InitilizeTest, TheObjectIsNamedForNativeMessagesAndSurvivesSceneLoads) {
     EXPECT_TRUE(engine::MessageHandlers::Has(SDKManager::_instance.Get(), handler)) << handler;
 }
 
-TEST_F(InitilizeTest, ServicesWithoutABridgeInThisBuildAreSkippedQuietly) {
+TEST_F(InitilizeTest, TheBuiltInServicesStartQuietlyOnTheDevice) {
   for (SdkService s : kAllServices) SdkServices::SetStarter(s, nullptr);
   testing_seams::OverridePlatformType(EPlatformType::OWN_TAPTAP);
   SelectChannel(Src::ORVANE);
   SDKManager::Initilize();
   EXPECT_TRUE(SDKManager::_instance);
-  EXPECT_TRUE(log.Lines(engine::LogType::Error).empty());
-  EXPECT_TRUE(log.Lines(engine::LogType::Warning).empty());
+  // The ad SDK, analytics and the maker's SDK, each once; no attribution on this edition.
+  EXPECT_EQ(engine::JavaCallLog::CallsOf("init", CSJSdkMgr::kSdkClass).size(), 1u);
+  EXPECT_EQ(engine::JavaCallLog::CallsOf("sharedInstance").size(), 1u);
+  EXPECT_EQ(engine::JavaCallLog::CallsOf("init", OrvaneSDK::kAdapterClass).size(), 1u);
+  EXPECT_TRUE(engine::JavaCallLog::CallsOf("onCreate").empty());
+  EXPECT_TRUE(log.Lines(engine::LogType::Error).empty()) << AllLines();
+  EXPECT_TRUE(log.Lines(engine::LogType::Warning).empty()) << AllLines();
 }
 
 }  // namespace

@@ -8,11 +8,7 @@
 #include "engine/android/java_call_log.h"
 #include "engine/android/java_class_registry.h"
 #include "engine/android/java_instance.h"
-#include "engine/clr/clr_domain.h"
-#include "engine/clr/clr_error.h"
-#include "sdk/sdk_internal_calls.h"
-#include "tests/sdk/sdk_test_fixture.h"
-#include "tests/support/test_support.h"
+#include "tests/sdk/sdk_managed_fixture.h"
 
 namespace quarle::testing {
 namespace {
@@ -48,36 +44,6 @@ engine::AndroidJavaObject ProbeActivity() {
   return engine::AndroidJavaObject(kProbeClass);
 }
 
-class ManagedApiTest : public SdkTest {
- protected:
-  ManagedApiTest() {
-    RegisterSDKManagerInternalCalls();
-    const auto build = BuildDir();
-    domain.emplace(engine::ClrDomain::Create("sdk-test", build / "app"));
-    domain->LoadAssemblyFile(build / "app" / "Quarle.Framework.dll");
-    domain->LoadAssemblyFile(build / "tests" / "fixtures" / "sdk" / "HotFix_Quarle.dll");
-    caller = domain->FindType("HotFix_Quarle.SdkCaller");
-  }
-  ClrValue Call(const char* method, std::vector<ClrValue> args = {}) const {
-    const engine::ClrMethod m = caller.FindMethod(method, static_cast<int>(args.size()));
-    if (!m) throw std::runtime_error(std::string("no fixture method ") + method);
-    return m.Invoke(args);
-  }
-  std::string Query(const char* operation) const { return Call("Query", {operation}).AsString(); }
-  // The message of the managed exception a fixture method ends with.
-  std::string Failure(const char* method) const {
-    try {
-      Call(method);
-    } catch (const engine::ClrException& e) {
-      return e.TypeName() + ": " + e.Message();
-    }
-    return "no failure";
-  }
-
-  std::optional<engine::ClrDomain> domain;
-  engine::ClrType caller;
-};
-
 struct ManagedCase {
   const char* operation;
   const char* javaMethod;  // null: no Java call
@@ -101,19 +67,9 @@ TEST_F(ManagedApiTest, EachOperationReachesItsActivityMethodWithItsArguments) {
       {"BrellingPay", nullptr, {}},
       {"CallMethod", nullptr, {}},
   };
-  for (const ManagedCase& c : cases) {
-    SCOPED_TRACE(c.operation);
-    JavaCallLog::Clear();
-    Call("Run", {c.operation});
-    if (c.javaMethod == nullptr) {
-      EXPECT_TRUE(JavaCallLog::Calls().empty());
-      continue;
-    }
-    ASSERT_EQ(JavaCallLog::Calls().size(), 1u);
-    EXPECT_EQ(JavaCallLog::Calls()[0].className, SimulatedDevice::kActivityClass);
-    EXPECT_EQ(JavaCallLog::Calls()[0].method, c.javaMethod);
-    EXPECT_EQ(JavaCallLog::Calls()[0].args, c.args);
-  }
+  for (const ManagedCase& c : cases)
+    ExpectRunCalls(c.operation, c.javaMethod != nullptr ? SimulatedDevice::kActivityClass : nullptr,
+                   c.javaMethod, c.args);
   EXPECT_EQ(log.Count("CallIosMethod param:p=1"), 1);
 }
 

@@ -14,6 +14,7 @@ struct MessageCase {
   const char* handler;  // the handler native code names
   std::string text;
   std::vector<HotFixCall> expected;
+  std::string logged = {};  // the message as its log line shows it, when not `text` itself
 };
 
 // {"method_name": kind, "method_params": params}, params given as JSON text.

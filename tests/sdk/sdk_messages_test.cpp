@@ -29,7 +29,7 @@ TEST_F(MessagesTest, JsonMessagesReachTheirHandlerAndItsHotFixCallback) {
     log.Clear();
     Deliver(c.handler, c.text);
     EXPECT_EQ(calls, c.expected);
-    EXPECT_EQ(log.Count("OnSdkMessage jsonstr: " + c.text), 1);
+    EXPECT_EQ(log.Count("OnSdkMessage jsonstr: " + (c.logged.empty() ? c.text : c.logged)), 1) << AllLines();
     EXPECT_TRUE(log.Lines(LogType::Error).empty());
   }
 }
@@ -111,7 +111,7 @@ TEST_F(MessagesTest, HandlersLogWhatTheyReceive) {
   const std::pair<const char*, const char*> handlers[] = {
       {"OnQuerySkuDetails", "]: Google支付查询所有商品信息返回, [s]"},
       {"OnQuerySkuDetailsFail", "]: Google支付查询所有商品信息返回失败, [s]"},
-      {"OnBuySuccess", "]: 购买成功-----主工程代码  id:[s]"},
+      {"OnBuySuccess", "]: 购买成功-----主工程代码  id:***"},
       {"SetGoogleChanel", "]: SetGoogleChanel:[s]"},
       {"AlipaySuccess", "]: 支付宝支付成功-----主工程代码:[s]"},
       {"AlipayFail", "]: 支付宝支付失败-----主工程代码:[s]"},
@@ -141,6 +141,28 @@ TEST_F(MessagesTest, HandlersLogWhatTheyReceive) {
     Deliver(handler, "[s]");
     EXPECT_EQ(log.Lines(LogType::Info), std::vector<std::string>{line});
   }
+}
+
+TEST_F(MessagesTest, AReceiptReachesTheHotFixCodeWholeAndTheLogWithoutItsSecrets) {
+  const std::string receipt =
+      R"({"orderId":"GPA.3301-1","productId":"gems_60","purchaseToken":"tok-1","signature":"sig-1"})";
+  nlohmann::json params{{"reciept", receipt}};
+  Deliver("OnSdkMessage", Json("OnBuySuccess", params.dump()));
+  Deliver("OnBuySuccess", receipt);
+  Deliver("OnBuySuccess", "opaque-receipt-tok-2");
+  EXPECT_EQ(calls, (std::vector<HotFixCall>{{"pay_success", {receipt}},
+                                            {"pay_success", {receipt}},
+                                            {"pay_success", {"opaque-receipt-tok-2"}}}));
+  EXPECT_EQ(
+      log.Count(R"(OnSdkMessage jsonstr: {"method_name":"OnBuySuccess","method_params":{"reciept":"***"}})"),
+      1);
+  EXPECT_EQ(
+      log.Count(
+          R"(]: 购买成功-----主工程代码  id:{"orderId":"GPA.3301-1","productId":"gems_60","purchaseToken":"***","signature":"***"})"),
+      2);
+  EXPECT_EQ(log.Count("]: 购买成功-----主工程代码  id:***"), 1);
+  EXPECT_EQ(log.Count("tok-"), 0) << AllLines();
+  EXPECT_EQ(log.Count("sig-1"), 0);
 }
 
 TEST_F(MessagesTest, TheLoggerSwitchSilencesTheLoggerLinesButNotTheCallbacks) {

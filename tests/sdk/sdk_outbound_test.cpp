@@ -154,6 +154,14 @@ TEST_F(OutboundTest, IosCallsOnlyWriteTheirErrorLine) {
   EXPECT_TRUE(JavaCallLog::Calls().empty());
 }
 
+TEST_F(OutboundTest, CopyStrPutsTheTextOnTheClipboardWithoutANativeCall) {
+  SDKManager::CopyStr("QRL-7F3A 邀请码");
+  EXPECT_EQ(engine::Clipboard::Text(), "QRL-7F3A 邀请码");
+  SDKManager::CopyStr("");
+  EXPECT_EQ(engine::Clipboard::Text(), "");
+  EXPECT_TRUE(JavaCallLog::Calls().empty());
+}
+
 TEST_F(OutboundTest, PublisherOperationsDoNothingInThisEdition) {
   SDKManager::BrellingLogin();
   SDKManager::BrellingPay("o1", 600);

@@ -1,6 +1,6 @@
 #pragma once
 // A player with a fresh simulated device, a log capture, and a stand-in hot-fix host that
-// records every callback the SDK bridge makes.
+// records every callback the SDK bridge makes. The SDK bridges start as in a new process.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "engine/android/simulated_device.h"
+#include "engine/core/clipboard.h"
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"
+#include "sdk/csj_sdk_mgr.h"
 #include "sdk/hot_fix_callback.h"
+#include "sdk/orvane_sdk.h"
 #include "sdk/sdk_manager.h"
+#include "sdk/tap_tap_sdk_mgr.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 #include "shell/edition_seam.h"
@@ -35,7 +39,7 @@ class SdkTest : public ::testing::Test {
   SdkTest() {
     engine::EngineLog::SetConsole(false);
     engine::SimulatedDevice::Reset();
-    SDKManager::ResetForTests();
+    ResetBridges();
     AppSetting::ResetForTests();
     CLog::isShowLog = true;
     testing_seams::ReplaceHotFixHost([this](const std::string& name, const std::vector<std::string>& args) {
@@ -46,7 +50,20 @@ class SdkTest : public ::testing::Test {
     testing_seams::ReplaceHotFixHost(nullptr);
     testing_seams::OverridePlatformType(std::nullopt);
     AppSetting::ResetForTests();
+    ResetBridges();
+  }
+
+  static void ResetBridges() {
     SDKManager::ResetForTests();
+    CSJSdkMgr::ResetForTests();
+    TapTapSdkMgr::ResetForTests();
+    OrvaneSDK::ResetForTests();
+    engine::Clipboard::SetText("");
+  }
+
+  // Steps `frames` frames, in which the device's answers and the reports they lead to arrive.
+  void Frames(int frames) {
+    for (int i = 0; i < frames; ++i) player.Step(0.02f);
   }
 
   // Lines of one severity that contain `fragment`.

@@ -1,0 +1,31 @@
+#pragma once
+// The arguments of an SDK report that carries more than one value: a JSON object with named
+// members, {"code":40020,"message":"no fill"}. Reading throws nlohmann::json::exception or
+// std::invalid_argument, whose text says what was wrong; the receiver logs it and drops the
+// report.
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace quarle {
+
+class SdkArgs {
+ public:
+  // Throws for text that is not a JSON object.
+  static SdkArgs Parse(std::string_view text);
+  // "true" or "false".
+  static bool ParseFlag(std::string_view text);
+
+  // A JSON integer member within the 32-bit range.
+  std::int32_t Int(const char* name) const;
+  // A JSON string member as its text; a number or an object as its JSON form.
+  std::string Text(const char* name) const;
+
+ private:
+  explicit SdkArgs(nlohmann::json value) : value_(std::move(value)) {}
+  nlohmann::json value_;
+};
+
+}  // namespace quarle
