@@ -35,7 +35,8 @@ TEST(QuarlePlayTest, NativeMessageScriptsAreDeliveredAtTheirFrameOrRejectedWithT
                               " --native-messages " + dir.Str() + "/ok.txt");
   EXPECT_EQ(ok.status, 0) << ok.output;
   // The start-up component made SDKMgr in the first frame; its handler reports the purchase.
-  EXPECT_NE(ok.output.find("购买成功-----主工程代码  id:{\"reciept\":\"r1\"}"), std::string::npos)
+  // The receipt itself stays out of the log.
+  EXPECT_NE(ok.output.find("购买成功-----主工程代码  id:{\"reciept\":\"***\"}"), std::string::npos)
       << ok.output;
   dir.Write("bad.txt", "1 OnBuySuccess x\nsoon OnBuyFail y\n");
   const Result bad = RunQuarle("play --game " + game + " --data " + dir.Str() + "/data --frames 3" +

@@ -17,10 +17,15 @@ int QuarleResult::Count(const std::string& fragment) const {
 
 QuarleResult RunQuarle(const std::string& args, const std::filesystem::path& cwd) {
   const std::string exe = (BuildDir() / "app" / "quarle").string();
-  std::string command = exe + " " + args + " 2>&1";
+  std::string command = exe + " " + args;
   if (!cwd.empty()) command = "cd '" + cwd.string() + "' && " + command;
+  return RunCommand(command);
+}
+
+QuarleResult RunCommand(const std::string& command) {
+  const std::string line = command + " 2>&1";
   QuarleResult result;
-  FILE* pipe = ::popen(command.c_str(), "r");
+  FILE* pipe = ::popen(line.c_str(), "r");
   if (pipe == nullptr) return result;
   std::array<char, 4096> buf{};
   while (std::fgets(buf.data(), buf.size(), pipe) != nullptr) result.output += buf.data();

@@ -14,5 +14,7 @@ struct QuarleResult {
 
 // `args` as a shell would split them; `cwd` empty: the test's working directory.
 QuarleResult RunQuarle(const std::string& args, const std::filesystem::path& cwd = {});
+// Any command line, through the shell (a script of samples/ that runs `quarle`).
+QuarleResult RunCommand(const std::string& command);
 
 }  // namespace quarle::testing
