@@ -16,8 +16,14 @@
 //                                              the UI object at <path>, a path from a root as
 //                                              GameObject::Find takes it; the event system's
 //                                              raycast decides what the touch reaches
+//   <frame> touch down|move|up <x> <y> [<f>]   finger <f> (0 to 9, default 0) goes down, moves
+//                                              or lifts at screen pixel (x, y), from the
+//                                              bottom-left corner: drags, long presses, pinches
 //   <frame> quit                               the application quits after this frame
-// After a frame number the words key, focus, click and quit start an action; a native
+// Keys: escape (or back), return, space, backspace and the arrows uparrow, downarrow,
+// leftarrow, rightarrow (they move the UI's selection). A finger stays down, where it was,
+// in the frames between its lines.
+// After a frame number the words key, focus, click, touch and quit start an action; a native
 // message to a handler of one of those names is written with its object ("12 SDKMgr.quit").
 // Actions take effect at the start of their frame, before the frame reads its input: a key
 // that goes down in frame 30 is down for frame 30's components. A click whose path names no
@@ -27,6 +33,10 @@
 //   40 focus lost
 //   41 focus gained
 //   90 click UICanvas/UIRoot(Clone)/UITop/VersionCheckUI(Clone)/goConfirm/btnConfirm
+//   120 touch down 540 960
+//   121 touch move 600 960
+//   122 touch move 660 960
+//   150 touch up 660 960
 //   200 quit
 
 #include <cstddef>
@@ -40,12 +50,16 @@
 namespace quarle::app {
 
 struct PlayAction {
-  enum class Kind { KeyDown, KeyUp, FocusLost, FocusGained, Click, Quit };
+  enum class Kind { KeyDown, KeyUp, FocusLost, FocusGained, Click, Touch, Quit };
   int line = 0;
   int frame = 0;
   Kind kind = Kind::Quit;
   engine::KeyCode key = engine::KeyCode::None;
   std::string path;  // Click
+  // Touch: the finger, its phase and where on the screen.
+  int finger = 0;
+  engine::TouchPhase phase = engine::TouchPhase::Began;
+  engine::Vector2 point{};
 };
 
 class PlayScript {

@@ -20,6 +20,7 @@
 
 #include "engine/crypto/md5.h"
 #include "tests/app/quarle_process.h"
+#include "tests/app/resource_list_file.h"
 #include "tests/support/test_support.h"
 
 namespace quarle::testing {
@@ -158,26 +159,6 @@ class NginxHost {
   pid_t pid_ = -1;
 };
 
-struct ListEntry {
-  std::string file, md5;
-  bool inPackage = false;  // read from the package copy, not downloaded
-};
-
-// The header and the entries of a resource list.
-std::pair<std::string, std::vector<ListEntry>> ReadList(const fs::path& list) {
-  std::istringstream text(ReadFile(list));
-  std::string header, line;
-  std::getline(text, header);
-  std::vector<ListEntry> entries;
-  while (std::getline(text, line)) {
-    std::vector<std::string> fields;
-    std::istringstream split(line);
-    for (std::string field; std::getline(split, field, '|');) fields.push_back(field);
-    if (fields.size() >= 4) entries.push_back({fields[0], fields[1], fields[3] == "True"});
-  }
-  return {header, entries};
-}
-
 TEST(NginxResourceHostTest, AFullUpdateOverHttpsFromNginxLeavesEveryListedFileVerified) {
   const auto nginx = FindNginx();
   if (!nginx)
@@ -210,8 +191,8 @@ TEST(NginxResourceHostTest, AFullUpdateOverHttpsFromNginxLeavesEveryListedFileVe
 
   // The data folder's list is the newer one, complete; every file it does not read from the
   // package is there with its digest, and was fetched from nginx.
-  const auto [remoteHeader, remoteEntries] = ReadList(remote / "ABFiles.txt");
-  const auto [header, entries] = ReadList(data / "Android" / "ABFiles.txt");
+  const auto [remoteHeader, remoteEntries] = ReadResourceList(remote / "ABFiles.txt");
+  const auto [header, entries] = ReadResourceList(data / "Android" / "ABFiles.txt");
   EXPECT_EQ(header, remoteHeader);
   ASSERT_EQ(entries.size(), remoteEntries.size());
   int fetched = 0;
