@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -23,12 +24,23 @@ struct NamedKey {
   std::string_view name;
   KeyCode key;
 };
-constexpr NamedKey kKeys[] = {{"escape", KeyCode::Escape},
-                              {"back", KeyCode::Escape},
-                              {"return", KeyCode::Return},
-                              {"space", KeyCode::Space},
-                              {"backspace", KeyCode::Backspace}};
-constexpr const char* kKeyNames = "escape (or back), return, space, backspace";
+constexpr NamedKey kKeys[] = {{"escape", KeyCode::Escape},        {"back", KeyCode::Escape},
+                              {"return", KeyCode::Return},        {"space", KeyCode::Space},
+                              {"backspace", KeyCode::Backspace},  {"uparrow", KeyCode::UpArrow},
+                              {"downarrow", KeyCode::DownArrow},  {"leftarrow", KeyCode::LeftArrow},
+                              {"rightarrow", KeyCode::RightArrow}};
+constexpr const char* kKeyNames =
+    "escape (or back), return, space, backspace, uparrow, downarrow, leftarrow, rightarrow";
+
+struct NamedMotion {
+  std::string_view name;
+  engine::TouchPhase phase;
+};
+constexpr NamedMotion kMotions[] = {{"down", engine::TouchPhase::Began},
+                                    {"move", engine::TouchPhase::Moved},
+                                    {"up", engine::TouchPhase::Ended}};
+// Fingers a device tells apart.
+constexpr int kFingers = 10;
 
 std::string_view Trim(std::string_view s) {
   s.remove_prefix(std::min(s.find_first_not_of(kBlank), s.size()));
@@ -53,7 +65,7 @@ std::optional<int> FrameNumber(std::string_view word) {
 }
 
 bool IsAction(std::string_view word) {
-  return word == "key" || word == "focus" || word == "click" || word == "quit";
+  return word == "key" || word == "focus" || word == "click" || word == "touch" || word == "quit";
 }
 
 struct LineError {
@@ -62,6 +74,37 @@ struct LineError {
 
 void NothingMore(std::string_view rest, const std::string& what) {
   if (!rest.empty()) throw LineError{"'" + what + "' takes nothing more, got '" + std::string(rest) + "'"};
+}
+
+// A screen coordinate in pixels: a finite number, not beyond any screen.
+float Coordinate(std::string_view word, const char* axis) {
+  float v = 0;
+  const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+  if (word.empty() || ec != std::errc() || ptr != word.data() + word.size() || !(v > -100000 && v < 100000))
+    throw LineError{"a touch needs its " + std::string(axis) + " in screen pixels, got '" +
+                    std::string(word) + "'"};
+  return v;
+}
+
+// "down|move|up <x> <y> [<finger>]" after the word touch.
+void ParseTouch(std::string_view rest, PlayAction& action) {
+  const std::string_view motion = NextWord(rest);
+  const auto* named = std::find_if(std::begin(kMotions), std::end(kMotions),
+                                   [&](const NamedMotion& m) { return m.name == motion; });
+  if (named == std::end(kMotions))
+    throw LineError{"a touch goes 'down', 'move' or 'up', got '" + std::string(motion) + "'"};
+  action.kind = Kind::Touch;
+  action.phase = named->phase;
+  action.point.x = Coordinate(NextWord(rest), "x");
+  action.point.y = Coordinate(NextWord(rest), "y");
+  if (rest.empty()) return;
+  const std::string_view finger = NextWord(rest);
+  const auto [ptr, ec] = std::from_chars(finger.data(), finger.data() + finger.size(), action.finger);
+  if (ec != std::errc() || ptr != finger.data() + finger.size() || action.finger < 0 ||
+      action.finger >= kFingers)
+    throw LineError{"a touch's finger is 0 to " + std::to_string(kFingers - 1) + ", got '" +
+                    std::string(finger) + "'"};
+  NothingMore(rest, "touch " + std::string(motion) + " ... " + std::string(finger));
 }
 
 // One action line after its frame number: `verb` and the rest of the line.
@@ -89,6 +132,8 @@ PlayAction ParseAction(std::string_view verb, std::string_view rest) {
     NothingMore(rest, "key " + std::string(motion) + " " + std::string(name));
     action.kind = motion == "down" ? Kind::KeyDown : Kind::KeyUp;
     action.key = named->key;
+  } else if (verb == "touch") {
+    ParseTouch(rest, action);
   } else {
     // The path is the rest of the line: object names may hold blanks.
     if (rest.empty()) throw LineError{"click needs the path of a scene object, e.g. 'UICanvas/Panel/Button'"};
@@ -120,6 +165,13 @@ std::string Describe(const PlayAction& a) {
       return "focus gained";
     case Kind::Click:
       return "click " + a.path;
+    case Kind::Touch: {
+      const auto* named = std::find_if(std::begin(kMotions), std::end(kMotions),
+                                       [&](const NamedMotion& m) { return m.phase == a.phase; });
+      char where[64];
+      std::snprintf(where, sizeof where, " %g %g finger %d", a.point.x, a.point.y, a.finger);
+      return "touch " + std::string(named->name) + where;
+    }
     case Kind::Quit:
       return "quit";
   }
@@ -206,6 +258,9 @@ void PlayScript::TakeEffect(engine::Player& player, const PlayAction& action) co
       break;
     case Kind::Click:
       Click(action, where);
+      break;
+    case Kind::Touch:
+      player.QueueTouch({action.finger, action.point, action.phase});
       break;
     case Kind::Quit:
       player.Quit();

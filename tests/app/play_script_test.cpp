@@ -36,6 +36,12 @@ TEST(QuarlePlayScriptTest, ABadLineIsRefusedBeforeTheFirstFrameWithItsFileAndLin
       {"90 click", "click needs the path of a scene object"},
       {"90 click UICanvas//Button", "the click path 'UICanvas//Button' has an empty element"},
       {"90 click /UICanvas/Button", "the click path '/UICanvas/Button' has an empty element"},
+      {"95 touch press 10 10", "a touch goes 'down', 'move' or 'up', got 'press'"},
+      {"95 touch down 10", "a touch needs its y in screen pixels, got ''"},
+      {"95 touch move ten 10", "a touch needs its x in screen pixels, got 'ten'"},
+      {"95 touch move 10 1e9", "a touch needs its y in screen pixels, got '1e9'"},
+      {"95 touch up 10 10 10", "a touch's finger is 0 to 9, got '10'"},
+      {"95 touch up 10 10 1 now", "'touch up ... 1' takes nothing more, got 'now'"},
       {"200 quit now", "'quit' takes nothing more, got 'now'"},
       {"soon quit", "expected a frame number or 'on', got 'soon'"},
       {"-5 key down escape", "expected a frame number or 'on', got '-5'"},
@@ -99,6 +105,12 @@ TEST_F(ScriptedEditorRun, TheBackKeyAndFocusReachTheHotFixCodeAsTheScriptSays) {
           "160 focus lost\n"
           "161 focus gained\n"
           "170 click UICanvas/NoSuchScreen/Button\n"
+          "172 touch down 540.5 960\n"
+          "173 touch move 600 900 0\n"
+          "173 touch down 100 100 1\n"
+          "175 touch up 100 100 1\n"
+          "176 touch up 600 900\n"
+          "177 key down leftarrow\n"
           "180 quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
   ASSERT_NE(r.output.find("HotFix_Quarle started"), std::string::npos) << r.output;
@@ -113,6 +125,12 @@ TEST_F(ScriptedEditorRun, TheBackKeyAndFocusReachTheHotFixCodeAsTheScriptSays) {
   EXPECT_NE(r.output.find("script.txt:3: frame 2: click UICanvas/VersionCheckUI"), std::string::npos)
       << r.output;
   EXPECT_EQ(r.output.find("click UICanvas/VersionCheckUI:"), std::string::npos) << r.output;
+  // Fingers go down, move and lift in the frames their lines name.
+  EXPECT_NE(r.output.find("script.txt:13: frame 172: touch down 540.5 960 finger 0"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("script.txt:15: frame 173: touch down 100 100 finger 1"), std::string::npos);
+  EXPECT_NE(r.output.find("script.txt:17: frame 176: touch up 600 900 finger 0"), std::string::npos);
+  EXPECT_NE(r.output.find("script.txt:18: frame 177: key down leftarrow"), std::string::npos);
   EXPECT_NE(r.output.find("quarle play: 180 frames"), std::string::npos)
       << "quit ends the run after its frame";
 }
