@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_clr_modes.h"
+#include "bench/bench_hot_fix_host.h"
 #include "engine/clr/clr_domain.h"
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"
@@ -51,15 +52,7 @@ __attribute__((noinline)) void NativePing(const std::string& text) {
   gFrames += static_cast<int>(text.size());
 }
 
-struct Host {
-  std::unique_ptr<quarle::engine::Player> player;
-  ILRMgr* ilr = nullptr;
-};
-
-Host& TheHost() {
-  static Host host;
-  return host;
-}
+quarle::bench::HotFixHost& TheHost() { return quarle::bench::TheHotFixHost(); }
 
 void DirectCall(benchmark::State& state) {
   void (*volatile update)(float) = &NativeUpdate;  // through a pointer, as a resolved method is called
@@ -107,46 +100,6 @@ void AwaitFrame(benchmark::State& state, bool hotFix) {
   manager.Update();
 }
 
-// Runs this program again with the JIT and waits for it.
-// A production host (no symbols, no debugger) with the test fixture in a development folder.
-bool Load(ClrExecution execution, const std::filesystem::path& work) {
-  const std::filesystem::path build = quarle::engine::ClrDomain::ExecutableDir() / "..";
-  const std::filesystem::path fixture = build / "tests" / "fixtures" / "hotfix" / "HotFix_Quarle.dll";
-  if (!std::filesystem::exists(fixture)) {
-    std::fprintf(stderr, "missing %s: build the target quarle_hotfix_fixtures first\n", fixture.c_str());
-    return false;
-  }
-  std::filesystem::create_directories(work / "Product" / "ILR");
-  std::filesystem::create_directories(work / "bin");
-  std::filesystem::copy_file(fixture, work / "Product" / "ILR" / "HotFix_Quarle.dll",
-                             std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::current_path(work / "bin");
-
-  quarle::engine::PlayerOptions options;
-  options.dataDir = (work / "data").string();
-  Host& host = TheHost();
-  host.player = std::make_unique<quarle::engine::Player>(options);
-  quarle::AppSetting::channel = std::make_shared<quarle::GameChannel>(quarle::GameChannel::Taptap());
-  ILRMgr::Execution = execution;
-  ILRMgr::FrameworkDir = build / "app";
-  quarle::Mgr::Task = quarle::CTaskMgr::Create();
-  host.ilr = ILRMgr::Create();
-  quarle::Mgr::ILR = host.ilr;
-  bool done = false;
-  std::string failure = "it did not finish within 5 s";
-  quarle::Mgr::Task->Run(host.ilr->Initialize(), [&](std::exception_ptr error) {
-    done = !error;
-    if (error) failure = quarle::ErrorText(error);
-  });
-  // The file is read on the network thread; frames deliver it once it is there.
-  for (int frame = 0; frame < 5000 && !done; ++frame) {
-    host.player->Step(1.0f / 60);
-    usleep(1000);
-  }
-  if (!done) std::fprintf(stderr, "the fixture did not load: %s\n", failure.c_str());
-  return done;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,7 +110,7 @@ int main(int argc, char** argv) {
   quarle::engine::EngineLog::SetConsole(false);
   const std::filesystem::path work =
       std::filesystem::temp_directory_path() / ("quarle-bench-hotfix-" + std::to_string(getpid()));
-  if (!Load(*execution, work)) return 1;
+  if (!quarle::bench::LoadHotFixFixture(*execution, work)) return 1;
 
   const std::string mode = quarle::engine::ClrExecutionName(*execution);
   benchmark::RegisterBenchmark(("DirectCall/" + mode).c_str(), DirectCall);

@@ -6,6 +6,7 @@
 #include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
 #include "assets/ui_mgr.h"
+#include "config/config_utils.h"
 #include "engine/core/application.h"
 #include "engine/core/document.h"
 #include "engine/core/game_object.h"
@@ -67,6 +68,8 @@ void Main::Awake() {
 
 void Main::InitGame() {
   SDKManager::Initilize();
+  // The config reader's members of Quarle.Framework.dll, for the hot-fix code.
+  ConfigUtils::RegisterInternalCalls();
   Mgr::Initialize();
   Mgr::UI->Initialize();
   // Not awaited: the start task runs on by itself, its errors logged by the default stop
