@@ -7,9 +7,9 @@
 // true is that every one of them is taken: Check, run for each hot-fix domain, finds each type
 // in the domain and refuses one whose Invoke signature drifted from its adapter.
 //
-// Optional rows are skipped while their type is not there: EventListener's and MapScrollRect's
-// delegates come with those components, the track-entry delegates with a skeletal-animation
-// runtime, and the socket event handler with the socket library, once hot-fix code loads it.
+// Optional rows are skipped while their type is not there: the track-entry delegates come with a
+// skeletal-animation runtime, which the player does not have, and the socket event handler with
+// the socket library, once hot-fix code loads it.
 
 #include <mono/utils/mono-forward.h>
 

@@ -11,6 +11,9 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "tests/hotfix/hot_fix_test_support.h"
+#include "ui/event_listener.h"
+#include "ui/map_scroll_rect.h"
+#include "ui/ui_natives.h"
 
 namespace quarle::testing {
 namespace {
@@ -23,6 +26,7 @@ const char* kCases = "HotFix_Quarle.UiTweenCases";
 class UiAndTweens : public HotFixEngineTest {
  protected:
   void SetUp() override {
+    RegisterUiNatives();
     HotFixEngineTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     panel = engine::GameObject::Create("Panel", nullptr, engine::TransformKind::Rect);
@@ -78,6 +82,36 @@ TEST_P(UiAndTweens, EngineEventsCallHotFixListenersInOrderPastOneThatFails) {
   button->Press();
   EXPECT_EQ(Trace(), "");
   EXPECT_EQ(nativeClicks, 4);
+}
+
+TEST_P(UiAndTweens, TheFrameworksComponentsCallTheirHotFixCallbacksWithTheEventData) {
+  Call(kCases, "ListenPointer", {ClrValue("Panel")});
+  auto* listener = panel->GetComponent<EventListener>();
+  ASSERT_NE(listener, nullptr) << "EventListener.Get added one";
+  engine::PointerEventData click;
+  click.position = {3, 4};
+  click.clickCount = 2;
+  listener->OnPointerClick(click);
+  EXPECT_EQ(Trace(), "click (3.0, 4.0) 2;second;") << "both delegates of the combined callback run";
+  EXPECT_TRUE(click.used) << "the handler's Use() reached the native event";
+  engine::AxisEventData move;
+  move.moveDir = engine::MoveDirection::Left;
+  listener->OnMove(move);
+  EXPECT_EQ(Trace(), "move Left;");
+  engine::PointerEventData down;
+  listener->OnPointerDown(down);
+  EXPECT_EQ(ErrorsWith("an EventListener callback failed: System.InvalidOperationException: down failed"), 1);
+  EXPECT_EQ(Text(kCases, "Callbacks", {ClrValue("Panel")}), "True True");
+  Call(kCases, "ClearClick", {ClrValue("Panel")});
+  listener->OnPointerClick(click);
+  EXPECT_EQ(Trace(), "");
+
+  engine::GameObject* mapObject = engine::GameObject::Create("Map", nullptr, engine::TransformKind::Rect);
+  auto* map = mapObject->AddComponent<MapScrollRect>();
+  Call(kCases, "Zoom", {ClrValue("Map")});
+  ASSERT_TRUE(map->_zoomCallBack);
+  map->_zoomCallBack({2, 2, 1});
+  EXPECT_EQ(Trace(), "zoom (2.0, 2.0, 1.0);");
 }
 
 TEST_P(UiAndTweens, ACopyStartsWithoutListenersAndADestroyedComponentIsAnError) {

@@ -1,0 +1,20 @@
+// Internal calls of the framework's UI components: EventListener and MapScrollRect.
+using System;
+using System.Runtime.CompilerServices;
+
+namespace Quarle.Native {
+
+internal static class UiNative {
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern EventListener GetEventListener(int gameObjectId);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetCallback(int listenerId, int which, Delegate callback);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern Delegate GetCallback(int listenerId, int which);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetZoomCallBack(int mapId, Delegate callback);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern Delegate GetZoomCallBack(int mapId);
+}
+
+}  // namespace Quarle.Native
