@@ -53,36 +53,24 @@ MonoObject* GetEventListener(std::int32_t gameObjectId) {
   });
 }
 
+// The callback fields by selector: the pointer ones, then the selection ones, then move.
+constexpr EventListener::PointerDataDelegate EventListener::*kPointerFields[] = {
+    &EventListener::onClick, &EventListener::onDown, &EventListener::onEnter, &EventListener::onExit,
+    &EventListener::onUp};
+constexpr EventListener::BaseDataDelegate EventListener::*kBaseFields[] = {&EventListener::onSelect,
+                                                                           &EventListener::onUpdateSelect};
+
 void SetCallback(std::int32_t id, std::int32_t which, MonoObject* delegate) {
   NativeCall([&] {
     EventListener& listener = LiveObject<EventListener>(id, "the EventListener");
-    switch (which) {
-      case kOnClick:
-        listener.onClick = Handler<engine::PointerEventData>(delegate);
-        break;
-      case kOnDown:
-        listener.onDown = Handler<engine::PointerEventData>(delegate);
-        break;
-      case kOnEnter:
-        listener.onEnter = Handler<engine::PointerEventData>(delegate);
-        break;
-      case kOnExit:
-        listener.onExit = Handler<engine::PointerEventData>(delegate);
-        break;
-      case kOnUp:
-        listener.onUp = Handler<engine::PointerEventData>(delegate);
-        break;
-      case kOnSelect:
-        listener.onSelect = Handler<engine::BaseEventData>(delegate);
-        break;
-      case kOnUpdateSelect:
-        listener.onUpdateSelect = Handler<engine::BaseEventData>(delegate);
-        break;
-      case kOnMove:
-        listener.onMove = Handler<engine::AxisEventData>(delegate);
-        break;
-      default:
-        throw std::invalid_argument("EventListener has no such callback");
+    if (which >= kOnClick && which <= kOnUp) {
+      listener.*kPointerFields[which - kOnClick] = Handler<engine::PointerEventData>(delegate);
+    } else if (which == kOnSelect || which == kOnUpdateSelect) {
+      listener.*kBaseFields[which - kOnSelect] = Handler<engine::BaseEventData>(delegate);
+    } else if (which == kOnMove) {
+      listener.onMove = Handler<engine::AxisEventData>(delegate);
+    } else {
+      throw std::invalid_argument("EventListener has no such callback");
     }
     Slots().Set(id, which, delegate);
   });
