@@ -173,7 +173,8 @@ MonoObject* Convert(const ObjectFieldMetadata& field, MonoString* text, bool wit
     return static_cast<MonoObject*>(nullptr);
   };
   const bool number = field.kind <= ConfigFieldKind::DateTime;
-  if (text == nullptr && number) throw ConfigValueError("no text where " + WithArticle(field.TypeName) + " is due");
+  if (text == nullptr && number)
+    throw ConfigValueError("no text where " + WithArticle(field.TypeName) + " is due");
   const Text view = text != nullptr ? View(text) : Text();
   switch (field.kind) {
     case ConfigFieldKind::Int64:
@@ -287,6 +288,8 @@ MonoObject* ManagedRecordReader::ReadValue(MonoClass* type, MonoArray* args, boo
 
   MonoDomain* domain = mono_domain_get();
   MonoObject* record = mono_object_new(domain, type);
+  if (record == nullptr)
+    throw ConfigError(metadata.typeName + " cannot be made: its class does not initialise");
   if (metadata.constructor != nullptr) Invoke(metadata.constructor, record, nullptr);
   // Class-level values are kept until the whole row has read: a failing row changes nothing.
   MonoArray* staged = metadata.hasStatics

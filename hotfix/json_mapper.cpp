@@ -180,6 +180,8 @@ class Reader {
     if (info.constructor == nullptr && !mono_class_is_valuetype(info.type))
       path.Fail(engine::ClrType::NameOf(info.type) + " has no public parameterless constructor");
     MonoObject* object = mono_object_new(domain_, info.type);
+    if (object == nullptr)
+      path.Fail(engine::ClrType::NameOf(info.type) + " cannot be made: its class does not initialise");
     if (info.constructor != nullptr) Invoke(info.constructor, object, nullptr, path);
     return object;
   }

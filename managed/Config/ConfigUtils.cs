@@ -19,6 +19,8 @@ public static class ConfigUtils {
 
   // With the stored domain (once RegisterInterpreterRedirection ran in this domain).
   public static object ToObject(Type type, string[] args) {
+    if (type == null) throw new ArgumentNullException("type");
+    if (type.ContainsGenericParameters) throw new ConfigException(type + " is an open generic type: nothing can be made of it");
     return ConfigNative.ReadValue(type, args, ConfigNative.kWithStoredDomain, Culture());
   }
 

@@ -11,6 +11,7 @@ public static class JsonMapper {
   public static T ToObject<T>(string json) { return (T)BindingNative.JsonToObject(json, typeof(T)); }
   public static object ToObject(string json, Type type) {
     if (type == null) throw new ArgumentNullException("type");
+    if (type.ContainsGenericParameters) throw new JsonException(type + " is an open generic type: nothing can be made of it");
     return BindingNative.JsonToObject(json, type);
   }
   public static string ToJson(object obj) { return BindingNative.JsonToJson(obj); }

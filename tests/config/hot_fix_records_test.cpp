@@ -76,6 +76,11 @@ TEST_P(HotFixRecords, RowsThatDoNotFitNameTheRowAndTheField) {
        R"(HotFix_Quarle.ItemRow: row ["null", "a", "", ""]: field "id" (1st, Int32): no text where an Int32 is due)"},
   };
   for (const auto& [row, error] : cases) EXPECT_EQ(Read("Item", row), "ConfigException: " + error);
+  EXPECT_EQ(
+      Text(kCases, "Unmakeable"),
+      "ConfigException: System.Collections.Generic.List`1[T] is an open generic type: nothing can be made of "
+      "it|ConfigException: System.String cannot be made: it has no parameterless constructor|"
+      "ConfigException: System.IDisposable cannot be made: it has no parameterless constructor");
 }
 
 TEST_P(HotFixRecords, LangFieldsAreMadeOnlyOnceTheRedirectionIsRegistered) {

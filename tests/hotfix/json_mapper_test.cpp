@@ -69,6 +69,9 @@ TEST_F(JsonMapping, DocumentsThatDoNotFitAreRefusedWithThePlace) {
   };
   for (const auto& [json, error] : cases) EXPECT_EQ(Read(json), "JsonException: " + error) << json;
   EXPECT_TRUE(Read(R"({"id":1)").starts_with("JsonException: the text is not JSON: ")) << Read(R"({"id":1)");
+  EXPECT_EQ(Text(kCases, "OpenGeneric"),
+            "JsonException: System.Collections.Generic.List`1[T] is an open generic type: nothing can be "
+            "made of it");
   const std::string cycle = Text(kCases, "Cycle");
   EXPECT_TRUE(cycle.starts_with("JsonException: $.self.self.self")) << cycle;
   EXPECT_TRUE(cycle.ends_with("the object nests deeper than 64 levels (a cycle of references?)")) << cycle;
