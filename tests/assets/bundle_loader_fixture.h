@@ -22,6 +22,7 @@
 #include "engine/log/engine_log.h"
 #include "shell/mgr.h"
 #include "tasks/tasks.h"
+#include "tests/support/task_outcome.h"
 #include "tests/support/test_support.h"
 
 namespace quarle::testing {
@@ -36,21 +37,6 @@ struct BundleDef {
   std::string name;  // the bundle name, also its file name under the folder
   std::vector<AssetDef> assets;
   std::vector<std::string> dependencies;  // direct ones; the manifest closes them
-};
-
-// A task's outcome: `done` once it finished, `error` once its tree failed.
-template <typename T>
-struct Outcome {
-  bool done = false;
-  std::optional<T> value;
-  std::string error;
-  bool ended() const { return done || !error.empty(); }
-};
-template <>
-struct Outcome<void> {
-  bool done = false;
-  std::string error;
-  bool ended() const { return done || !error.empty(); }
 };
 
 class BundleLoaderTest : public ::testing::Test {
@@ -84,7 +70,9 @@ class BundleLoaderTest : public ::testing::Test {
   // the root's first step, so that it belongs to the root's tree; `make` may capture by
   // reference, it is called before Run returns.
   template <typename F>
-  auto Run(F make);
+  auto Run(F make) {
+    return RunKept(std::move(make));
+  }
 
   static std::shared_ptr<LoadedAssetBundle> Loaded(const std::string& name) {
     auto it = AssetBundleManager::m_LoadedAssetBundles.find(name);
@@ -104,34 +92,7 @@ class BundleLoaderTest : public ::testing::Test {
 
  private:
   void Settle();
-  template <typename T, typename F>
-  static CTask<void> Keep(F make, std::shared_ptr<Outcome<T>> outcome);
 };
-
-template <typename T, typename F>
-CTask<void> BundleLoaderTest::Keep(F make, std::shared_ptr<Outcome<T>> outcome) {
-  if constexpr (std::is_void_v<T>) {
-    co_await make();
-  } else {
-    outcome->value = co_await make();
-  }
-  outcome->done = true;
-}
-
-template <typename F>
-auto BundleLoaderTest::Run(F make) {
-  using T = typename std::invoke_result_t<F&>::ResultType;
-  auto outcome = std::make_shared<Outcome<T>>();
-  Mgr::Task->Run(Keep<T>(std::move(make), outcome), [outcome](std::exception_ptr error) {
-    if (!error) return;
-    try {
-      std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      outcome->error = e.what();
-    }
-  });
-  return outcome;
-}
 
 // The asset of `type` named `name` holding `text`.
 inline AssetDef Text(std::string name, std::string text) {
