@@ -61,7 +61,8 @@ WavSound WavCodec::Decode(std::span<const std::uint8_t> bytes) {
       break;
     }
     if (size > available) break;
-    at += 8 + size + (size & 1);  // chunks are padded to an even length
+    // Chunks are padded to an even length; the last one may lack its pad byte.
+    at = std::min(bytes.size(), at + 8 + size + (size & 1));
   }
   if (channels == 0 || rate == 0) throw BundleError("WAV: no format chunk");
   if (data == nullptr) throw BundleError("WAV: no data chunk");

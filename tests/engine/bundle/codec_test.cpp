@@ -256,6 +256,10 @@ TEST(WavCodecTest, EncodingsAndChunkLayoutsDecodeToFloats) {
 TEST(WavCodecTest, UnsupportedOrBrokenSoundsAreRefused) {
   auto cut = Wav(1, 1, 16, {1, 2, 3, 4});
   cut.resize(cut.size() - 2);
+  // A format chunk, then an odd-sized chunk that ends the file without its pad byte.
+  std::vector<std::uint8_t> unpadded = Wav(1, 1, 16, {});
+  unpadded.resize(unpadded.size() - 8);  // no data chunk
+  unpadded.insert(unpadded.end(), {'j', 'u', 'n', 'k', 3, 0, 0, 0, 'x', 'y', 'z'});
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
@@ -265,6 +269,7 @@ TEST(WavCodecTest, UnsupportedOrBrokenSoundsAreRefused) {
       {"ADPCM", Wav(2, 1, 4, {1, 2}), "unsupported encoding (format 2, 4 bits)"},
       {"data cut short", cut, "cut short"},
       {"not RIFF", {'O', 'g', 'g', 'S', 0, 0, 0, 0, 0, 0, 0, 0}, "not a WAV file"},
+      {"an odd last chunk without its pad byte", unpadded, "no data chunk"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
