@@ -53,7 +53,10 @@ struct Pending {
 GameObject* BuildInactive(const nlohmann::json& doc, Transform* parent, std::vector<Pending>& pending,
                           int depth) {
   if (!doc.is_object()) throw std::runtime_error("object document is not a JSON object");
-  const std::string name = doc.value("name", std::string("GameObject"));
+  const auto named = doc.find("name");
+  if (named != doc.end() && !named->is_string())
+    throw std::runtime_error("object document's name is not a text");
+  const std::string name = named != doc.end() ? named->get<std::string>() : std::string("GameObject");
   if (depth > kMaxObjectDepth)
     throw std::runtime_error("object '" + name + "' lies deeper than " + std::to_string(kMaxObjectDepth) +
                              " levels");
@@ -140,7 +143,13 @@ GameObject* BuildFromDocument(const nlohmann::json& document, Transform* parent)
     Object::DestroyImmediate(root);
     throw std::runtime_error("object '" + name + "': " + e.what());
   }
-  root->SetActive(document.value("active", true));
+  const auto active = document.find("active");
+  if (active != document.end() && !active->is_boolean()) {
+    const std::string name = root->name();
+    Object::DestroyImmediate(root);
+    throw std::runtime_error("object '" + name + "': \"active\" is not true or false");
+  }
+  root->SetActive(active == document.end() || active->get<bool>());
   return root;
 }
 

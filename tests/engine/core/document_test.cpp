@@ -72,5 +72,22 @@ TEST(DocumentTest, ObjectsNestedDeeperThanTheBoundAreNotBuiltAndLeaveNothingBehi
   }
 }
 
+TEST(DocumentTest, FieldsOfTheWrongKindAreRefusedAsTheBuilderSaysAndLeaveNothingBehind) {
+  Player player;
+  const char* cases[] = {
+      R"({"name":{"anchorMin":[0,0]}})",
+      R"({"name":"Root","active":"yes"})",
+      R"({"name":"Root","children":[{"name":"Child","active":1}]})",
+      R"({"name":"Root","children":[{"name":7}]})",
+      R"({"name":"Root","children":5})",
+      R"({"name":"Root","components":[{"type":3}]})",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(BuildFromDocument(ParseDocument(text)), std::runtime_error);
+    EXPECT_TRUE(player.scene().roots().empty());
+  }
+}
+
 }  // namespace
 }  // namespace quarle::engine
