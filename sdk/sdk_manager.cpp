@@ -79,9 +79,10 @@ void SDKManager::Initilize() {
 }
 
 void SDKManager::Awake() {
+  // `handler = handler`: clang 14 cannot capture a structured binding itself.
   for (const auto& [name, handler] : kHandlers)
-    engine::MessageHandlers::Register(this, name,
-                                      [this, handler](const std::string& text) { (this->*handler)(text); });
+    engine::MessageHandlers::Register(
+        this, name, [this, handler = handler](const std::string& text) { (this->*handler)(text); });
   engine::MessageHandlers::Register(this, "OnVideoComplete",
                                     [this](const std::string&) { OnVideoComplete(); });
 }

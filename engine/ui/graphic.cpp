@@ -94,7 +94,8 @@ void Graphic::SetVerticesDirty() {
   if (inDirtyCallbacks_ || dirtyCallbacks_.empty()) return;
   inDirtyCallbacks_ = true;
   const auto callbacks = dirtyCallbacks_;
-  for (const auto& [id, callback] : callbacks) Guarded([&] { callback(); });
+  // Captured under a name of its own: clang 14 cannot capture a structured binding.
+  for (const auto& [id, callback] : callbacks) Guarded([&call = callback] { call(); });
   inDirtyCallbacks_ = false;
 }
 
