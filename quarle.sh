@@ -2,6 +2,7 @@
 # Quarle set-up: installs what is missing, configures, builds, then runs the tests or the demo.
 #   ./quarle.sh test   build everything and run every test (ctest)
 #   ./quarle.sh demo   build, then update the sample game from a local resource host and run it
+#   ./quarle.sh fuzz [SECONDS]   build the fuzz targets with clang and run each for SECONDS
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,11 +11,13 @@ PACKAGES=(g++ cmake ninja-build pkg-config
   libcurl4-openssl-dev libssl-dev zlib1g-dev libzip-dev nlohmann-json3-dev libpcre2-dev
   libcpp-httplib-dev googletest libgtest-dev libgmock-dev libbenchmark-dev zip unzip openssl curl
   nginx-light)
+# Only the fuzz preset needs these: clang and its libFuzzer runtime.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 BUILD_DIR=${QUARLE_BUILD_DIR:-build/release}
 
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -42,8 +45,15 @@ case "${1:-}" in
     # The data folder is kept between runs: a second run finds nothing to update.
     exec samples/demo/run/demo.sh "$BUILD_DIR" "$BUILD_DIR/demo-data"
     ;;
+  fuzz)
+    # Each fuzz target for SECONDS (60 by default) on its seed corpus; see tests/fuzz/run.sh.
+    install_missing "${FUZZ_PACKAGES[@]}"
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz
+    exec tests/fuzz/run.sh build/fuzz "${2:-60}"
+    ;;
   *)
-    echo "usage: $0 test|demo" >&2
+    echo "usage: $0 test|demo|fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

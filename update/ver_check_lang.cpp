@@ -37,38 +37,6 @@ std::optional<std::string> Column(const nlohmann::json& row, const char* name) {
   return it->get<std::string>();
 }
 
-// The rows of the table text. Throws std::runtime_error saying what is wrong: the table is
-// taken whole or not at all, so a half-read table never mixes with the defaults.
-std::map<std::string, VerLangConfig> ParseTable(const std::string& text) {
-  const nlohmann::json doc =
-      nlohmann::json::parse(text, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > kMaxTableDepth) throw std::runtime_error("nested deeper than an array of rows");
-        return true;
-      });
-  if (!doc.is_array()) throw std::runtime_error("not a JSON array of rows");
-  std::map<std::string, VerLangConfig> rows;
-  for (std::size_t i = 0; i < doc.size(); ++i) {
-    const nlohmann::json& row = doc[i];
-    const std::string where = "row " + std::to_string(i) + ": ";
-    try {
-      if (!row.is_object()) throw std::runtime_error("not an object");
-      auto id = Column(row, "id");
-      if (!id) throw std::runtime_error("no id");
-      VerLangConfig config{*id,
-                           Column(row, "zh_cn"),
-                           Column(row, "zh_tw"),
-                           Column(row, "en"),
-                           Column(row, "ja"),
-                           Column(row, "ko")};
-      if (!rows.emplace(*id, std::move(config)).second)
-        throw std::runtime_error("id \"" + *id + "\" repeated");
-    } catch (const std::runtime_error& e) {
-      throw std::runtime_error(where + e.what());
-    }
-  }
-  return rows;
-}
-
 VerCheckLang::EVLangType ChosenLanguage() {
   const int stored = engine::PlayerPrefs::GetInt("ELangType", -1);
   if (stored != -1) return static_cast<VerCheckLang::EVLangType>(stored);
@@ -105,6 +73,41 @@ std::string WithLineFeeds(const std::string& text) {
 }
 
 }  // namespace
+
+// A half-read table never mixes with the defaults.
+std::map<std::string, VerLangConfig> VerCheckLang::ParseTable(const std::string& text) {
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+      if (depth > kMaxTableDepth) throw std::runtime_error("nested deeper than an array of rows");
+      return true;
+    });
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(e.what());  // the parser's own words, as every other fault
+  }
+  if (!doc.is_array()) throw std::runtime_error("not a JSON array of rows");
+  std::map<std::string, VerLangConfig> rows;
+  for (std::size_t i = 0; i < doc.size(); ++i) {
+    const nlohmann::json& row = doc[i];
+    const std::string where = "row " + std::to_string(i) + ": ";
+    try {
+      if (!row.is_object()) throw std::runtime_error("not an object");
+      auto id = Column(row, "id");
+      if (!id) throw std::runtime_error("no id");
+      VerLangConfig config{*id,
+                           Column(row, "zh_cn"),
+                           Column(row, "zh_tw"),
+                           Column(row, "en"),
+                           Column(row, "ja"),
+                           Column(row, "ko")};
+      if (!rows.emplace(*id, std::move(config)).second)
+        throw std::runtime_error("id \"" + *id + "\" repeated");
+    } catch (const std::runtime_error& e) {
+      throw std::runtime_error(where + e.what());
+    }
+  }
+  return rows;
+}
 
 const std::map<std::string, VerLangConfig>& VerCheckLang::dicVerLang() {
   Table& table = State();

@@ -34,6 +34,9 @@ class VerCheckLang {
   // The text for `key` in the current language, or `defVal` when the table has no such row
   // (or the row lacks the language's column). A language outside the five gives "".
   static std::string GetLang(const std::string& key, const std::string& defVal);
+  // The rows of a table's text. Throws std::runtime_error saying what is wrong: a table is
+  // taken whole or not at all.
+  static std::map<std::string, VerLangConfig> ParseTable(const std::string& text);
   static const std::map<std::string, VerLangConfig>& dicVerLang();
   static EVLangType LangType() { return defaultLangType; }
 
