@@ -5,6 +5,7 @@
 #include "engine/ui/base_mesh_effect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
+#include "tests/engine/ui/paint_effect.h"
 #include "tests/engine/ui/ui_test_support.h"
 
 namespace quarle::engine::testing {
@@ -177,19 +178,6 @@ TEST_F(UiTest, SlicedImagesKeepTheirBordersAndStretchTheMiddle) {
   image->SetType(ImageType::Sliced);
   EXPECT_EQ(image->mesh().vertices.size(), 4u);
 }
-
-// Paints every vertex of its graphic green.
-class Paint : public ComponentOf<Paint, BaseMeshEffect> {
- public:
-  void ModifyMesh(VertexHelper& vh) override {
-    for (int i = 0; i < vh.currentVertCount(); ++i) {
-      UIVertex v;
-      vh.PopulateUIVertex(v, i);
-      v.color = {0, 255, 0, 255};
-      vh.SetUIVertex(v, i);
-    }
-  }
-};
 
 TEST_F(UiTest, TextGlyphsAreQuadsThatMeshEffectsRewrite) {
   GameObject* go = MakeRect("label", MakeCanvas(), {300, 50});
