@@ -43,16 +43,30 @@ class Measure {
   }
   float Ascent(float size, GlyphStyle style) const {
     if (face_ == nullptr) return size;
-    return static_cast<float>(face_->Line(PixelSize(size), style).ascent) / ppu_;
+    return static_cast<float>(Line(size, style).ascent) / ppu_;
   }
   float LineSkip(float size, GlyphStyle style) const {
     if (face_ == nullptr) return size;
-    return static_cast<float>(face_->Line(PixelSize(size), style).lineSkip) / ppu_;
+    return static_cast<float>(Line(size, style).lineSkip) / ppu_;
   }
 
  private:
+  // A text rarely changes size: the last line metrics asked for answer again.
+  const LineMetrics& Line(float size, GlyphStyle style) const {
+    const int px = PixelSize(size);
+    if (px != linePx_ || style != lineStyle_) {
+      line_ = face_->Line(px, style);
+      linePx_ = px;
+      lineStyle_ = style;
+    }
+    return line_;
+  }
+
   FontFace* face_;
   float ppu_;
+  mutable int linePx_ = -1;
+  mutable GlyphStyle lineStyle_ = GlyphStyle::Normal;
+  mutable LineMetrics line_;
 };
 
 GlyphStyle WithTags(GlyphStyle base, int bold, int italic) {
