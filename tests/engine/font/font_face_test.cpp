@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/core/assets.h"
+#include "engine/io/file_io.h"
 #include "engine/log/engine_log.h"
 
 namespace quarle::engine {
@@ -65,13 +66,22 @@ TEST(FontFaceTest, AGlyphBitmapIsItsInkBoxWithInkInside) {
   EXPECT_EQ(face.Render(U' ', 32, GlyphStyle::Normal).width, 0);
 }
 
-TEST(FontFaceTest, AFontAssetWhoseFileIsNoFontFallsBackToTheDefaultAndSaysSoOnce) {
+TEST(FontFaceTest, AFontAssetUsesItsOwnFileAndOneWhoseFileIsNoFontFallsBackToTheDefaultOnce) {
   EngineLog::SetConsole(false);
   LogCapture log;
   Font broken("Broken", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
   EXPECT_EQ(FontFace::ForAsset(&broken), FontFace::Default());
   EXPECT_EQ(FontFace::ForAsset(&broken), FontFace::Default());
   EXPECT_EQ(log.Count("font 'Broken' is not usable, the default font stands in"), 1);
+  // A font asset with its own file gets a face of its own, with that file's metrics.
+  const auto file = FileIO::ReadBytes(FontFace::Default()->name());
+  ASSERT_TRUE(file);
+  Font own("Own", *file);
+  FontFace* face = FontFace::ForAsset(&own);
+  EXPECT_NE(face, FontFace::Default());
+  EXPECT_EQ(face->Glyph(U'中', 30, GlyphStyle::Normal).advance,
+            FontFace::Default()->Glyph(U'中', 30, GlyphStyle::Normal).advance);
+  EXPECT_EQ(FontFace::ForAsset(&own), face) << "opened once";
   Font empty("NameOnly");
   EXPECT_EQ(FontFace::ForAsset(&empty), FontFace::Default());
   EXPECT_EQ(FontFace::ForAsset(nullptr), FontFace::Default());
