@@ -9,9 +9,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "engine/bundle/png_codec.h"
 #include "engine/crypto/md5.h"
-#include "engine/io/file_io.h"
+#include "tests/app/saved_picture.h"
 #include "tests/support/test_support.h"
 
 namespace quarle::testing {
@@ -68,16 +67,7 @@ engine::PngImage DemoPicture(const DemoRun& run, const std::filesystem::path& sh
                              const std::string& name) {
   const auto file = shots / (name + ".png");
   EXPECT_TRUE(run.Has("demo: screenshot " + file.string())) << run.output;
-  const auto bytes = engine::FileIO::ReadBytes(file);
-  if (!bytes) throw std::runtime_error("no picture at " + file.string());
-  return engine::PngCodec::Decode(*bytes);
-}
-
-// The pixel (x, y) counted from the top, as RGB.
-std::array<int, 3> Rgb(const engine::PngImage& image, int x, int y) {
-  const std::uint8_t* p =
-      image.rgba.data() + (static_cast<std::size_t>(image.height - 1 - y) * image.width + x) * 4;
-  return {p[0], p[1], p[2]};
+  return ReadPicture(file);
 }
 
 TEST(DemoTest, TheFirstRunUpdatesOverHttpsAndStartsTheNewHotFixCodeTheSecondFindsNothingToDo) {

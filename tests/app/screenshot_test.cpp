@@ -6,9 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/bundle/png_codec.h"
-#include "engine/io/file_io.h"
 #include "tests/app/quarle_process.h"
+#include "tests/app/saved_picture.h"
 #include "tests/support/test_support.h"
 
 namespace quarle::testing {
@@ -19,19 +18,6 @@ namespace fs = std::filesystem;
 std::string Play(const TempDir& dir, const std::string& extra) {
   return "play --game " + (BuildDir() / "demo-game").string() + " --data " + dir.Str() + "/data --fps 200 " +
          extra;
-}
-
-engine::PngImage Picture(const fs::path& file) {
-  const auto bytes = engine::FileIO::ReadBytes(file);
-  if (!bytes) throw std::runtime_error("no picture at " + file.string());
-  return engine::PngCodec::Decode(*bytes);
-}
-
-// The pixel (x, y) counted from the top, as RGB.
-std::array<int, 3> Rgb(const engine::PngImage& image, int x, int y) {
-  const std::uint8_t* p =
-      image.rgba.data() + (static_cast<std::size_t>(image.height - 1 - y) * image.width + x) * 4;
-  return {p[0], p[1], p[2]};
 }
 
 TEST(QuarlePlayScreenshotTest, PicturesOfChosenFramesOfScriptLinesAndOfTheEndAreSaved) {
@@ -58,13 +44,13 @@ TEST(QuarlePlayScreenshotTest, PicturesOfChosenFramesOfScriptLinesAndOfTheEndAre
             std::string::npos);
   EXPECT_FALSE(fs::exists(dir.Path() / "late.png"));
 
-  const engine::PngImage early = Picture(dir.Path() / "early.png");
+  const engine::PngImage early = ReadPicture(dir.Path() / "early.png");
   ASSERT_EQ(early.width, 1080) << "the sample's screen (app.json)";
   ASSERT_EQ(early.height, 2340);
   EXPECT_EQ(Rgb(early, 100, 1200), (std::array<int, 3>{0x10, 0x18, 0x2A}))
       << "the version check screen's ground";
   EXPECT_EQ(Rgb(early, 540, 50), (std::array<int, 3>{0, 0, 0})) << "the sample device's notch";
-  EXPECT_NO_THROW(Picture(dir.Path() / "shots/from-script.png"));
+  EXPECT_NO_THROW(ReadPicture(dir.Path() / "shots/from-script.png"));
 }
 
 TEST(QuarlePlayScreenshotTest, BadRequestsAreRefusedAndAPictureThatCannotBeSavedIsAnError) {
