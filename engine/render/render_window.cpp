@@ -27,6 +27,14 @@ KeyCode KeyOf(SDL_Keycode key) {
       return KeyCode::Space;
     case SDLK_BACKSPACE:
       return KeyCode::Backspace;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
     default:
       return KeyCode::None;
   }

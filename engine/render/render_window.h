@@ -6,7 +6,7 @@
 // player already understands:
 //   left mouse button down / moved while down / up   a touch Began / Moved / Ended (finger 0),
 //                                                    at the device pixel under the pointer
-//   Escape or the Android back key, Return, Space, Backspace   those keys
+//   Escape or the Android back key, Return, Space, Backspace, the arrows   those keys
 //   closing the window                               the application quits
 //
 //   auto window = RenderWindow::Open("Quarle", 1080, 2340);   // throws without a display

@@ -60,6 +60,8 @@ TEST_F(RenderWindowTest, MouseAndKeysBecomeTheTouchesAndKeysOfTheNextFrame) {
   window->Handle(Mouse(SDL_MOUSEMOTION, 130, 260), player);
   window->Handle(Mouse(SDL_MOUSEBUTTONUP, 140, 270), player);
   window->Handle(Key(SDL_KEYDOWN, SDLK_ESCAPE), player);
+  window->Handle(Key(SDL_KEYDOWN, SDLK_DOWN), player);
+  window->Handle(Key(SDL_KEYDOWN, SDLK_F1), player);  // no key of the player's
   player.Step(1.0f / 30);
   ASSERT_EQ(player.touches().size(), 3u);
   EXPECT_EQ(player.touches()[0].phase, TouchPhase::Began);
@@ -68,6 +70,7 @@ TEST_F(RenderWindowTest, MouseAndKeysBecomeTheTouchesAndKeysOfTheNextFrame) {
   EXPECT_EQ(player.touches()[2].phase, TouchPhase::Ended);
   EXPECT_EQ(player.touches()[2].position, (Vector2{140.5f, 2340 - 270 - 0.5f}));
   EXPECT_TRUE(player.GetKeyDown(KeyCode::Escape)) << "Escape is the back key";
+  EXPECT_TRUE(player.GetKeyDown(KeyCode::DownArrow));
   window->Handle(Mouse(SDL_MOUSEBUTTONUP, 140, 270), player);  // not pressed: no touch
   window->Handle(Key(SDL_KEYUP, SDLK_ESCAPE), player);
   SDL_Event quit{};
