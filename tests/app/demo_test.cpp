@@ -88,8 +88,8 @@ TEST(DemoTest, TheFirstRunUpdatesOverHttpsAndStartsTheNewHotFixCodeTheSecondFind
   EXPECT_EQ(first.Count("ILRMainCall.OnFocus"), 1) << "gaining focus only";
   EXPECT_EQ(first.Count("ILRMainCall.OnApplicationQuit"), 1);
   ExpectListedFilesVerified(data / "Android");
-  // One second in, the progress bar (260 pixels above the bottom, 900 wide) is partly
-  // filled: the hot-fix code's bundle is still on its way.
+  // At frame 30 the progress bar (260 pixels above the bottom, 900 wide) is partly filled:
+  // the hot-fix code's bundle is still on its way.
   const auto shots = dir.Path() / "demo-screenshots";
   const engine::PngImage check = DemoPicture(first, shots, "version-check");
   ASSERT_EQ(check.width, 1080);
