@@ -10,7 +10,7 @@ PACKAGES=(g++ cmake ninja-build pkg-config
   libmono-2.0-dev mono-runtime mono-mcs
   libcurl4-openssl-dev libssl-dev zlib1g-dev libzip-dev nlohmann-json3-dev libpcre2-dev
   libcpp-httplib-dev googletest libgtest-dev libgmock-dev libbenchmark-dev zip unzip openssl curl
-  nginx-light)
+  nginx-light libpng-dev libsdl2-dev libsdl2-ttf-dev fonts-wqy-microhei)
 # Only the fuzz preset needs these: clang and its libFuzzer runtime.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 BUILD_DIR=${QUARLE_BUILD_DIR:-build/release}

@@ -15,6 +15,7 @@ CommandLine::CommandLine(int argc, char** argv, const std::set<std::string>& val
     } else if (valueOptions.count(name) != 0) {
       if (i + 1 >= argc) throw std::invalid_argument("option --" + name + " needs a value");
       values_[name] = argv[++i];
+      all_[name].push_back(values_[name]);
     } else {
       throw std::invalid_argument("unknown option: " + arg);
     }
@@ -25,6 +26,11 @@ std::optional<std::string> CommandLine::Get(const std::string& name) const {
   auto it = values_.find(name);
   if (it == values_.end()) return std::nullopt;
   return it->second;
+}
+
+std::vector<std::string> CommandLine::GetAll(const std::string& name) const {
+  auto it = all_.find(name);
+  return it == all_.end() ? std::vector<std::string>{} : it->second;
 }
 
 std::optional<double> CommandLine::GetNumber(const std::string& name) const {

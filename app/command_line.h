@@ -18,11 +18,15 @@ class CommandLine {
               const std::set<std::string>& flags);
 
   bool Has(const std::string& name) const { return values_.count(name) != 0 || flags_.count(name) != 0; }
+  // The last value given for the option.
   std::optional<std::string> Get(const std::string& name) const;
+  // Every value given for a repeatable option, in order.
+  std::vector<std::string> GetAll(const std::string& name) const;
   std::optional<double> GetNumber(const std::string& name) const;
 
  private:
   std::map<std::string, std::string> values_;
+  std::map<std::string, std::vector<std::string>> all_;
   std::set<std::string> flags_;
 };
 

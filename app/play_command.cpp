@@ -6,12 +6,14 @@
 
 #include "app/command_line.h"
 #include "app/play_script.h"
+#include "app/screenshots.h"
 #include "app/update_progress.h"
 #include "engine/android/native_message_script.h"
 #include "engine/android/simulated_device.h"
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"
 #include "engine/net/web_request.h"
+#include "engine/render/render_window.h"
 #include "hotfix/ilr_mgr.h"
 #include "shell/app_setting.h"
 #include "shell/main/game_components.h"
@@ -23,6 +25,7 @@ namespace {
 const char* kPlayHelp =
     "usage: quarle play --game DIR --data DIR [--editor] [--frames N | --seconds S] [--fps F] [--log FILE]\n"
     "                   [--script FILE] [--server URL] [--trust-ca FILE] [--jit]\n"
+    "                   [--screenshot FILE[@FRAME]]... [--window]\n"
     "\n"
     "Runs the player headless on a game folder: loads its first scene (DIR/Scenes/), runs frames\n"
     "in real time and prints the log.\n"
@@ -30,10 +33,16 @@ const char* kPlayHelp =
     "  --data DIR     the persistent data folder (created when missing)\n"
     "  --editor       development mode, as inside the editor\n"
     "  --frames N     stop after N frames\n"
-    "  --seconds S    stop after S seconds (default 5 when neither is given)\n"
+    "  --seconds S    stop after S seconds (default 5 when neither is given, none with --window)\n"
     "  --fps F        target frame rate (default 30)\n"
     "  --log FILE     also append the log to FILE\n"
     "  --jit          run the hot-fix assembly under the JIT instead of the interpreter\n"
+    "  --screenshot FILE[@FRAME]\n"
+    "                 save a PNG picture of the screen (the device's size) as frame FRAME leaves it,\n"
+    "                 or as the run ends without @FRAME; frames count from 1; may be repeated\n"
+    "  --window       show the screen in a window (scaled to fit the desktop) and play it with the\n"
+    "                 mouse: a press, drag and release is a touch; Escape is the back key, the\n"
+    "                 arrows move the selection, closing the window quits\n"
     "  --server URL   use this version server instead of the channel's, for this run: an absolute\n"
     "                 http(s) URL ending in \"/\"; a production channel takes https only\n"
     "  --trust-ca FILE  trust the certificate authorities of this PEM file for this run's https\n"
@@ -52,12 +61,13 @@ const char* kPlayHelp =
     "                   <frame> touch down|move|up <x> <y> [<finger>]\n"
     "                                                           a finger (0-9) at screen pixel x, y from\n"
     "                                                           the bottom left; it stays down between\n"
+    "                   <frame> screenshot <file>               save a picture as this frame ends\n"
     "                   <frame> quit                            quit after this frame\n"
     "                 # starts a comment; write a message to a handler named key, focus, click,\n"
-    "                 touch or quit with its object (12 SDKMgr.quit). A bad line stops the run before its\n"
-    "                 first frame with FILE:LINE: reason. A device call the script does not answer\n"
-    "                 gets a working phone's answer: logins succeed, purchases go through, ads play\n"
-    "                 (samples/demo/scripts/ has examples).\n"
+    "                 touch, screenshot or quit with its object (12 SDKMgr.quit). A bad line stops the\n"
+    "                 run before its first frame with FILE:LINE: reason. A device call the script does\n"
+    "                 not answer gets a working phone's answer: logins succeed, purchases go through,\n"
+    "                 ads play (samples/demo/scripts/ has examples).\n"
     "  --native-messages FILE\n"
     "                 the same as --script\n";
 
@@ -74,8 +84,8 @@ int PlayMain(int argc, char** argv) {
   try {
     CommandLine cl(argc, argv,
                    {"game", "data", "frames", "seconds", "fps", "log", "script", "native-messages", "server",
-                    "trust-ca"},
-                   {"editor", "jit"});
+                    "trust-ca", "screenshot"},
+                   {"editor", "jit", "window"});
     if (!cl.Get("game") || !cl.Get("data")) throw std::invalid_argument("--game and --data are required");
     if (cl.Has("frames") && cl.Has("seconds"))
       throw std::invalid_argument("give --frames or --seconds, not both");
@@ -99,7 +109,10 @@ int PlayMain(int argc, char** argv) {
     std::optional<double> seconds;
     if (auto n = cl.GetNumber("frames")) frames = static_cast<int>(*n);
     seconds = cl.GetNumber("seconds");
-    if (!frames && !seconds) seconds = 5.0;
+    // A window runs until the person closes it.
+    if (!frames && !seconds && !cl.Has("window")) seconds = 5.0;
+    Screenshots shots;
+    for (const std::string& option : cl.GetAll("screenshot")) shots.Add(Screenshots::Parse(option));
     const float fps = static_cast<float>(cl.GetNumber("fps").value_or(30.0));
 
     // Devices interpret the hot-fix code; the JIT is for development.
@@ -112,8 +125,28 @@ int PlayMain(int argc, char** argv) {
     engine::Player player({.gameDir = game, .dataDir = data, .editor = cl.Has("editor")});
     if (auto file = cl.Get("script") ? cl.Get("script") : cl.Get("native-messages")) {
       script = PlayScript::Load(*file);
+      script->onScreenshot = [&shots](const std::string& shot) { shots.TakeAtFrameEnd(shot); };
       script->Start(player);
     }
+    std::unique_ptr<engine::RenderWindow> window;
+    if (cl.Has("window")) {
+      try {
+        window = engine::RenderWindow::Open("Quarle - " + game, player.device().screenWidth,
+                                            player.device().screenHeight);
+      } catch (const std::runtime_error& e) {
+        std::cerr << "quarle play: " << e.what() << "\n";
+        return 1;
+      }
+      // The window's input joins the script's, after it.
+      player.onFrameInput = [scripted = std::move(player.onFrameInput), &window, &player](int frame) {
+        if (scripted) scripted(frame);
+        window->PumpInput(player);
+      };
+    }
+    player.onFrameEnd = [&shots, &window](int frame) {
+      shots.FrameEnded(frame);
+      if (window) window->Present();
+    };
     player.LoadFirstScene();
     // The start-up component applied the server in its creation step, or refused it there.
     if (server && AppSetting::channel) {
@@ -125,6 +158,7 @@ int PlayMain(int argc, char** argv) {
     }
     UpdateProgressLine::Install();
     const int run = player.Run(fps, seconds, frames);
+    shots.RunEnded(player.frameCount());
     engine::EngineLog::Info("quarle play: " + std::to_string(run) + " frames");
     return 0;
   } catch (const std::invalid_argument& e) {

@@ -65,7 +65,8 @@ std::optional<int> FrameNumber(std::string_view word) {
 }
 
 bool IsAction(std::string_view word) {
-  return word == "key" || word == "focus" || word == "click" || word == "touch" || word == "quit";
+  return word == "key" || word == "focus" || word == "click" || word == "touch" || word == "screenshot" ||
+         word == "quit";
 }
 
 struct LineError {
@@ -134,6 +135,12 @@ PlayAction ParseAction(std::string_view verb, std::string_view rest) {
     action.key = named->key;
   } else if (verb == "touch") {
     ParseTouch(rest, action);
+  } else if (verb == "screenshot") {
+    // The file is the rest of the line: file names may hold blanks.
+    if (rest.empty())
+      throw LineError{"screenshot needs the file to save the picture in, e.g. 'shots/start.png'"};
+    action.kind = Kind::Screenshot;
+    action.path = std::string(rest);
   } else {
     // The path is the rest of the line: object names may hold blanks.
     if (rest.empty()) throw LineError{"click needs the path of a scene object, e.g. 'UICanvas/Panel/Button'"};
@@ -172,6 +179,8 @@ std::string Describe(const PlayAction& a) {
       std::snprintf(where, sizeof where, " %g %g finger %d", a.point.x, a.point.y, a.finger);
       return "touch " + std::string(named->name) + where;
     }
+    case Kind::Screenshot:
+      return "screenshot " + a.path;
     case Kind::Quit:
       return "quit";
   }
@@ -261,6 +270,12 @@ void PlayScript::TakeEffect(engine::Player& player, const PlayAction& action) co
       break;
     case Kind::Touch:
       player.QueueTouch({action.finger, action.point, action.phase});
+      break;
+    case Kind::Screenshot:
+      if (onScreenshot)
+        onScreenshot(action.path);
+      else
+        engine::EngineLog::Error(where + "screenshot: this run takes no pictures");
       break;
     case Kind::Quit:
       player.Quit();

@@ -19,12 +19,16 @@
 //   <frame> touch down|move|up <x> <y> [<f>]   finger <f> (0 to 9, default 0) goes down, moves
 //                                              or lifts at screen pixel (x, y), from the
 //                                              bottom-left corner: drags, long presses, pinches
+//   <frame> screenshot <file>                  a picture of the screen as this frame leaves it,
+//                                              saved as a PNG file (relative to the working
+//                                              folder; missing folders are made)
 //   <frame> quit                               the application quits after this frame
 // Keys: escape (or back), return, space, backspace and the arrows uparrow, downarrow,
 // leftarrow, rightarrow (they move the UI's selection). A finger stays down, where it was,
 // in the frames between its lines.
-// After a frame number the words key, focus, click, touch and quit start an action; a native
-// message to a handler of one of those names is written with its object ("12 SDKMgr.quit").
+// After a frame number the words key, focus, click, touch, screenshot and quit start an
+// action; a native message to a handler of one of those names is written with its object
+// ("12 SDKMgr.quit").
 // Actions take effect at the start of their frame, before the frame reads its input: a key
 // that goes down in frame 30 is down for frame 30's components. A click whose path names no
 // active object in its frame, or that cannot be aimed, is a logged error and the run goes on.
@@ -37,9 +41,11 @@
 //   121 touch move 600 960
 //   122 touch move 660 960
 //   150 touch up 660 960
+//   120 screenshot shots/version-check.png
 //   200 quit
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,12 +56,12 @@
 namespace quarle::app {
 
 struct PlayAction {
-  enum class Kind { KeyDown, KeyUp, FocusLost, FocusGained, Click, Touch, Quit };
+  enum class Kind { KeyDown, KeyUp, FocusLost, FocusGained, Click, Touch, Screenshot, Quit };
   int line = 0;
   int frame = 0;
   Kind kind = Kind::Quit;
   engine::KeyCode key = engine::KeyCode::None;
-  std::string path;  // Click
+  std::string path;  // Click: the object; Screenshot: the file
   // Touch: the finger, its phase and where on the screen.
   int finger = 0;
   engine::TouchPhase phase = engine::TouchPhase::Began;
@@ -76,6 +82,9 @@ class PlayScript {
   // Runs the script on `player`, which this script must outlive: the native messages and
   // answers go to the device, the actions to the player's frame-input hook.
   void Start(engine::Player& player);
+  // Takes the picture of a screenshot line at the end of the current frame; without it such
+  // a line is a logged error.
+  std::function<void(const std::string& file)> onScreenshot;
 
  private:
   void TakeEffect(engine::Player& player, const PlayAction& action) const;

@@ -84,7 +84,11 @@ CTask<GameObject*> UIMgr::LoadUI(std::string uiPath, std::string uiNode) {
   co_await RoutineBase::WaitForNextFrame();
   GameObject* screen = copy.Get();
   if (screen == nullptr) throw std::runtime_error("UIMgr.LoadUI: the copy of " + uiPath + " is gone");
-  screen->transform()->SetParent(GetUINode(uiNode), true);
+  // The screen keeps its own local scale and position. Keeping its world placement instead
+  // would undo the canvas's scale: under a camera canvas that maps 2340 screen pixels onto a
+  // view 23.4 units high, a screen made at scale 1 would join its node at local scale 100 and
+  // cover a hundred times the node it is meant to fill.
+  screen->transform()->SetParent(GetUINode(uiNode), false);
   if (RectTransform* rect = screen->rectTransform()) Stretch(*rect);
   co_return screen;
 }

@@ -251,6 +251,7 @@ std::shared_ptr<Asset> AssetBundle::BuildExact(std::size_t entry, PayloadSet& pa
               Rect{0, 0, static_cast<float>(s->texture->width), static_cast<float>(s->texture->height)});
           s->pivot = p.pivot;
           s->pixelsPerUnit = p.pixelsPerUnit;
+          s->border = p.border;
           asset = s;
         } else if constexpr (std::is_same_v<P, AtlasPayload>) {
           auto a = std::make_shared<SpriteAtlas>(name);
@@ -276,7 +277,7 @@ std::shared_ptr<Asset> AssetBundle::BuildExact(std::size_t entry, PayloadSet& pa
           c->samples = std::move(p.sound.samples);
           asset = c;
         } else if constexpr (std::is_same_v<P, FontPayload>) {
-          asset = std::make_shared<Font>(name);
+          asset = std::make_shared<Font>(name, std::move(p.bytes));
         } else if constexpr (std::is_same_v<P, ManifestPayload>) {
           asset = std::make_shared<AssetBundleManifest>(std::move(p.bundles), name);
         }

@@ -88,6 +88,13 @@ class Decoder {
         }
         if (doc.contains("pivot")) p.pivot = ReadVector2(doc["pivot"]);
         p.pixelsPerUnit = doc.value("pixelsPerUnit", 100.0f);
+        if (doc.contains("border")) {
+          const Json& b = doc["border"];
+          if (!b.is_array() || b.size() != 4) throw BundleError("border must be [left, bottom, right, top]");
+          p.border = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+          if (p.border.left < 0 || p.border.bottom < 0 || p.border.right < 0 || p.border.top < 0)
+            throw BundleError("border must not be negative");
+        }
         return p;
       }
       case AssetType::SpriteAtlas: {
@@ -120,7 +127,7 @@ class Decoder {
       case AssetType::AudioClip:
         return AudioPayload{WavCodec::Decode(bytes)};
       case AssetType::Font:
-        return FontPayload{};
+        return FontPayload{std::move(bytes)};
       case AssetType::AssetBundleManifest: {
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return ManifestPayload{AssetBundleManifest::ParseJson(text)};

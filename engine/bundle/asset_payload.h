@@ -10,14 +10,15 @@
 //   GameObject   an object document (JSON)
 //   Texture2D    a PNG image
 //   Sprite       {"texture": "<Texture2D name>", "rect": [x, y, w, h], "pivot": [0.5, 0.5],
-//                 "pixelsPerUnit": 100}; rect in texture pixels from the bottom-left corner,
-//                 the whole texture when absent
+//                 "pixelsPerUnit": 100, "border": [left, bottom, right, top]}; rect in texture
+//                 pixels from the bottom-left corner, the whole texture when absent; border
+//                 (sprite pixels, what a sliced image keeps unstretched) none when absent
 //   SpriteAtlas  {"sprites": ["<Sprite name>", ...]}
 //   Material     {"shader": "UI/Default", "floats": {"_Cutoff": 0.5},
 //                 "colors": {"_Color": [r, g, b, a]}, "textures": {"_MainTex": "<Texture2D name>"}}
 //   Shader       any bytes (the shader is known by name only)
 //   AudioClip    a WAV file
-//   Font         the font file (kept by name only)
+//   Font         the font file (TrueType or OpenType), laid out and drawn with by texts
 //   AssetBundleManifest  the manifest JSON
 
 #include <cstddef>
@@ -32,6 +33,7 @@
 #include "engine/bundle/asset_bundle_manifest.h"
 #include "engine/bundle/png_codec.h"
 #include "engine/bundle/wav_codec.h"
+#include "engine/core/assets.h"
 #include "engine/core/math.h"
 
 namespace quarle::engine {
@@ -52,6 +54,7 @@ struct SpritePayload {
   std::optional<Rect> rect;  // the whole texture when absent
   Vector2 pivot{0.5f, 0.5f};
   float pixelsPerUnit = 100;
+  SpriteBorder border;
 };
 struct AtlasPayload {
   std::vector<std::size_t> sprites;
@@ -67,7 +70,9 @@ struct ShaderPayload {};
 struct AudioPayload {
   WavSound sound;
 };
-struct FontPayload {};
+struct FontPayload {
+  std::vector<std::uint8_t> bytes;
+};
 struct ManifestPayload {
   std::vector<ManifestBundle> bundles;
 };

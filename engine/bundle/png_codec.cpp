@@ -1,9 +1,9 @@
 #include "engine/bundle/png_codec.h"
 
-#include <zlib.h>
+#include <png.h>
 
-#include <algorithm>
-#include <cstdlib>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -12,185 +12,161 @@
 namespace quarle::engine {
 namespace {
 
-constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// libpng reports errors by calling back and never returning; the callback jumps back to the
+// setjmp of the stage that was running. The stages below keep no C++ object alive across a
+// jump: they fill plain memory prepared by their callers and report failure by return value.
+struct Io {
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  std::size_t at = 0;
+  std::vector<std::uint8_t>* out = nullptr;
+  char error[200] = {};
+};
 
-std::uint32_t ReadU32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+Io& IoOf(png_structp png) { return *static_cast<Io*>(png_get_error_ptr(png)); }
+
+[[noreturn]] void OnError(png_structp png, png_const_charp message) {
+  Io& io = IoOf(png);
+  std::snprintf(io.error, sizeof io.error, "%s", message);
+  png_longjmp(png, 1);
 }
 
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+void OnWarning(png_structp, png_const_charp) {}
+
+void ReadBytes(png_structp png, png_bytep into, png_size_t length) {
+  Io& io = *static_cast<Io*>(png_get_io_ptr(png));
+  if (length > io.size - io.at) png_error(png, "the file ends early");
+  std::memcpy(into, io.data + io.at, length);
+  io.at += length;
 }
 
-void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
-  PutU32(out, static_cast<std::uint32_t>(data.size()));
-  const std::size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  const uLong crc = crc32(0, out.data() + start, static_cast<uInt>(out.size() - start));
-  PutU32(out, static_cast<std::uint32_t>(crc));
-}
-
-int Channels(int colourType) {
-  switch (colourType) {
-    case 0:
-      return 1;
-    case 2:
-      return 3;
-    case 3:
-      return 1;
-    case 4:
-      return 2;
-    case 6:
-      return 4;
-    default:
-      return 0;
+void WriteBytes(png_structp png, png_bytep from, png_size_t length) {
+  Io& io = *static_cast<Io*>(png_get_io_ptr(png));
+  // A failed growth must not throw through libpng's C frames.
+  try {
+    io.out->insert(io.out->end(), from, from + length);
+  } catch (...) {
+    png_error(png, "out of memory");
   }
 }
 
-// Inflates exactly `expected` bytes; more or fewer is a damaged image.
-std::vector<std::uint8_t> InflateExact(const std::vector<std::uint8_t>& in, std::size_t expected) {
-  std::vector<std::uint8_t> out(expected);
-  z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) throw BundleError("PNG: cannot start zlib");
-  zs.next_in = const_cast<Bytef*>(in.data());
-  zs.avail_in = static_cast<uInt>(in.size());
-  zs.next_out = out.data();
-  zs.avail_out = static_cast<uInt>(out.size());
-  const int rc = inflate(&zs, Z_FINISH);
-  const std::size_t produced = expected - zs.avail_out;
-  inflateEnd(&zs);
-  if (rc == Z_STREAM_END && produced == expected) return out;
-  if (rc == Z_BUF_ERROR && zs.avail_out == 0) throw BundleError("PNG: image data is longer than the image");
-  if (rc == Z_STREAM_END || rc == Z_BUF_ERROR) throw BundleError("PNG: image data ends early");
-  throw BundleError("PNG: damaged image data");
+void FlushNothing(png_structp) {}
+
+// The largest image a deflate stream of `compressed` bytes can expand to: deflate never
+// reaches more than about 1032 to 1.
+constexpr std::size_t kMaxInflateRatio = 1100;
+
+struct Header {
+  png_uint_32 width = 0, height = 0;
+};
+
+// Reads the chunks up to the image data and sets up the conversion to 8-bit RGBA.
+bool ReadHeader(png_structp png, png_infop info, Header& header) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_info(png, info);
+  header.width = png_get_image_width(png, info);
+  header.height = png_get_image_height(png, info);
+  const int colourType = png_get_color_type(png, info);
+  png_set_strip_16(png);
+  png_set_packing(png);
+  if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colourType == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  return true;
 }
 
-std::uint8_t Paeth(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
-  return static_cast<std::uint8_t>(pb <= pc ? b : c);
+bool ReadRows(png_structp png, png_infop info, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_image(png, rows);
+  png_read_end(png, info);
+  return true;
 }
 
-void Unfilter(std::vector<std::uint8_t>& data, int height, std::size_t stride, int bpp) {
-  std::vector<std::uint8_t> zero(stride, 0);
-  for (int y = 0; y < height; ++y) {
-    std::uint8_t* row = data.data() + static_cast<std::size_t>(y) * (stride + 1);
-    const std::uint8_t filter = row[0];
-    std::uint8_t* cur = row + 1;
-    const std::uint8_t* prev = y == 0 ? zero.data() : row - stride;
-    for (std::size_t i = 0; i < stride; ++i) {
-      const int a = i >= static_cast<std::size_t>(bpp) ? cur[i - bpp] : 0;
-      const int b = prev[i];
-      const int c = i >= static_cast<std::size_t>(bpp) ? prev[i - bpp] : 0;
-      switch (filter) {
-        case 0:
-          break;
-        case 1:
-          cur[i] = static_cast<std::uint8_t>(cur[i] + a);
-          break;
-        case 2:
-          cur[i] = static_cast<std::uint8_t>(cur[i] + b);
-          break;
-        case 3:
-          cur[i] = static_cast<std::uint8_t>(cur[i] + ((a + b) >> 1));
-          break;
-        case 4:
-          cur[i] = static_cast<std::uint8_t>(cur[i] + Paeth(a, b, c));
-          break;
-        default:
-          throw BundleError("PNG: unknown row filter " + std::to_string(filter));
-      }
+bool WriteImage(png_structp png, png_infop info, const PngImage& image, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 9);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, info);
+  return true;
+}
+
+// libpng's state for one image, read or written, released with it.
+class Codec {
+ public:
+  enum class Mode { Read, Write };
+  Codec(Mode mode, Io& io) : mode_(mode) {
+    png = mode == Mode::Read ? png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, OnError, OnWarning)
+                             : png_create_write_struct(PNG_LIBPNG_VER_STRING, &io, OnError, OnWarning);
+    if (png != nullptr) info = png_create_info_struct(png);
+    if (info == nullptr) {
+      Release();
+      throw BundleError("PNG: cannot start libpng");
     }
   }
+  Codec(const Codec&) = delete;
+  Codec& operator=(const Codec&) = delete;
+  ~Codec() { Release(); }
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+
+ private:
+  void Release() {
+    if (png == nullptr) return;
+    if (mode_ == Mode::Read)
+      png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
+    else
+      png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+  }
+  Mode mode_;
+};
+
+// PNG rows run top first; textures keep the bottom row first.
+std::vector<png_bytep> RowsBottomFirst(std::uint8_t* pixels, int width, int height) {
+  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = pixels + (height - 1 - y) * stride;
+  return rows;
 }
 
 }  // namespace
 
 PngImage PngCodec::Decode(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) throw BundleError("not a PNG image");
-  std::size_t at = 8;
-  int width = 0, height = 0, depth = 0, colourType = -1;
-  std::vector<std::uint8_t> idat, palette, trns;
-  bool ended = false;
-  while (!ended) {
-    if (bytes.size() - at < 12) throw BundleError("PNG: the file ends inside a chunk");
-    const std::uint32_t length = ReadU32(bytes.data() + at);
-    if (length > bytes.size() - at - 12) throw BundleError("PNG: the file ends inside a chunk");
-    const std::uint8_t* type = bytes.data() + at + 4;
-    const std::uint8_t* data = type + 4;
-    const std::uint32_t crc = ReadU32(data + length);
-    if (crc32(0, type, length + 4) != crc) throw BundleError("PNG: chunk checksum mismatch");
-    const std::string name(reinterpret_cast<const char*>(type), 4);
-    if (colourType < 0 && name != "IHDR") throw BundleError("PNG: the header chunk is not first");
-    if (name == "IHDR") {
-      if (length != 13) throw BundleError("PNG: bad header chunk");
-      width = static_cast<int>(std::min<std::uint32_t>(ReadU32(data), 1u << 30));
-      height = static_cast<int>(std::min<std::uint32_t>(ReadU32(data + 4), 1u << 30));
-      depth = data[8];
-      colourType = data[9];
-      if (data[10] != 0 || data[11] != 0) throw BundleError("PNG: unknown compression or filter method");
-      if (data[12] != 0) throw BundleError("PNG: interlaced images are not supported");
-      if (Channels(colourType) == 0) throw BundleError("PNG: unknown colour type");
-      if (depth != 8) throw BundleError("PNG: only 8 bits per channel are supported");
-      if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
-        throw BundleError("PNG: image size " + std::to_string(width) + "x" + std::to_string(height) +
-                          " is not supported");
-    } else if (name == "PLTE") {
-      palette.assign(data, data + length);
-    } else if (name == "tRNS") {
-      trns.assign(data, data + length);
-    } else if (name == "IDAT") {
-      idat.insert(idat.end(), data, data + length);
-    } else if (name == "IEND") {
-      ended = true;
-    }
-    at += 12 + length;
-  }
-  if (colourType == 3 && palette.empty()) throw BundleError("PNG: palette image without palette");
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) throw BundleError("not a PNG image");
+  Io io;
+  io.data = bytes.data();
+  io.size = bytes.size();
+  Codec codec(Codec::Mode::Read, io);
+  png_structp png = codec.png;
+  png_infop info = codec.info;
+  png_set_read_fn(png, &io, ReadBytes);
 
-  const int channels = Channels(colourType);
-  const std::size_t stride = static_cast<std::size_t>(width) * channels;
-  std::vector<std::uint8_t> raw = InflateExact(idat, (stride + 1) * static_cast<std::size_t>(height));
-  Unfilter(raw, height, stride, channels);
+  Header header;
+  if (!ReadHeader(png, info, header)) throw BundleError(std::string("PNG: ") + io.error);
+  const std::size_t pixels = static_cast<std::size_t>(header.width) * header.height;
+  if (header.width == 0 || header.height == 0 || header.width > kMaxSide || header.height > kMaxSide)
+    throw BundleError("PNG: image size " + std::to_string(header.width) + "x" +
+                      std::to_string(header.height) + " is not supported");
+  // At least one byte per row (its filter) must be inflated for every row: a header that
+  // claims more than the file can carry is refused before its buffer is made.
+  if (header.height + pixels / 8 > bytes.size() * kMaxInflateRatio)
+    throw BundleError("PNG: the image is larger than its data can hold");
+  if (png_get_rowbytes(png, info) != static_cast<std::size_t>(header.width) * 4)
+    throw BundleError("PNG: unexpected row layout after conversion");
 
   PngImage image;
-  image.width = width;
-  image.height = height;
-  image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* src = raw.data() + static_cast<std::size_t>(y) * (stride + 1) + 1;
-    // PNG rows run top first; textures keep the bottom row first.
-    std::uint8_t* dst = image.rgba.data() + static_cast<std::size_t>(height - 1 - y) * width * 4;
-    for (int x = 0; x < width; ++x, dst += 4) {
-      const std::uint8_t* p = src + static_cast<std::size_t>(x) * channels;
-      switch (colourType) {
-        case 0:
-          dst[0] = dst[1] = dst[2] = p[0];
-          dst[3] = 255;
-          break;
-        case 4:
-          dst[0] = dst[1] = dst[2] = p[0];
-          dst[3] = p[1];
-          break;
-        case 2:
-          dst[0] = p[0], dst[1] = p[1], dst[2] = p[2];
-          dst[3] = 255;
-          break;
-        case 6:
-          std::memcpy(dst, p, 4);
-          break;
-        case 3: {
-          const std::size_t i = p[0];
-          if (i * 3 + 2 >= palette.size()) throw BundleError("PNG: palette index out of range");
-          dst[0] = palette[i * 3], dst[1] = palette[i * 3 + 1], dst[2] = palette[i * 3 + 2];
-          dst[3] = i < trns.size() ? trns[i] : 255;
-          break;
-        }
-      }
-    }
-  }
+  image.width = static_cast<int>(header.width);
+  image.height = static_cast<int>(header.height);
+  image.rgba.resize(pixels * 4);
+  std::vector<png_bytep> rows = RowsBottomFirst(image.rgba.data(), image.width, image.height);
+  if (!ReadRows(png, info, rows.data())) throw BundleError(std::string("PNG: ") + io.error);
   return image;
 }
 
@@ -198,29 +174,17 @@ std::vector<std::uint8_t> PngCodec::Encode(const PngImage& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
     throw BundleError("PNG: the pixels do not match the image size");
-  const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
-  std::vector<std::uint8_t> raw;
-  raw.reserve((stride + 1) * image.height);
-  for (int y = image.height - 1; y >= 0; --y) {
-    raw.push_back(0);
-    const auto* row = image.rgba.data() + static_cast<std::size_t>(y) * stride;
-    raw.insert(raw.end(), row, row + stride);
-  }
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<std::uint8_t> packed(size);
-  if (compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
-    throw BundleError("PNG: cannot compress the image");
-  packed.resize(size);
-
-  std::vector<std::uint8_t> out(kSignature, kSignature + 8);
-  std::vector<std::uint8_t> header;
-  PutU32(header, static_cast<std::uint32_t>(image.width));
-  PutU32(header, static_cast<std::uint32_t>(image.height));
-  for (std::uint8_t b : {8, 6, 0, 0, 0})
-    header.push_back(b);  // 8 bits, RGBA, deflate, no filter, no interlace
-  PutChunk(out, "IHDR", header);
-  PutChunk(out, "IDAT", packed);
-  PutChunk(out, "IEND", {});
+  std::vector<std::uint8_t> out;
+  Io io;
+  io.out = &out;
+  Codec codec(Codec::Mode::Write, io);
+  png_structp png = codec.png;
+  png_infop info = codec.info;
+  png_set_write_fn(png, &io, WriteBytes, FlushNothing);
+  // libpng only reads the rows it is given.
+  std::vector<png_bytep> rows =
+      RowsBottomFirst(const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height);
+  if (!WriteImage(png, info, image, rows.data())) throw BundleError(std::string("PNG: ") + io.error);
   return out;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
-// PNG images for the textures in bundles, on zlib. Decoding takes the common forms of 8 bits
-// per channel (grey, grey with alpha, RGB, RGBA, palette with optional transparency),
-// non-interlaced, and gives RGBA rows bottom first, as textures keep them. Encoding writes
-// RGBA, 8 bits, no row filters, at a fixed compression level: the same pixels always give
-// the same bytes.
+// PNG images on libpng: the textures in bundles, screenshots, FileUtils.SavePNG. Decoding
+// takes every standard form (grey, grey with alpha, RGB, RGBA, palette with transparency,
+// 1 to 16 bits per channel, interlaced) and gives 8-bit RGBA rows bottom first, as textures
+// keep them; colours are taken as stored, with no gamma correction. Encoding writes 8-bit
+// RGBA at a fixed compression level and filter choice: the same pixels always give the same
+// bytes.
+//
+//   PngImage image = PngCodec::Decode(bytes);      // throws BundleError("PNG: ...")
+//   std::vector<std::uint8_t> png = PngCodec::Encode(image);
 
 #include <cstdint>
 #include <span>
@@ -22,8 +26,8 @@ class PngCodec {
   // Larger images are refused before anything is allocated.
   static constexpr int kMaxSide = 8192;
 
-  // Throws BundleError naming what is wrong: not a PNG, a bad chunk checksum, an unsupported
-  // form (16-bit channels, interlacing), a damaged or short image stream.
+  // Throws BundleError naming what is wrong: not a PNG, a bad chunk checksum, a damaged or
+  // short image stream, a size beyond kMaxSide or beyond what the file's bytes can hold.
   static PngImage Decode(std::span<const std::uint8_t> bytes);
   static std::vector<std::uint8_t> Encode(const PngImage& image);
 };

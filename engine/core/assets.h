@@ -54,6 +54,15 @@ class Texture2D final : public Asset {
   const char* TypeName() const override { return "Texture2D"; }
   int width, height;
   std::vector<std::uint8_t> rgba;  // width * height * 4, row 0 at the bottom; may be empty
+  // Raised by whoever changes the pixels after the texture was first drawn, so that a
+  // renderer holding a copy uploads them again.
+  int revision = 0;
+};
+
+// The edges of a sprite that a sliced image keeps unstretched, in sprite pixels.
+struct SpriteBorder {
+  float left = 0, bottom = 0, right = 0, top = 0;
+  bool IsZero() const { return left == 0 && bottom == 0 && right == 0 && top == 0; }
 };
 
 class Sprite final : public Asset {
@@ -64,6 +73,7 @@ class Sprite final : public Asset {
   Rect rect{};                // in texture pixels
   Vector2 pivot{0.5f, 0.5f};  // fraction of rect
   float pixelsPerUnit = 100;
+  SpriteBorder border;
 };
 
 class SpriteAtlas final : public Asset {
@@ -112,8 +122,12 @@ class AudioClip final : public Asset {
 
 class Font final : public Asset {
  public:
-  explicit Font(std::string name) : Asset(std::move(name)) {}
+  explicit Font(std::string name, std::vector<std::uint8_t> file = {})
+      : Asset(std::move(name)), data(std::move(file)) {}
   const char* TypeName() const override { return "Font"; }
+  std::vector<std::uint8_t> data;  // the TrueType/OpenType file; empty: texts use the default font
+  // The face the text layer opened from `data` on first use, kept as long as the font.
+  mutable std::shared_ptr<void> face;
 };
 
 }  // namespace quarle::engine

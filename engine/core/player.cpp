@@ -182,6 +182,7 @@ void Player::Step(float dt) {
   });
   Object::FlushDestroyQueue();
   CompactBehaviours();
+  if (onFrameEnd) onFrameEnd(frameCount_);
   if (quitRequested_) DeliverQuit();
 }
 

@@ -4,7 +4,7 @@
 // test). A frame, Step(dt), runs in this order:
 //   frame-input hook (scripted input) -> input of the frame -> frame-pump steps (finished
 //   I/O, native messages) -> Start of new components -> Update of every active component
-//   -> LateUpdate -> end-of-frame Destroy.
+//   -> LateUpdate -> end-of-frame Destroy -> frame-end hook (screenshots, a window).
 
 #include <chrono>
 #include <functional>
@@ -128,6 +128,9 @@ class Player {
   // takes its input: a scripted input source queues the keys, touches and focus changes of
   // frame `frame` here, and the frame sees them.
   std::function<void(int frame)> onFrameInput;
+  // Called at the end of every frame, after the end-of-frame destruction, when what the
+  // frame shows is final: screenshots and a window draw it here.
+  std::function<void(int frame)> onFrameEnd;
 
  private:
   friend class GameObject;

@@ -83,6 +83,9 @@ class Graphic : public Component {
   // The vertices of the last rebuild, rebuilt first when dirty.
   const UIMesh& mesh();
   int rebuildCount() const { return rebuildCount_; }
+  // The texture the mesh's first texture coordinates point into; nullptr draws it in its
+  // vertex colours alone (a plain white texture).
+  virtual Texture2D* mainTexture() { return nullptr; }
 
   void OnEnable() override { SetAllDirty(); }
   void ReadFields(const nlohmann::json& fields, DocumentReader& reader) override;

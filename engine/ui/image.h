@@ -1,6 +1,8 @@
 #pragma once
-// A sprite drawn over the rectangle, whole (Simple; Sliced and Tiled draw as Simple here)
-// or partly (Filled: the visible part follows fillAmount). A template may name its sprite
+// A sprite drawn over the rectangle: whole (Simple; Tiled draws as Simple here), as nine
+// slices whose edges keep the size of the sprite's border while the middle stretches
+// (Sliced; without a border it is Simple), or partly (Filled: the visible part follows
+// fillAmount). A template may name its sprite
 // by atlas ({"atlas": tag, "sprite": name}); it is bound through the sprite-atlas manager
 // when the image is enabled.
 
@@ -50,6 +52,7 @@ class Image : public ComponentOf<Image, Graphic>, public ICanvasRaycastFilter {
   void SetNativeSize();
 
   bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) override;
+  Texture2D* mainTexture() override;
 
   void OnEnable() override;
   void ReadFields(const nlohmann::json& fields, DocumentReader& reader) override;

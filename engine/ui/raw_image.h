@@ -19,6 +19,7 @@ class RawImage : public ComponentOf<RawImage, Graphic> {
   Rect uvRect() const { return uvRect_; }
   void SetUVRect(Rect r);
   void SetNativeSize();
+  Texture2D* mainTexture() override { return texture_.get(); }
 
   void ReadFields(const nlohmann::json& fields, DocumentReader& reader) override;
 

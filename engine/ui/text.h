@@ -1,16 +1,18 @@
 #pragma once
 // A text drawn in the rectangle: one quad per visible character (spaces and line breaks
 // take room but draw nothing), laid out in lines with word wrapping and aligned by its
-// anchor. The player has no font rasteriser, so glyphs have fixed metrics: a character is
-// `size` high and advances half its size, or its full size for wide (CJK) characters.
-// Rich text tags (<color=...>, <size=...>, <b>, <i>, <material=...>) are applied, not drawn;
-// a <color> tag replaces the text's colour for its characters.
+// anchor. Glyphs take the metrics of the text's font (the default font when it has none) at
+// the pixel size its canvas shows them at, and the quads' texture coordinates point into
+// that font's glyph atlas (mainTexture()). Rich text tags (<color=...>, <size=...>, <b>,
+// <i>, <material=...>) are applied, not drawn; a <color> tag replaces the text's colour for
+// its characters.
 
 #include <memory>
 #include <string>
 
 #include "engine/core/assets.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/text_layout.h"
 
 namespace quarle::engine {
 
@@ -29,10 +31,14 @@ enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 
+class FontFace;
+
 class Text : public ComponentOf<Text, Graphic> {
  public:
   Text() = default;
-  Text(const Text& other) = default;
+  // A copy shows the same text; it subscribes to its font's atlas when it is enabled.
+  Text(const Text& other);
+  ~Text() override;
 
   const std::string& text() const { return text_; }
   // Setting the same string does nothing.
@@ -60,6 +66,11 @@ class Text : public ComponentOf<Text, Graphic> {
   // Advance of one character at a size.
   static float GlyphAdvance(char32_t c, float size);
 
+  // The glyph atlas of the font, drawn up to date.
+  Texture2D* mainTexture() override;
+
+  void OnEnable() override;
+  void OnDisable() override;
   void ReadFields(const nlohmann::json& fields, DocumentReader& reader) override;
 
  protected:
@@ -67,6 +78,10 @@ class Text : public ComponentOf<Text, Graphic> {
 
  private:
   void Changed();
+  TextLayoutSettings Settings(bool wrap, bool truncate) const;
+  // Follows the atlas the mesh points into: a cleared atlas makes the mesh rebuild.
+  void Subscribe(FontFace* face);
+  void Unsubscribe();
 
   std::string text_;
   std::shared_ptr<Font> font_;
@@ -77,6 +92,8 @@ class Text : public ComponentOf<Text, Graphic> {
   TextAnchor alignment_ = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow_ = VerticalWrapMode::Truncate;
+  FontFace* subscribedFace_ = nullptr;
+  int subscription_ = 0;
 };
 
 }  // namespace quarle::engine

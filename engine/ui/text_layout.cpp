@@ -1,8 +1,10 @@
 #include "engine/ui/text_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "engine/font/font_face.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_fields.h"
 
@@ -13,12 +15,76 @@ struct Item {
   char32_t cp;
   float size;
   Color32 color;
+  GlyphStyle style;
 };
+
+// Glyph and line measures in the text's units, from the face or from the fixed metrics.
+class Measure {
+ public:
+  explicit Measure(const TextLayoutSettings& st)
+      : face_(st.face), ppu_(st.pixelsPerUnit > 0 ? st.pixelsPerUnit : 1) {}
+
+  int PixelSize(float size) const {
+    return std::clamp(static_cast<int>(std::lround(size * ppu_)), 1, FontFace::kMaxPixelSize);
+  }
+  float Advance(const Item& it) const {
+    if (face_ == nullptr) return Text::GlyphAdvance(it.cp, it.size);
+    return static_cast<float>(face_->Glyph(it.cp, PixelSize(it.size), it.style).advance) / ppu_;
+  }
+  // The ink box relative to the pen on the baseline.
+  Rect Ink(const Item& it) const {
+    if (face_ == nullptr) return {0, 0, Text::GlyphAdvance(it.cp, it.size), it.size};
+    const GlyphMetrics m = face_->Glyph(it.cp, PixelSize(it.size), it.style);
+    return {m.minX / ppu_, m.minY / ppu_, static_cast<float>(m.maxX - m.minX) / ppu_,
+            static_cast<float>(m.maxY - m.minY) / ppu_};
+  }
+  bool HasInk(const Item& it) const {
+    return face_ == nullptr || face_->Glyph(it.cp, PixelSize(it.size), it.style).HasInk();
+  }
+  float Ascent(float size, GlyphStyle style) const {
+    if (face_ == nullptr) return size;
+    return static_cast<float>(Line(size, style).ascent) / ppu_;
+  }
+  float LineSkip(float size, GlyphStyle style) const {
+    if (face_ == nullptr) return size;
+    return static_cast<float>(Line(size, style).lineSkip) / ppu_;
+  }
+
+ private:
+  // A text rarely changes size: the last line metrics asked for answer again.
+  const LineMetrics& Line(float size, GlyphStyle style) const {
+    const int px = PixelSize(size);
+    if (px != linePx_ || style != lineStyle_) {
+      line_ = face_->Line(px, style);
+      linePx_ = px;
+      lineStyle_ = style;
+    }
+    return line_;
+  }
+
+  FontFace* face_;
+  float ppu_;
+  mutable int linePx_ = -1;
+  mutable GlyphStyle lineStyle_ = GlyphStyle::Normal;
+  mutable LineMetrics line_;
+};
+
+GlyphStyle WithTags(GlyphStyle base, int bold, int italic) {
+  const int bits = static_cast<int>(base) | (bold > 0 ? 1 : 0) | (italic > 0 ? 2 : 0);
+  return static_cast<GlyphStyle>(bits);
+}
 
 struct Line {
   std::vector<Item> items;
   float width = 0;
   float height = 0;
+  float ascent = 0;
+};
+
+struct TagState {
+  std::vector<Color32> colors;
+  std::vector<float> sizes;
+  int bold = 0, italic = 0;
 };
 
 std::string Narrow(const std::u32string& s) {
@@ -28,8 +94,9 @@ std::string Narrow(const std::u32string& s) {
 }
 
 // Applies the tag at text[i] ('<') when it is one; returns the index after it, or i.
-std::size_t ApplyTag(const std::u32string& text, std::size_t i, std::vector<Color32>& colors,
-                     std::vector<float>& sizes) {
+std::size_t ApplyTag(const std::u32string& text, std::size_t i, TagState& tags) {
+  std::vector<Color32>& colors = tags.colors;
+  std::vector<float>& sizes = tags.sizes;
   const std::size_t close = text.find(U'>', i);
   if (close == std::u32string::npos) return i;
   const std::string tag = Narrow(text.substr(i + 1, close - i - 1));
@@ -40,6 +107,8 @@ std::size_t ApplyTag(const std::u32string& text, std::size_t i, std::vector<Colo
   const std::string value = eq == std::string::npos ? std::string() : body.substr(eq + 1);
   if (name == "b" || name == "i") {
     if (eq != std::string::npos) return i;
+    int& depth = name == "b" ? tags.bold : tags.italic;
+    depth = closing ? std::max(0, depth - 1) : depth + 1;
   } else if (name == "color") {
     if (closing) {
       if (colors.size() > 1) colors.pop_back();
@@ -98,8 +167,8 @@ std::u32string DecodeUtf8(const std::string& s) {
 
 TextLayout LayOutText(const std::string& utf8, const TextLayoutSettings& st, Rect area) {
   const std::u32string text = DecodeUtf8(utf8);
-  std::vector<Color32> colors{st.color};
-  std::vector<float> sizes{st.fontSize};
+  const Measure measure(st);
+  TagState tags{{st.color}, {st.fontSize}};
   std::vector<Line> lines(1);
   std::size_t lastSpace = std::string::npos;  // index in the current line's items
 
@@ -110,7 +179,7 @@ TextLayout LayOutText(const std::string& utf8, const TextLayoutSettings& st, Rec
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char32_t c = text[i];
     if (c == U'<' && st.richText) {
-      const std::size_t next = ApplyTag(text, i, colors, sizes);
+      const std::size_t next = ApplyTag(text, i, tags);
       if (next != i) {
         i = next - 1;
         continue;
@@ -121,8 +190,8 @@ TextLayout LayOutText(const std::string& utf8, const TextLayoutSettings& st, Rec
       continue;
     }
     if (c == U'\r') continue;
-    const Item item{c, sizes.back(), colors.back()};
-    const float advance = Text::GlyphAdvance(c, item.size);
+    const Item item{c, tags.sizes.back(), tags.colors.back(), WithTags(st.style, tags.bold, tags.italic)};
+    const float advance = measure.Advance(item);
     Line* line = &lines.back();
     if (st.wrap && c != U' ' && !line->items.empty() && line->width + advance > area.width) {
       if (lastSpace != std::string::npos) {
@@ -136,7 +205,7 @@ TextLayout LayOutText(const std::string& utf8, const TextLayoutSettings& st, Rec
       }
       line = &lines.back();
       line->width = 0;
-      for (const Item& w : line->items) line->width += Text::GlyphAdvance(w.cp, w.size);
+      for (const Item& w : line->items) line->width += measure.Advance(w);
     }
     if (c == U' ') lastSpace = line->items.size();
     line->items.push_back(item);
@@ -146,12 +215,17 @@ TextLayout LayOutText(const std::string& utf8, const TextLayoutSettings& st, Rec
   TextLayout out;
   for (Line& line : lines) {
     line.width = 0;
-    float tallest = 0;
+    float skip = 0;
     for (const Item& it : line.items) {
-      line.width += Text::GlyphAdvance(it.cp, it.size);
-      tallest = std::max(tallest, it.size);
+      line.width += measure.Advance(it);
+      line.ascent = std::max(line.ascent, measure.Ascent(it.size, it.style));
+      skip = std::max(skip, measure.LineSkip(it.size, it.style));
     }
-    line.height = (tallest > 0 ? tallest : st.fontSize) * st.lineSpacing;
+    if (line.items.empty()) {
+      line.ascent = measure.Ascent(st.fontSize, st.style);
+      skip = measure.LineSkip(st.fontSize, st.style);
+    }
+    line.height = skip * st.lineSpacing;
   }
   if (st.truncate) {
     float used = 0;
@@ -174,15 +248,18 @@ TextLayout LayOutText(const std::string& utf8, const TextLayoutSettings& st, Rec
     float x = area.xMin();
     if (column == 1) x = area.xMin() + (area.width - line.width) / 2;
     if (column == 2) x = area.xMax() - line.width;
+    const float baseline = top - line.ascent;
     for (const Item& it : line.items) {
-      const float advance = Text::GlyphAdvance(it.cp, it.size);
+      const Rect ink = measure.Ink(it);
       LayoutGlyph g;
       g.codepoint = it.cp;
-      g.box = {x, top - it.size, advance, it.size};
+      g.box = {x + ink.x, baseline + ink.y, ink.width, ink.height};
       g.color = it.color;
-      g.visible = it.cp != U' ' && it.cp != U'\t' && it.cp != 0x3000;
+      g.visible = it.cp != U' ' && it.cp != U'\t' && it.cp != 0x3000 && measure.HasInk(it);
+      g.pixelSize = measure.PixelSize(it.size);
+      g.style = it.style;
       out.glyphs.push_back(g);
-      x += advance;
+      x += measure.Advance(it);
     }
     top -= line.height;
   }

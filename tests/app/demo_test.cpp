@@ -1,5 +1,6 @@
 // The demo as a newcomer runs it: the production copy of the sample game, updated over https
-// from `quarle serve`, then running its hot-fix code; and a second run that has nothing to do.
+// from `quarle serve`, then running its hot-fix code, with pictures of both screens; and a
+// second run that has nothing to do.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include "engine/crypto/md5.h"
+#include "tests/app/saved_picture.h"
 #include "tests/support/test_support.h"
 
 namespace quarle::testing {
@@ -60,6 +62,14 @@ void ExpectListedFilesVerified(const std::filesystem::path& platform) {
   EXPECT_GT(entries, 0);
 }
 
+// The demo's picture `name`, which it names in its output.
+engine::PngImage DemoPicture(const DemoRun& run, const std::filesystem::path& shots,
+                             const std::string& name) {
+  const auto file = shots / (name + ".png");
+  EXPECT_TRUE(run.Has("demo: screenshot " + file.string())) << run.output;
+  return ReadPicture(file);
+}
+
 TEST(DemoTest, TheFirstRunUpdatesOverHttpsAndStartsTheNewHotFixCodeTheSecondFindsNothingToDo) {
   TempDir dir;
   const auto data = dir.Path() / "data";
@@ -78,6 +88,15 @@ TEST(DemoTest, TheFirstRunUpdatesOverHttpsAndStartsTheNewHotFixCodeTheSecondFind
   EXPECT_EQ(first.Count("ILRMainCall.OnFocus"), 1) << "gaining focus only";
   EXPECT_EQ(first.Count("ILRMainCall.OnApplicationQuit"), 1);
   ExpectListedFilesVerified(data / "Android");
+  // At frame 30 the progress bar (260 pixels above the bottom, 900 wide) is partly filled:
+  // the hot-fix code's bundle is still on its way.
+  const auto shots = dir.Path() / "demo-screenshots";
+  const engine::PngImage check = DemoPicture(first, shots, "version-check");
+  ASSERT_EQ(check.width, 1080);
+  EXPECT_EQ(Rgb(check, 100, 2340 - 260), (std::array<int, 3>{0x56, 0xCC, 0xF2})) << "filled at the left";
+  EXPECT_EQ(Rgb(check, 980, 2340 - 260), (std::array<int, 3>{0x2D, 0x31, 0x42})) << "not yet at the right";
+  const engine::PngImage end = DemoPicture(first, shots, "hot-fix");
+  EXPECT_NE(Rgb(end, 100, 2340 - 260), Rgb(check, 100, 2340 - 260)) << "the version check screen is gone";
 
   const DemoRun second = RunDemo(data);
   ASSERT_EQ(second.status, 0) << second.output;

@@ -42,6 +42,7 @@ TEST(QuarlePlayScriptTest, ABadLineIsRefusedBeforeTheFirstFrameWithItsFileAndLin
       {"95 touch move 10 1e9", "a touch needs its y in screen pixels, got '1e9'"},
       {"95 touch up 10 10 10", "a touch's finger is 0 to 9, got '10'"},
       {"95 touch up 10 10 1 now", "'touch up ... 1' takes nothing more, got 'now'"},
+      {"100 screenshot", "screenshot needs the file to save the picture in"},
       {"200 quit now", "'quit' takes nothing more, got 'now'"},
       {"soon quit", "expected a frame number or 'on', got 'soon'"},
       {"-5 key down escape", "expected a frame number or 'on', got '-5'"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/camera.h"
 #include "tests/ui/ui_root_fixture.h"
 
 namespace quarle::testing {
@@ -44,6 +45,28 @@ TEST_F(UiLoadTest, AScreenJoinsItsNodeAFrameAfterItsCopyExistsStretchedButNotRes
   EXPECT_EQ(rect->offsetMax(), Vector2(0, 0));
   EXPECT_EQ(rect->localScale(), engine::Vector3(0.5f, 0.5f, 1)) << "the scale is the screen's own";
   EXPECT_EQ(log.Count("未找到UI节点"), 0);
+}
+
+TEST_F(UiLoadTest, UnderACameraCanvasAScreenKeepsItsOwnScaleInsteadOfUndoingTheCanvas) {
+  // The sample's canvas: 2340 screen pixels on an orthographic view 23.4 units high, so the
+  // canvas is at scale 0.01. A screen joining its node with its world placement kept would
+  // be a hundred times too large.
+  GameObject* cameraObject = GameObject::Create("UICamera");
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = 11.7f;
+  ui->canvas->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
+  ui->canvas->SetWorldCamera(camera);
+  Frame();
+  ASSERT_NEAR(ui->canvas->transform()->localScale().x, 0.01f, 1e-6f);
+
+  templates["UI/Login/LoginUI"] = ScreenDocument("LoginUI");
+  auto outcome = RunObject([this] { return ui->LoadUI("Login/LoginUI", "UIMain"); });
+  ASSERT_TRUE(StepUntil([&] { return outcome->done; }));
+  ASSERT_NE(outcome->result, nullptr);
+  engine::Transform* screen = outcome->result->transform();
+  EXPECT_EQ(screen->localScale(), engine::Vector3(0.5f, 0.5f, 1));
+  EXPECT_NEAR(screen->lossyScale().x, 0.005f, 1e-6f) << "the canvas's scale applies to the screen";
 }
 
 TEST_F(UiLoadTest, PathsOfSeveralFoldersNameTheAssetAfterTheLastElement) {

@@ -158,7 +158,7 @@ TEST_F(TextEffectsTest, TheThreeColourGradientSplitsEachGlyphIntoTwoQuads) {
   const UIVertex& cl = mesh.vertices[4];
   EXPECT_FLOAT_EQ(cl.position.y, (tl.position.y + bl.position.y) / 2);
   EXPECT_FLOAT_EQ(cl.position.x, tl.position.x);
-  EXPECT_FLOAT_EQ(cl.uv0.y, 0.5f);
+  EXPECT_FLOAT_EQ(cl.uv0.y, (tl.uv0.y + bl.uv0.y) / 2) << "halfway down the glyph in the font atlas";
   EXPECT_EQ(mesh.vertices[8].position, plain[2].position) << "BR is the glyph's bottom-right corner";
 
   effect->MultiplyTextColor = true;

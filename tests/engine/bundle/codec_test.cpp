@@ -1,7 +1,9 @@
 // The image and sound decoders against files written here byte by byte, with every PNG row
-// filter and colour type, and the WAV encodings and chunk layouts they meet.
+// filter and colour type, and the WAV encodings and chunk layouts they meet; 16-bit and
+// interlaced PNG files come from libpng's writer.
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -139,21 +141,80 @@ TEST(PngCodecTest, RowsAreStoredBottomFirstAndEncodingRoundTrips) {
   EXPECT_EQ(PngCodec::Encode(image), encoded);
 }
 
+// A PNG written by libpng itself, for the forms the byte-by-byte writer above does not make:
+// 16-bit channels, Adam7 interlacing. `value(x, y, channel)` gives each 16-bit sample.
+template <typename F>
+std::vector<std::uint8_t> LibPng(int w, int h, int depth, int colourType, bool interlaced, F value) {
+  std::vector<std::uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        auto* o = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+        o->insert(o->end(), data, data + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, w, h, depth, colourType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const int channels = png_get_channels(png, info);
+  const int bytes = depth / 8;
+  std::vector<std::vector<std::uint8_t>> rows(h, std::vector<std::uint8_t>(w * channels * bytes));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < channels; ++c) {
+        const int v = value(x, y, c);
+        std::uint8_t* p = rows[y].data() + (x * channels + c) * bytes;
+        if (bytes == 2)
+          p[0] = static_cast<std::uint8_t>(v >> 8), p[1] = static_cast<std::uint8_t>(v);
+        else
+          p[0] = static_cast<std::uint8_t>(v);
+      }
+  std::vector<png_bytep> pointers;
+  for (auto& r : rows) pointers.push_back(r.data());
+  png_write_image(png, pointers.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+TEST(PngCodecTest, SixteenBitAndInterlacedImagesDecodeToEightBitRgba) {
+  // 16-bit samples keep their high byte; no gamma is applied.
+  const auto deep = LibPng(3, 2, 16, PNG_COLOR_TYPE_RGB_ALPHA, false,
+                           [](int x, int y, int c) { return (x * 60 + y * 7 + c * 3) * 256 + 0xAB; });
+  const PngImage d = PngCodec::Decode(deep);
+  EXPECT_EQ(PixelFromTop(d, 2, 1), (std::vector<int>{127, 130, 133, 136}));
+  // Every pass of an interlaced image lands in its place.
+  const auto laced = LibPng(9, 9, 8, PNG_COLOR_TYPE_RGB, true,
+                            [](int x, int y, int c) { return (x * 25 + y * 3 + c * 80) & 255; });
+  const PngImage i = PngCodec::Decode(laced);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 9; ++x)
+      ASSERT_EQ(PixelFromTop(i, x, y), (std::vector<int>{(x * 25 + y * 3) & 255, (x * 25 + y * 3 + 80) & 255,
+                                                         (x * 25 + y * 3 + 160) & 255, 255}))
+          << x << "," << y;
+}
+
+// A header of `w` x `h` with its checksum made right, on the image data of `png`.
+std::vector<std::uint8_t> Resized(std::vector<std::uint8_t> png, std::uint32_t w, std::uint32_t h) {
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
+    png[20 + i] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
+  }
+  const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17));
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+  return png;
+}
+
 TEST(PngCodecTest, BrokenImagesAreRefusedWithTheReason) {
   const auto good = Png(3, 6, 4, {std::vector<std::uint8_t>(12, 9), std::vector<std::uint8_t>(12, 3)}, {1});
   auto badCrc = good;
   badCrc[8 + 8 + 3] ^= 1;  // inside the IHDR data
   auto cut = good;
   cut.resize(good.size() - 20);
-  auto sixteenBit = good;
-  sixteenBit[8 + 8 + 8] = 16;
-  const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, sixteenBit.data() + 12, 17));
-  for (int i = 0; i < 4; ++i) sixteenBit[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
   // Image data that inflates to one row fewer than the header promises.
-  auto shortData = Png(3, 6, 4, {std::vector<std::uint8_t>(12, 9)}, {0});
-  shortData[8 + 8 + 7] = 2;  // height 2
-  const std::uint32_t crc2 = static_cast<std::uint32_t>(crc32(0, shortData.data() + 12, 17));
-  for (int i = 0; i < 4; ++i) shortData[29 + i] = static_cast<std::uint8_t>(crc2 >> (24 - 8 * i));
+  const auto shortData = Resized(Png(3, 6, 4, {std::vector<std::uint8_t>(12, 9)}, {0}), 3, 2);
 
   struct Case {
     const char* what;
@@ -162,10 +223,14 @@ TEST(PngCodecTest, BrokenImagesAreRefusedWithTheReason) {
   };
   const Case cases[] = {
       {"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0}, "not a PNG image"},
-      {"chunk checksum", badCrc, "checksum mismatch"},
-      {"cut short", cut, "ends inside a chunk"},
-      {"16-bit channels", sixteenBit, "only 8 bits per channel"},
-      {"too little image data", shortData, "image data ends early"},
+      {"chunk checksum", badCrc, "CRC error"},
+      {"cut short", cut, "the file ends early"},
+      {"too little image data", shortData, "Not enough image data"},
+      // A header's size is believed only as far as the bytes can carry it: no buffer of
+      // 8000 x 8000 pixels for a file of a hundred bytes.
+      {"a size the data cannot hold", Resized(good, 8000, 8000), "larger than its data can hold"},
+      {"wider than the limit", Resized(good, PngCodec::kMaxSide + 1, 1),
+       "image size 8193x1 is not supported"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,9 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/font/font_face.h"
 #include "engine/ui/base_mesh_effect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
+#include "tests/engine/ui/paint_effect.h"
 #include "tests/engine/ui/ui_test_support.h"
 
 namespace quarle::engine::testing {
@@ -95,18 +97,87 @@ TEST(TextLayoutTest, WrapsAtSpacesAlignsAndTruncates) {
       << "wide characters take their full size";
 }
 
-// Paints every vertex of its graphic green.
-class Paint : public ComponentOf<Paint, BaseMeshEffect> {
- public:
-  void ModifyMesh(VertexHelper& vh) override {
-    for (int i = 0; i < vh.currentVertCount(); ++i) {
-      UIVertex v;
-      vh.PopulateUIVertex(v, i);
-      v.color = {0, 255, 0, 255};
-      vh.SetUIVertex(v, i);
-    }
-  }
+TEST(TextLayoutTest, WithAFontGlyphsTakeItsMetricsAtThePixelSizeTheCanvasShows) {
+  FontFace* face = FontFace::Default();
+  ASSERT_NE(face, nullptr);
+  TextLayoutSettings s;
+  s.face = face;
+  s.fontSize = 20;
+  s.pixelsPerUnit = 2;  // a canvas at scale 2: glyphs are measured at 40 pixels
+  s.wrap = false;
+  const auto at40 = [&](char32_t c) { return face->Glyph(c, 40, GlyphStyle::Normal); };
+  const TextLayout one = LayOutText("W中", s, {0, 0, 500, 100});
+  ASSERT_EQ(one.glyphs.size(), 2u);
+  EXPECT_FLOAT_EQ(one.width, (at40(U'W').advance + at40(U'中').advance) / 2.0f);
+  EXPECT_FLOAT_EQ(one.glyphs[0].box.width, (at40(U'W').maxX - at40(U'W').minX) / 2.0f);
+  EXPECT_EQ(one.glyphs[0].pixelSize, 40);
+  EXPECT_FLOAT_EQ(one.height, face->Line(40, GlyphStyle::Normal).lineSkip / 2.0f);
+  // The first baseline is one ascent below the top.
+  const float baseline = 100 - face->Line(40, GlyphStyle::Normal).ascent / 2.0f;
+  EXPECT_FLOAT_EQ(one.glyphs[1].box.y, baseline + at40(U'中').minY / 2.0f);
+
+  // Lines break where the font's advances no longer fit, and <b> draws bold.
+  s.wrap = true;
+  const float wordsWidth = LayOutText("ab cd", s, {0, 0, 500, 100}).width;
+  const TextLayout two = LayOutText("ab <b>cd</b>", s, {0, 0, wordsWidth - 0.5f, 100});
+  EXPECT_EQ(two.lineCount, 2);
+  EXPECT_EQ(two.glyphs.back().style, GlyphStyle::Bold);
+  EXPECT_EQ(two.glyphs.front().style, GlyphStyle::Normal);
+  const auto bold40 = [&](char32_t c) { return face->Glyph(c, 40, GlyphStyle::Bold); };
+  EXPECT_FLOAT_EQ(two.glyphs.back().box.x, (bold40(U'c').advance + bold40(U'd').minX) / 2.0f)
+      << "the second line starts at the left edge";
+}
+
+struct SliceCase {
+  const char* what;
+  Vector2 size;
+  float spritePixelsPerUnit;
+  bool fillCenter;
+  int quads;
+  float leftEdge;  // width of the left column, in units
 };
+
+TEST_F(UiTest, SlicedImagesKeepTheirBordersAndStretchTheMiddle) {
+  auto texture = std::make_shared<Texture2D>("frame", 24, 24);
+  texture->rgba.assign(24 * 24 * 4, 255);
+  const SliceCase cases[] = {
+      {"stretched wide", {200, 40}, 100, true, 9, 6},
+      {"a sprite of 200 pixels a unit has borders half as wide", {200, 40}, 200, true, 9, 3},
+      {"no centre", {200, 40}, 100, false, 8, 6},
+      {"borders wider than the rectangle shrink to meet", {8, 40}, 100, true, 6, 4},
+  };
+  GameObject* canvas = MakeCanvas();
+  for (const SliceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto sprite = std::make_shared<Sprite>("frame");
+    sprite->texture = texture;
+    sprite->rect = {0, 0, 24, 24};
+    sprite->pixelsPerUnit = c.spritePixelsPerUnit;
+    sprite->border = {6, 6, 6, 6};
+    auto* image = MakeRect("sliced", canvas, c.size)->AddComponent<Image>();
+    image->SetSprite(sprite);
+    image->SetType(ImageType::Sliced);
+    image->fillCenter = c.fillCenter;
+    image->SetVerticesDirty();
+    const UIMesh& mesh = image->mesh();
+    ASSERT_EQ(mesh.vertices.size(), static_cast<std::size_t>(c.quads * 4));
+    // The first quad is the bottom-left corner: the border's size, the border's texels.
+    const UIVertex& bl = mesh.vertices[0];
+    const UIVertex& tr = mesh.vertices[2];
+    EXPECT_FLOAT_EQ(tr.position.x - bl.position.x, c.leftEdge);
+    EXPECT_FLOAT_EQ(bl.position.x, -c.size.x / 2);
+    EXPECT_FLOAT_EQ(tr.uv0.x, 6.0f / 24);
+    EXPECT_FLOAT_EQ(tr.uv0.y, 6.0f / 24);
+  }
+  // Without a border, a sliced image is one quad.
+  auto plain = std::make_shared<Sprite>("plain");
+  plain->texture = texture;
+  plain->rect = {0, 0, 24, 24};
+  auto* image = MakeRect("plain", canvas, {100, 100})->AddComponent<Image>();
+  image->SetSprite(plain);
+  image->SetType(ImageType::Sliced);
+  EXPECT_EQ(image->mesh().vertices.size(), 4u);
+}
 
 TEST_F(UiTest, TextGlyphsAreQuadsThatMeshEffectsRewrite) {
   GameObject* go = MakeRect("label", MakeCanvas(), {300, 50});
@@ -121,14 +192,27 @@ TEST_F(UiTest, TextGlyphsAreQuadsThatMeshEffectsRewrite) {
   std::vector<UIVertex> stream;
   vh.GetUIVertexStream(stream);
   ASSERT_EQ(stream.size(), 18u);
-  // Each glyph: top-left, top-right, bottom-right, bottom-right, bottom-left, top-left.
+  // Each glyph: top-left, top-right, bottom-right, bottom-right, bottom-left, top-left, around
+  // its ink box: the font's metrics from the pen on the first baseline (canvas scale 1).
+  FontFace* face = FontFace::Default();
+  ASSERT_NE(face, nullptr);
+  const GlyphMetrics h = face->Glyph(U'H', 20, GlyphStyle::Normal);
   const Rect r = go->rectTransform()->rect();
-  EXPECT_EQ(stream[0].position, (Vector3{r.xMin(), r.yMax(), 0}));
-  EXPECT_EQ(stream[1].position, (Vector3{r.xMin() + 10, r.yMax(), 0}));
-  EXPECT_EQ(stream[2].position, (Vector3{r.xMin() + 10, r.yMax() - 20, 0}));
+  const float left = r.xMin() + static_cast<float>(h.minX);
+  const float baseline = r.yMax() - static_cast<float>(face->Line(20, GlyphStyle::Normal).ascent);
+  const float top = baseline + static_cast<float>(h.maxY), bottom = baseline + static_cast<float>(h.minY);
+  const float right = left + static_cast<float>(h.maxX - h.minX);
+  EXPECT_EQ(stream[0].position, (Vector3{left, top, 0}));
+  EXPECT_EQ(stream[1].position, (Vector3{right, top, 0}));
+  EXPECT_EQ(stream[2].position, (Vector3{right, bottom, 0}));
   EXPECT_EQ(stream[3].position, stream[2].position);
-  EXPECT_EQ(stream[4].position, (Vector3{r.xMin(), r.yMax() - 20, 0}));
+  EXPECT_EQ(stream[4].position, (Vector3{left, bottom, 0}));
   EXPECT_EQ(stream[5].position, stream[0].position);
+  // The 'i' starts one advance of 'H' and one of the space further on.
+  const float iLeft =
+      r.xMin() + static_cast<float>(h.advance + face->Glyph(U' ', 20, GlyphStyle::Normal).advance +
+                                    face->Glyph(U'i', 20, GlyphStyle::Normal).minX);
+  EXPECT_EQ(stream[6].position.x, iLeft);
 
   auto* paint = go->AddComponent<Paint>();
   EXPECT_EQ(text->mesh().vertices[0].color, (Color32{0, 255, 0, 255}));

@@ -1,0 +1,155 @@
+// The default font's metrics and glyphs, and the glyph atlas that text meshes point into:
+// places are stable and apart, pixels are drawn only when the texture is read, and a full
+// atlas starts over and tells the texts that point into it.
+
+#include "engine/font/font_face.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/assets.h"
+#include "engine/io/file_io.h"
+#include "engine/log/engine_log.h"
+
+namespace quarle::engine {
+namespace {
+
+FontFace& Face() {
+  FontFace* face = FontFace::Default();
+  if (face == nullptr) throw std::runtime_error("the default font did not open");
+  return *face;
+}
+
+TEST(FontFaceTest, TheDefaultFontMeasuresLatinAndChineseAndScalesWithTheSize) {
+  FontFace& face = Face();
+  const GlyphMetrics i = face.Glyph(U'i', 40, GlyphStyle::Normal);
+  const GlyphMetrics w = face.Glyph(U'W', 40, GlyphStyle::Normal);
+  const GlyphMetrics zhong = face.Glyph(U'中', 40, GlyphStyle::Normal);
+  EXPECT_TRUE(zhong.HasInk()) << "the font covers Chinese";
+  EXPECT_LT(i.advance, w.advance);
+  EXPECT_EQ(zhong.advance, 40) << "CJK characters take the full em";
+  EXPECT_FALSE(face.Glyph(U' ', 40, GlyphStyle::Normal).HasInk());
+  EXPECT_GT(face.Glyph(U' ', 40, GlyphStyle::Normal).advance, 0);
+  // Twice the size, about twice the measures (hinting rounds to whole pixels).
+  EXPECT_NEAR(face.Glyph(U'W', 80, GlyphStyle::Normal).advance, 2 * w.advance, 2);
+  const LineMetrics line = face.Line(40, GlyphStyle::Normal);
+  EXPECT_GT(line.ascent, 0);
+  EXPECT_LT(line.descent, 0);
+  EXPECT_GE(line.lineSkip, line.ascent - line.descent);
+  EXPECT_GE(face.Glyph(U'W', 40, GlyphStyle::Bold).maxX, w.maxX) << "bold ink is no narrower";
+}
+
+TEST(FontFaceTest, AGlyphBitmapIsItsInkBoxWithInkInside) {
+  FontFace& face = Face();
+  for (char32_t c : {U'A', U'j', U'中', U'.'}) {
+    SCOPED_TRACE(static_cast<int>(c));
+    const GlyphMetrics m = face.Glyph(c, 32, GlyphStyle::Normal);
+    const GlyphBitmap ink = face.Render(c, 32, GlyphStyle::Normal);
+    ASSERT_EQ(ink.width, m.maxX - m.minX);
+    ASSERT_EQ(ink.height, m.maxY - m.minY);
+    // Ink reaches each edge of its box: the bitmap is cut at the metrics, not shifted.
+    int top = 0, bottom = 0, left = 0, right = 0;
+    for (int x = 0; x < ink.width; ++x) {
+      top = std::max<int>(top, ink.alpha[x]);
+      bottom = std::max<int>(bottom, ink.alpha[(ink.height - 1) * ink.width + x]);
+    }
+    for (int y = 0; y < ink.height; ++y) {
+      left = std::max<int>(left, ink.alpha[y * ink.width]);
+      right = std::max<int>(right, ink.alpha[y * ink.width + ink.width - 1]);
+    }
+    EXPECT_GT(top, 0);
+    EXPECT_GT(bottom, 0);
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0);
+  }
+  EXPECT_EQ(face.Render(U' ', 32, GlyphStyle::Normal).width, 0);
+}
+
+TEST(FontFaceTest, AFontAssetUsesItsOwnFileAndOneWhoseFileIsNoFontFallsBackToTheDefaultOnce) {
+  EngineLog::SetConsole(false);
+  LogCapture log;
+  Font broken("Broken", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
+  EXPECT_EQ(FontFace::ForAsset(&broken), FontFace::Default());
+  EXPECT_EQ(FontFace::ForAsset(&broken), FontFace::Default());
+  EXPECT_EQ(log.Count("font 'Broken' is not usable, the default font stands in"), 1);
+  // A font asset with its own file gets a face of its own, with that file's metrics.
+  const auto file = FileIO::ReadBytes(FontFace::Default()->name());
+  ASSERT_TRUE(file);
+  Font own("Own", *file);
+  FontFace* face = FontFace::ForAsset(&own);
+  EXPECT_NE(face, FontFace::Default());
+  EXPECT_EQ(face->Glyph(U'中', 30, GlyphStyle::Normal).advance,
+            FontFace::Default()->Glyph(U'中', 30, GlyphStyle::Normal).advance);
+  EXPECT_EQ(FontFace::ForAsset(&own), face) << "opened once";
+  Font empty("NameOnly");
+  EXPECT_EQ(FontFace::ForAsset(&empty), FontFace::Default());
+  EXPECT_EQ(FontFace::ForAsset(nullptr), FontFace::Default());
+}
+
+// An atlas over a rasterizer that counts its calls and fills every glyph with full ink.
+struct CountingAtlas {
+  int rasterized = 0;
+  GlyphAtlas atlas{[this](const GlyphKey& key) {
+                     ++rasterized;
+                     GlyphBitmap b;
+                     b.width = key.pixelSize;
+                     b.height = key.pixelSize;
+                     b.alpha.assign(static_cast<std::size_t>(b.width * b.height), 255);
+                     return b;
+                   },
+                   64};
+};
+
+TEST(GlyphAtlasTest, PlacesAreStableAndApartAndPixelsAreDrawnOnlyWhenRead) {
+  CountingAtlas a;
+  const auto first = a.atlas.Place({U'a', 10, GlyphStyle::Normal}, 10, 10);
+  const auto second = a.atlas.Place({U'b', 10, GlyphStyle::Normal}, 10, 10);
+  const auto bold = a.atlas.Place({U'a', 10, GlyphStyle::Bold}, 10, 10);
+  ASSERT_TRUE(first && second && bold);
+  EXPECT_EQ(a.atlas.Place({U'a', 10, GlyphStyle::Normal}, 10, 10), first) << "a glyph keeps its place";
+  const auto overlap = [](Rect p, Rect q) {
+    return p.x < q.xMax() && q.x < p.xMax() && p.y < q.yMax() && q.y < p.yMax();
+  };
+  EXPECT_FALSE(overlap(*first, *second));
+  EXPECT_FALSE(overlap(*first, *bold));
+  EXPECT_EQ(a.rasterized, 0) << "placing draws nothing";
+  EXPECT_FALSE(a.atlas.Place({U' ', 10, GlyphStyle::Normal}, 0, 0)) << "an empty glyph takes no place";
+
+  Texture2D& t = a.atlas.texture();
+  EXPECT_EQ(a.rasterized, 3);
+  const auto alphaAt = [&](Rect uv) {
+    const int x = static_cast<int>(uv.center().x * 64), y = static_cast<int>(uv.center().y * 64);
+    return t.rgba[(static_cast<std::size_t>(y) * 64 + x) * 4 + 3];
+  };
+  EXPECT_EQ(alphaAt(*first), 255);
+  EXPECT_EQ(t.rgba[3], 0) << "a padding pixel stays clear";
+  const int revision = t.revision;
+  a.atlas.texture();
+  EXPECT_EQ(a.rasterized, 3) << "nothing new to draw";
+  EXPECT_EQ(t.revision, revision);
+}
+
+TEST(GlyphAtlasTest, AFullAtlasStartsOverAndTellsItsSubscribers) {
+  CountingAtlas a;
+  int told = 0;
+  const int id = a.atlas.Subscribe([&] { ++told; });
+  // 20 x 20 glyphs (22 with padding, shelves of 24) in a 64 x 64 atlas: two shelves of two.
+  std::set<char32_t> placed;
+  char32_t c = U'a';
+  for (; a.atlas.generation() == 0; ++c) {
+    ASSERT_TRUE(a.atlas.Place({c, 20, GlyphStyle::Normal}, 20, 20));
+    placed.insert(c);
+  }
+  EXPECT_EQ(placed.size(), 5u) << "the fifth glyph found no room";
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(a.atlas.glyphCount(), 1u) << "only the glyph that cleared it is in the fresh atlas";
+  EXPECT_FALSE(a.atlas.Place({U'Z', 80, GlyphStyle::Normal}, 80, 80)) << "larger than the whole atlas";
+  EXPECT_EQ(a.atlas.generation(), 1) << "and it clears nothing";
+  a.atlas.Unsubscribe(id);
+  for (; a.atlas.generation() == 1; ++c) a.atlas.Place({c, 20, GlyphStyle::Normal}, 20, 20);
+  EXPECT_EQ(told, 1) << "unsubscribed: not told again";
+}
+
+}  // namespace
+}  // namespace quarle::engine
