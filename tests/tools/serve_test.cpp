@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <regex>
@@ -368,10 +369,17 @@ TEST_F(ServeTest, OneLogLinePerRequestWithPathStatusBytesAttemptAndFault) {
           std::to_string(std::strlen(kReply)) + " attempt=1",
       time + R"(GET /res/\.\./secret\.txt 400 \d+ attempt=1)",
   };
+  // A line is written when its answer ends; a dropped connection's line may come after the
+  // next request's on a loaded machine, so each expected line is looked for among all of them.
   const std::vector<std::string> lines = Log();
   ASSERT_EQ(lines.size(), expected.size());
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    EXPECT_TRUE(std::regex_match(lines[i], std::regex(expected[i]))) << lines[i];
+  for (const std::string& pattern : expected) {
+    const std::regex line(pattern);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return std::regex_match(l, line); }),
+              1)
+        << pattern;
+  }
 
   std::string file;
   for (const std::string& line : lines) file += line + "\n";
