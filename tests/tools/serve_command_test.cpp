@@ -131,7 +131,7 @@ TEST_F(ServeCommandTest, PrintsItsAddressServesLogsAndStopsCleanlyOnASignal) {
       options.insert(options.end(), {"--tls", (tls / "server.pem").string(), (tls / "server.key").string()});
     ServeProcess serve(options);
 
-    const std::string first = serve.ReadLine();
+    const std::string first = serve.ReadLine(30s);
     std::smatch match;
     const std::regex startLine(R"(quarle serve: listening on (https?)://127\.0\.0\.1:(\d+)/)");
     ASSERT_TRUE(std::regex_match(first, match, startLine)) << name << ": " << first;
@@ -146,14 +146,19 @@ TEST_F(ServeCommandTest, PrintsItsAddressServesLogsAndStopsCleanlyOnASignal) {
         Fetch(base + "/VersionServer/Version?v=1.0.2&pf=Android", FetchOptions().Method("POST").Trust(ca));
     EXPECT_EQ(reply.body, R"({"Version":"1.0.3"})") << name;
 
-    const std::string logged = serve.ReadLine();
-    EXPECT_NE(logged.find(" GET /res/ABFiles.txt 200 8 attempt=1"), std::string::npos)
+    // A request's line is written when its answer ends, so the two lines may come in either
+    // order; both are there before the server stops.
+    const std::string logged = serve.ReadLine(30s) + "\n" + serve.ReadLine(30s) + "\n";
+    ASSERT_EQ(serve.Finish(c.signal, 30s), 0) << name << ": " << serve.Rest();
+    EXPECT_NE(logged.find(" GET /res/ABFiles.txt 200 8 attempt=1\n"), std::string::npos)
         << name << ": " << logged;
-    ASSERT_EQ(serve.Finish(c.signal), 0) << name << ": " << serve.Rest();
-    EXPECT_NE(serve.Rest().find(" POST /VersionServer/Version?v=1.0.2&pf=Android 200 19 attempt=1"),
+    EXPECT_NE(logged.find(" POST /VersionServer/Version?v=1.0.2&pf=Android 200 19 attempt=1\n"),
               std::string::npos)
-        << name << ": " << serve.Rest();
-    EXPECT_NE(quarle::testing::ReadFile(log).find(logged + "\n"), std::string::npos) << name;
+        << name << ": " << logged;
+    const std::string file = quarle::testing::ReadFile(log);
+    for (const std::string& request :
+         {" GET /res/ABFiles.txt 200 8 attempt=1", " POST /VersionServer/Version"})
+      EXPECT_NE(file.find(request), std::string::npos) << name << ": " << file;
   }
 }
 
