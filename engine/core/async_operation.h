@@ -28,6 +28,13 @@ class AsyncOperation {
     }
     callbacks_.push_back(std::move(callback));
   }
+  // Destroys the callbacks unrun, and with them what they hold, for an operation that will
+  // never complete (the process is ending): an owner its own callback holds would otherwise
+  // keep itself and the operation alive for good.
+  void DropCallbacks() {
+    auto dropped = std::move(callbacks_);
+    callbacks_.clear();
+  }
 
  protected:
   void SetProgress(float value) { progress_ = value; }

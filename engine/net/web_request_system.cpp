@@ -26,9 +26,12 @@ struct SystemState {
   bool pumping = false;
 
   // Process exit: the thread must be joined before the statics it uses go away. Callbacks
-  // are dropped unrun, since whatever they would touch may already be destroyed.
+  // are dropped unrun, since whatever they would touch may already be destroyed; dropping
+  // them also frees an owner that its own callback holds (a bundle request holds its
+  // download, whose callback holds the bundle request).
   ~SystemState() {
     worker.reset();
+    for (auto& [transfer, request] : inFlight) request->DropCallbacks();
     inFlight.clear();
     failing.clear();
     if (curlReady) curl_global_cleanup();

@@ -8,7 +8,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "engine/core/frame_pump.h"
@@ -174,9 +176,14 @@ TEST_F(WebRequestTest, ShutdownAbortsWhatIsPendingAndTheSystemStartsAgain) {
 }
 
 // Process exit with transfers running and no Shutdown: the network thread is joined by the
-// system's own teardown instead of terminating or hanging the process.
+// system's own teardown instead of terminating or hanging the process, and the unrun
+// callback is destroyed even though the request outlives the system (`request` is never
+// destroyed by exit, as a bundle request its own callback holds is not).
 TEST(WebRequestExitTest, ExitWithATransferInFlightEndsTheProcessCleanly) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Released {
+    ~Released() { std::fputs("the callback's captures are released\n", stderr); }
+  };
   EXPECT_EXIT(
       {
         // A server that accepts connections (the kernel does) but never answers.
@@ -189,12 +196,13 @@ TEST(WebRequestExitTest, ExitWithATransferInFlightEndsTheProcessCleanly) {
         ::listen(fd, 8);
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
         auto request = WebRequest::Get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/");
-        request->OnCompleted([] { std::_Exit(3); });  // must not run at exit
+        request->OnCompleted(
+            [released = std::make_shared<Released>()] { std::_Exit(3); });  // must not run at exit
         request->Send();
         std::this_thread::sleep_for(100ms);
         std::exit(0);
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(0), "the callback's captures are released");
 }
 
 }  // namespace
