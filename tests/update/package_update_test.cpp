@@ -75,6 +75,9 @@ TEST_F(PackageUpdateTest, CheckRemoteUpdateComparesTheFirstEntryOfThisPlatform) 
     ASSERT_TRUE(StepUntil([&] { return newer->ended(); }, 20, kDt));
     ASSERT_TRUE(newer->done) << newer->error;
     EXPECT_EQ(newer->value, c.newer);
+    // The server writes a request's line once its answer is out, which may be after the
+    // player has read the answer.
+    ASSERT_TRUE(engine::testing::WaitUntil([&] { return ServerLines().size() > asked; }));
     const std::vector<std::string> lines = ServerLines();
     ASSERT_EQ(lines.size(), asked + 1);
     EXPECT_NE(lines.back().find(
