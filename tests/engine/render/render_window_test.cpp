@@ -21,6 +21,11 @@ class RenderWindowTest : public RenderTest {
   RenderWindowTest() {
     // The off-screen driver's desktop is 1024 x 768.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // SDL would show the window's software picture through a hidden GL renderer, Mesa's
+    // llvmpipe here: slow to start, and what Mesa keeps for itself once SDL unloads it again
+    // is out of LeakSanitizer's sight and reads as a leak of every window. The plain window
+    // surface shows the same picture.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     SetScreen(1080, 2340);
   }
   static SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
