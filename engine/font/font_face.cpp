@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/log/engine_log.h"
@@ -43,7 +42,13 @@ int ClampSize(int pixelSize) { return std::clamp(pixelSize, 1, FontFace::kMaxPix
 std::shared_ptr<FontFace> FontFace::FromFile(const std::string& path, int faceIndex) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read the font file " + path);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // In blocks: the default font is 5 MB, which a character-by-character copy read in 10 ms in an
+  // optimised build and in half a second in a sanitizer build, at every start.
+  std::vector<std::uint8_t> bytes;
+  std::vector<char> block(1 << 16);
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+    bytes.insert(bytes.end(), block.begin(), block.begin() + in.gcount());
+  if (in.bad()) throw std::runtime_error("cannot read the font file " + path);
   return FromBytes(std::move(bytes), path, faceIndex);
 }
 
