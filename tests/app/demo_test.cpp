@@ -93,11 +93,7 @@ TEST(DemoTest, TheFirstRunUpdatesOverHttpsAndStartsTheNewHotFixCodeTheSecondFind
   const auto shots = dir.Path() / "demo-screenshots";
   const engine::PngImage check = DemoPicture(first, shots, "version-check");
   ASSERT_EQ(check.width, 1080);
-#if !defined(__SANITIZE_ADDRESS__)
-  // A sanitizer build takes over half a second to reach the version request (a release build
-  // a few hundredths), so its picture shows the screen before the first bundle arrives.
   EXPECT_EQ(Rgb(check, 100, 2340 - 260), (std::array<int, 3>{0x56, 0xCC, 0xF2})) << "filled at the left";
-#endif
   EXPECT_EQ(Rgb(check, 980, 2340 - 260), (std::array<int, 3>{0x2D, 0x31, 0x42})) << "not yet at the right";
   const engine::PngImage end = DemoPicture(first, shots, "hot-fix");
   EXPECT_NE(Rgb(end, 100, 2340 - 260), Rgb(check, 100, 2340 - 260)) << "the version check screen is gone";
