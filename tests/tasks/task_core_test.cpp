@@ -81,6 +81,43 @@ TEST_F(TaskCore, AChildStartedButNotAwaitedIsStoppedWhenItsParentIsNextStepped) 
   EXPECT_EQ(Counted::Alive(), 0);
 }
 
+bool Lists(const RoutineBase& parent, const RoutineBase* child) {
+  for (const auto& listed : parent.Children())
+    if (&*listed == child) return true;
+  return false;
+}
+
+struct Sighting {
+  bool listed = false;
+  bool dead = false;
+};
+
+CTask<> WatchStartedChild(Trace* trace, IResumer<>* childGate, IResumer<>* gate, CTask<>* child,
+                          Sighting* seen) {
+  *child = Traced(trace, "child", childGate);
+  (*child)->Start();
+  co_await *gate;
+  // Stopped before this step advanced the body, and still listed until the step ends.
+  seen->listed = Lists(*RoutineBase::Current(), child->get());
+  seen->dead = (*child)->IsDead();
+  co_await *gate;
+}
+
+TEST_F(TaskCore, AChildStoppedAtTheStartOfAStepStaysListedUntilTheStepEnds) {
+  Gates gates;
+  Trace trace;
+  CTask<> child;
+  Sighting seen;
+  CTask<> parent = WatchStartedChild(&trace, gates.a.get(), gates.b.get(), &child, &seen);
+  CTaskHandle root = Manager().Run(parent);
+  gates.b->Resume();
+  EXPECT_TRUE(seen.listed) << "the stopped child left the list while the parent's body ran";
+  EXPECT_TRUE(seen.dead);
+  EXPECT_EQ(child->GetState(), RoutineBase::State::NotStarted) << "the step's sweep did not give it back";
+  EXPECT_FALSE(Lists(*parent, child.get()));
+  root.Stop();
+}
+
 CTask<> Nest(int depth, Trace* trace, IResumer<>* gate) {
   Counted frameProbe;
   if (depth == 0) {
