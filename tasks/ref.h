@@ -14,6 +14,9 @@ template <typename T>
 class TypedPool;
 
 class RefCounted {
+ private:
+  int refs_ = 0;  // first: the flag below and a derived class's small fields share its word
+
  public:
   RefCounted(const RefCounted&) = delete;
   RefCounted& operator=(const RefCounted&) = delete;
@@ -35,7 +38,6 @@ class RefCounted {
  private:
   template <typename T>
   friend class TypedPool;
-  int refs_ = 0;
 };
 
 // An intrusive counted reference. A moved-from Ref is empty.

@@ -1,4 +1,5 @@
 #include "tasks/c_task.h"
+#include "tasks/routine_manager.h"
 
 namespace quarle::detail {
 
@@ -18,16 +19,9 @@ std::coroutine_handle<> PromiseBase::SuspendOn(RoutineBase& awaited) noexcept {
   return EndStep();
 }
 
-std::coroutine_handle<> PromiseBase::EndStep() noexcept {
-  Continuation next;
-  try {
-    next = RoutineBase::EndBodyStep();
-  } catch (...) {
-    RoutineBase::KeepEscaped(std::current_exception());
-  }
-  // May destroy this frame (its task was reset while it ran): nothing of it is used below.
-  RoutineBase::BodySuspended(*this);
-  return RoutineBase::HandOver(std::move(next));
+void PromiseBase::WaitForNextFrame() const {
+  // The checks of RoutineBase::WaitForNextFrame have run in the call that made the wait.
+  if (RoutineBase* waiter = Waiter()) waiter->manager->AddNextFrameWait(*waiter, waiter->SuspendOnWait());
 }
 
 }  // namespace quarle::detail

@@ -354,6 +354,38 @@ TEST_F(TaskCore, ABodyWhoseTaskIsReleasedWhileItRunsEndsAtItsNextSuspensionAndIs
   task = {};
 }
 
+enum class FirstWait { Resumer, NextFrame };
+
+CTask<> WaitTwice(FirstWait first, IResumer<>* firstGate, IResumer<>* secondGate, Trace* trace) {
+  if (first == FirstWait::Resumer) {
+    co_await *firstGate;
+  } else {
+    co_await RoutineBase::WaitForNextFrame();
+  }
+  trace->push_back("after the first wait");
+  co_await *secondGate;
+  trace->push_back("after the second wait");
+}
+
+TEST_F(TaskCore, AWaitThatWasOvertakenByAnotherStepNeverStepsTheBodyAgain) {
+  for (FirstWait first : {FirstWait::Resumer, FirstWait::NextFrame}) {
+    SCOPED_TRACE(first == FirstWait::Resumer ? "resumer" : "next frame");
+    Gates gates;
+    Trace trace;
+    CTask<> task = WaitTwice(first, gates.a.get(), gates.b.get(), &trace);
+    Manager().Run(task);
+    task->Step();  // resumed by something else: the body goes on to its second wait
+    EXPECT_EQ(trace, Trace({"after the first wait"}));
+    // The first wait completes late: the body now waits on the second and must stay there.
+    gates.a->Resume();
+    Manager().Flush();
+    Manager().Update();
+    EXPECT_EQ(trace, Trace({"after the first wait"}));
+    gates.b->Resume();
+    EXPECT_EQ(trace, Trace({"after the first wait", "after the second wait"}));
+  }
+}
+
 TEST_F(TaskCore, ReportWritesEachPoolAsHandedOutOverIdle) {
   RoutineBase::ClearPools();
   const int tasksLive = RoutineBase::pool.liveCount;
