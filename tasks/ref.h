@@ -5,6 +5,7 @@
 // still refers to it. Counts are plain integers: everything here runs on the main thread.
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
@@ -34,6 +35,8 @@ class RefCounted {
   virtual void LastRefDropped() noexcept { delete this; }
   // True while the object sits idle in a pool's stack (or was dropped from one by Clear).
   bool inPool_ = false;
+  // The pool stack of the object's exact type, for objects a pool made; -1 otherwise.
+  std::int16_t poolSlot_ = -1;
 
  private:
   template <typename T>

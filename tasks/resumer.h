@@ -59,7 +59,7 @@ class ResumerWait {
   // Back to idle: nobody waits, nothing pending.
   void Clear() noexcept {
     wasResumed_ = false;
-    routine = {};
+    if (routine) Ref<RoutineBase>(std::move(routine));  // dropped here
     id = 0;
     wait = 0;
   }

@@ -80,16 +80,15 @@ void RoutineBase::SetParent(RoutineBase* newParent) {
   if (inPool_)
     throw std::logic_error("A task that was given back to the pool cannot be run or adopted again");
   if (newParent == parent) return;
-  Ref<RoutineBase> self(this);  // the former parent's link may hold the last count
-  if (parent != nullptr) {
-    Unlink();
-    DropRef();
-  }
+  const bool linked = parent != nullptr;
+  if (linked) Unlink();
   if (newParent != nullptr) {
     Link(*newParent);
   } else {
     manager = nullptr;
   }
+  // The former parent's count goes last: it may be the last one, which releases the task.
+  if (linked) DropRef();
 }
 
 void RoutineBase::CompleteMarker() {
@@ -126,25 +125,17 @@ void RoutineBase::StepHostBody(IStateMachineRef& box) {
   next.Invoke();
 }
 
-Continuation RoutineBase::EndBodyStep(IStateMachineRef& box) {
-  RoutineBase* const self = current;
-  const std::uint64_t stepId = currentId;
-  current = box.previous_;
-  currentId = box.previousId_;
-  const Ref<RoutineBase> hold = Ref<RoutineBase>::Adopt(self);  // the count its BeginStep took
-  // Stopped (or stopped, reset and taken again) while its body ran: touch nothing more.
-  if (self->id != stepId) return {};
-  if (self->firstChild != nullptr) self->SweepChildren();
-  if (self->state != State::Finished) return {};
-  return self->TakeFinish();
-}
-
-void RoutineBase::BodySuspended(IStateMachineRef& box) noexcept {
-  if (box.orphaned_) [[unlikely]] {
-    box.Recycle();
-    return;
+std::coroutine_handle<> RoutineBase::EndCoroutineStepSlow(IStateMachineRef& box) noexcept {
+  Continuation next;
+  try {
+    next = EndBodyStep(box);
+  } catch (...) {
+    KeepEscaped(std::current_exception());
   }
-  box.running_ = false;
+  // May destroy the frame (its task was reset while it ran): nothing of it is used below.
+  BodySuspended(box);
+  if (!next) return std::noop_coroutine();
+  return HandOver(std::move(next));
 }
 
 std::coroutine_handle<> RoutineBase::HandOver(Continuation next) noexcept {
@@ -172,11 +163,12 @@ void RoutineBase::RethrowEscaped() { std::rethrow_exception(std::exchange(escape
 
 void RoutineBase::ThrowDead() { throw std::runtime_error("Routine is dead!"); }
 
-Continuation RoutineBase::TakeFinish() {
-  Continuation next = std::move(onFinish);
-  // A root's stop callback therefore runs, with no error, before the continuation.
-  Stop(nullptr);
-  return next;
+void RoutineBase::FinishSlow() {
+  // The children go first, then a continuation registered again meanwhile is dropped as a
+  // stop drops it, and a root's stop callback runs, with no error, before the continuation.
+  if (firstChild != nullptr) ReleaseChildren();
+  if (onFinish) onFinish = {};
+  if (onStop) onStop.Invoke(nullptr);
 }
 
 void RoutineBase::Stop() { StopAndDrop(nullptr).NotifyStopped(); }
@@ -233,32 +225,6 @@ void RoutineBase::SweepChildren() {
     }
     child = next;
   }
-}
-
-void RoutineBase::Reset() {
-  // A task that is dead and clean (no children, no callbacks) has nothing left to stop.
-  if (id != 0 || firstChild != nullptr || onFinish || onStop) Stop(nullptr);
-  state = State::NotStarted;
-  ResetBody();
-  parent = nullptr;
-  manager = nullptr;
-}
-
-void RoutineBase::ResetBody() {
-  IStateMachineRef* box = std::exchange(stateMachine, nullptr);
-  if (box == nullptr) return;
-  // A body that is running cannot be destroyed under its own feet; it recycles itself at
-  // its next suspension.
-  if (box->running_) {
-    box->orphaned_ = true;
-    return;
-  }
-  box->Recycle();
-}
-
-void RoutineBase::AttachBody(IStateMachineRef* box) {
-  if (stateMachine != nullptr) ResetBody();
-  stateMachine = box;
 }
 
 CTask<void> RoutineBase::Continue() {

@@ -198,6 +198,7 @@ class RoutineBase : public RefCounted {
   void Unlink() noexcept;
   Continuation StopAndDrop(std::exception_ptr exception);
   Continuation TakeFinish();
+  void FinishSlow();
   void CompleteMarker();
   void StepHostBody(IStateMachineRef& box);
   void StopChildren();
@@ -208,6 +209,10 @@ class RoutineBase : public RefCounted {
   [[noreturn]] static void RefuseNextFrame();
   [[noreturn]] static void RethrowEscaped();
   static Continuation EndBodyStep(IStateMachineRef& box);
+  static std::coroutine_handle<> EndCoroutineStep(IStateMachineRef& box) noexcept;
+  static std::coroutine_handle<> EndCoroutineStepSlow(IStateMachineRef& box) noexcept;
+  static void SuspendCoroutineStep(IStateMachineRef& box) noexcept;
+  static bool EndsPlainly(IStateMachineRef& box) noexcept;
   static std::coroutine_handle<> HandOver(Continuation next) noexcept;
   static void KeepEscaped(std::exception_ptr error) noexcept;
   static void BodySuspended(IStateMachineRef& box) noexcept;
@@ -345,7 +350,7 @@ inline NextFrame RoutineBase::WaitForNextFrame() {
 }
 
 template <typename T>
-Ref<T> RoutineBase::Get(bool yield) {
+inline Ref<T> RoutineBase::Get(bool yield) {
   RoutineBase* const parentTask = current;
   if (parentTask != nullptr && parentTask->id != currentId) [[unlikely]]
     ThrowDead();
@@ -355,6 +360,115 @@ Ref<T> RoutineBase::Get(bool yield) {
   if (parentTask != nullptr) routine->Link(*parentTask);
   routine->state = yield ? State::Running : State::NotStarted;
   return routine;
+}
+
+inline void RoutineBase::BodySuspended(IStateMachineRef& box) noexcept {
+  if (box.orphaned_) [[unlikely]] {
+    box.Recycle();
+    return;
+  }
+  box.running_ = false;
+}
+
+// The end of a step, at the body's suspension: puts back the Current it replaced, sweeps the
+// dead children and, when the body ended, finishes the task. The continuation to run next.
+inline Continuation RoutineBase::EndBodyStep(IStateMachineRef& box) {
+  RoutineBase* const self = current;
+  const std::uint64_t stepId = currentId;
+  current = box.previous_;
+  currentId = box.previousId_;
+  const Ref<RoutineBase> hold = Ref<RoutineBase>::Adopt(self);  // the count its BeginStep took
+  // Stopped (or stopped, reset and taken again) while its body ran: touch nothing more.
+  if (self->id != stepId) [[unlikely]]
+    return {};
+  if (self->firstChild != nullptr) self->SweepChildren();
+  if (self->state != State::Finished) return {};
+  return self->TakeFinish();
+}
+
+// The end of a coroutine body's step at a suspension point. The common case (suspended,
+// nothing to sweep or finish) is inline; it may destroy the frame (its last count goes), so
+// nothing of the frame is used after it.
+inline bool RoutineBase::EndsPlainly(IStateMachineRef& box) noexcept {
+  RoutineBase* const self = current;
+  if (self->id != currentId || self->firstChild != nullptr || self->state == State::Finished || box.orphaned_)
+      [[unlikely]]
+    return false;
+  current = box.previous_;
+  currentId = box.previousId_;
+  box.running_ = false;
+  self->DropRef();  // the count its BeginStep took
+  return true;
+}
+
+// At the end of the body: finishes the task and hands over to what awaits it, the awaiting
+// coroutine by symmetric transfer when there is one. A task that finishes with no children
+// left and no stop callback (the usual child) finishes inline.
+inline std::coroutine_handle<> RoutineBase::EndCoroutineStep(IStateMachineRef& box) noexcept {
+  RoutineBase* const self = current;
+  if (self->id != currentId || self->firstChild != nullptr || self->state != State::Finished ||
+      self->onStop || box.orphaned_) [[unlikely]]
+    return EndCoroutineStepSlow(box);
+  current = box.previous_;
+  currentId = box.previousId_;
+  Continuation next = std::move(self->onFinish);
+  self->id = 0;
+  self->waitKey = 0;
+  box.running_ = false;
+  self->DropRef();  // the count its BeginStep took; may destroy the frame
+  if (!next) return std::noop_coroutine();
+  return HandOver(std::move(next));
+}
+
+// At a wait: the body is not at its end, so there is nothing to hand over to in the common
+// case, and the step returns to whoever resumed the body.
+inline void RoutineBase::SuspendCoroutineStep(IStateMachineRef& box) noexcept {
+  if (EndsPlainly(box)) [[likely]]
+    return;
+  // Rare: a body marked finished from outside while it ran ends its task here.
+  std::coroutine_handle<> next = EndCoroutineStepSlow(box);
+  try {
+    next.resume();
+  } catch (...) {
+    KeepEscaped(std::current_exception());
+  }
+}
+
+// The stop of a task that finished, with its continuation taken out instead of dropped.
+inline Continuation RoutineBase::TakeFinish() {
+  Continuation next = std::move(onFinish);
+  id = 0;
+  waitKey = 0;
+  if (firstChild != nullptr || onStop) [[unlikely]]
+    FinishSlow();
+  return next;
+}
+
+inline void RoutineBase::Reset() {
+  // A task that is dead and clean (no children, no callbacks) has nothing left to stop.
+  if (id != 0 || firstChild != nullptr || onFinish || onStop) [[unlikely]]
+    Stop(nullptr);
+  state = State::NotStarted;
+  if (stateMachine != nullptr) ResetBody();
+  parent = nullptr;
+  manager = nullptr;
+}
+
+inline void RoutineBase::ResetBody() {
+  IStateMachineRef* box = std::exchange(stateMachine, nullptr);
+  // A body that is running cannot be destroyed under its own feet; it recycles itself at
+  // its next suspension.
+  if (box->running_) [[unlikely]] {
+    box->orphaned_ = true;
+    return;
+  }
+  box->Recycle();
+}
+
+inline void RoutineBase::AttachBody(IStateMachineRef* box) {
+  if (stateMachine != nullptr) [[unlikely]]
+    ResetBody();
+  stateMachine = box;
 }
 
 // Continuation members that need the complete RoutineBase.

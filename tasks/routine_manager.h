@@ -17,6 +17,11 @@
 
 namespace quarle {
 
+// Declared here as well: c_task.h includes this header at its end, possibly from inside one
+// of these headers before its class is complete.
+class CTaskHandle;
+class LightResumer;
+
 class RoutineManager {
  public:
   RoutineManager() = default;
@@ -68,6 +73,12 @@ class RoutineManager {
 inline void RoutineManager::AddNextFrameWait(RoutineBase& body, std::uint64_t waitKey) {
   pendingNextFrameResumers.push_back({&body, body.id, waitKey});
   body.AddRef();
+}
+
+// The registration of a coroutine body awaiting the next frame directly (task_promise.h). The
+// checks of RoutineBase::WaitForNextFrame have run in the call that made the wait.
+inline void detail::PromiseBase::WaitForNextFrame() const {
+  if (RoutineBase* waiter = Waiter()) waiter->manager->AddNextFrameWait(*waiter, waiter->SuspendOnWait());
 }
 
 }  // namespace quarle

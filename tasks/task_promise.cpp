@@ -1,5 +1,4 @@
 #include "tasks/c_task.h"
-#include "tasks/routine_manager.h"
 
 namespace quarle::detail {
 
@@ -13,15 +12,10 @@ void PromiseBase::unhandled_exception() noexcept {
   }
 }
 
-std::coroutine_handle<> PromiseBase::SuspendOn(RoutineBase& awaited) noexcept {
+void PromiseBase::SuspendOn(RoutineBase& awaited) noexcept {
   // A body whose task is already dead waits for nothing: nothing could step it again.
   if (Owns() && !routine_->IsDead()) awaited.OnCompleted(Continuation::StepOf(*routine_));
-  return EndStep();
-}
-
-void PromiseBase::WaitForNextFrame() const {
-  // The checks of RoutineBase::WaitForNextFrame have run in the call that made the wait.
-  if (RoutineBase* waiter = Waiter()) waiter->manager->AddNextFrameWait(*waiter, waiter->SuspendOnWait());
+  SuspendStep();
 }
 
 }  // namespace quarle::detail

@@ -80,20 +80,12 @@ class PromiseBase : public RoutineBase::IStateMachineRef {
   TaskAwaiter<void, true> await_transform(CustomYieldInstruction&& customYieldInstruction);
 
   // The body suspends on the unfinished `awaited`: registers the continuation, ends the step.
-  std::coroutine_handle<> SuspendOn(RoutineBase& awaited) noexcept;
+  void SuspendOn(RoutineBase& awaited) noexcept;
   // Ends the step of this body at a suspension point; what to resume next.
-  std::coroutine_handle<> EndStep() noexcept {
-    Continuation next;
-    try {
-      next = RoutineBase::EndBodyStep(*this);
-    } catch (...) {
-      RoutineBase::KeepEscaped(std::current_exception());
-    }
-    // May destroy this frame (its task was reset while it ran): nothing of it is used below.
-    RoutineBase::BodySuspended(*this);
-    if (!next) return std::noop_coroutine();
-    return RoutineBase::HandOver(std::move(next));
-  }
+  // Ends the step of this body at its final suspension; what to resume next.
+  std::coroutine_handle<> EndStep() noexcept { return RoutineBase::EndCoroutineStep(*this); }
+  // Ends the step of this body at a wait.
+  void SuspendStep() noexcept { RoutineBase::SuspendCoroutineStep(*this); }
 
   // The task of this body while the body still owns it and the task is alive: the one a
   // direct wait registers. Throws "Routine is dead!" as taking a marker task would.
@@ -101,8 +93,9 @@ class PromiseBase : public RoutineBase::IStateMachineRef {
     if (routine_->id != RoutineBase::currentId) RoutineBase::ThrowDead();
     return Owns() ? routine_ : nullptr;
   }
-  // Registers this body with the pump for the next frame.
-  void WaitForNextFrame() const;
+  // Registers this body with the pump for the next frame (defined in routine_manager.h,
+  // which c_task.h includes at its end).
+  inline void WaitForNextFrame() const;
 
  protected:
   void Bind(RoutineBase& routine, std::coroutine_handle<> frame) noexcept {
@@ -148,9 +141,7 @@ struct TaskAwaiter {
     task->GetAwaiter();
     return task->IsCompleted();
   }
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<>) noexcept {
-    return promise->SuspendOn(*task);
-  }
+  void await_suspend(std::coroutine_handle<>) noexcept { promise->SuspendOn(*task); }
   U await_resume() {
     if constexpr (std::is_void_v<U>) {
       return;
@@ -171,9 +162,9 @@ struct TaskAwaiter {
 template <typename U>
 struct ResumerAwaiter {
   bool await_ready() noexcept { return resumer->TakeEarlyResume(); }
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<>) noexcept {
+  void await_suspend(std::coroutine_handle<>) noexcept {
     if (waiter != nullptr) resumer->WaitedOnBy(*waiter);
-    return promise->EndStep();
+    promise->SuspendStep();
   }
   U await_resume() {
     if constexpr (!std::is_void_v<U>) return std::move(resumer->result);
@@ -198,7 +189,7 @@ struct NextFrameAwaiter {
     promise->WaitForNextFrame();
     return false;
   }
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<>) noexcept { return promise->EndStep(); }
+  void await_suspend(std::coroutine_handle<>) noexcept { promise->SuspendStep(); }
   void await_resume() const noexcept {}
 
   PromiseBase* promise;
