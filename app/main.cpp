@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/play_command.h"
+#include "engine/core/local_time_zone.h"
 #include "tools/pack.h"
 #include "tools/serve.h"
 
@@ -22,6 +23,7 @@ const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+  quarle::engine::LocalTimeZone::Pin();  // before any thread starts
   if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
     std::fputs(kHelp, argc < 2 ? stderr : stdout);
     return argc < 2 ? 2 : 0;

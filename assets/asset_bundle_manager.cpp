@@ -207,14 +207,28 @@ void AssetBundleManager::FinishDownloads() {
 
 void AssetBundleManager::AdvanceOperations() {
   // By index, reading the size again each time: an operation's step may add operations.
-  for (std::size_t i = 0; i < m_InProgressOperations.size();) {
-    std::shared_ptr<AssetBundleLoadOperation> operation = m_InProgressOperations[i];
-    if (!operation->Update()) {
-      m_InProgressOperations.erase(m_InProgressOperations.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
+  // The ones still in progress close up in one pass, in their order, instead of each
+  // finished one being erased from the middle.
+  std::size_t kept = 0;
+  std::size_t i = 0;
+  const auto closeUp = [&] {
+    // Everything from `i` on stays: an operation that raised is kept, as are the unvisited.
+    for (; i < m_InProgressOperations.size(); ++i, ++kept)
+      if (kept != i) m_InProgressOperations[kept] = std::move(m_InProgressOperations[i]);
+    m_InProgressOperations.resize(kept);
+  };
+  try {
+    for (; i < m_InProgressOperations.size(); ++i) {
+      const std::shared_ptr<AssetBundleLoadOperation> operation = m_InProgressOperations[i];
+      if (!operation->Update()) continue;
+      if (kept != i) m_InProgressOperations[kept] = std::move(m_InProgressOperations[i]);
+      ++kept;
     }
+  } catch (...) {
+    closeUp();
+    throw;
   }
+  m_InProgressOperations.resize(kept);
 }
 
 void AssetBundleManager::ResetForTests() {

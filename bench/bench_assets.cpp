@@ -23,14 +23,15 @@
 #include <thread>
 #include <vector>
 
-#include "bench/bench_memory.h"
-#include "bench/bench_unzip.h"
 #include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
+#include "bench/bench_memory.h"
+#include "bench/bench_unzip.h"
 #include "engine/bundle/asset_bundle.h"
 #include "engine/bundle/asset_bundle_manifest.h"
 #include "engine/bundle/bundle_writer.h"
 #include "engine/core/game_object.h"
+#include "engine/core/local_time_zone.h"
 #include "engine/core/player.h"
 #include "engine/crypto/md5.h"
 #include "engine/io/file_io.h"
@@ -40,6 +41,9 @@
 #include "tasks/tasks.h"
 
 namespace {
+
+// As quarle's main does, before any thread starts.
+const bool kTimeZonePinned = (quarle::engine::LocalTimeZone::Pin(), true);
 
 using quarle::bench::ResetPeak;
 using quarle::bench::StatusKb;

@@ -25,11 +25,15 @@
 #include "engine/bundle/bundle_writer.h"
 #include "engine/bundle/png_codec.h"
 #include "engine/core/frame_pump.h"
+#include "engine/core/local_time_zone.h"
 #include "engine/crypto/md5.h"
 #include "engine/io/file_io.h"
 #include "engine/log/engine_log.h"
 
 namespace {
+
+// As quarle's main does, before any thread starts.
+const bool kTimeZonePinned = (quarle::engine::LocalTimeZone::Pin(), true);
 
 using quarle::bench::ResetPeak;
 using quarle::bench::StatusKb;
@@ -139,6 +143,21 @@ void PumpUntilDone(const std::vector<std::shared_ptr<AsyncOperation>>& ops) {
   }
 }
 
+// Every bundle by file:// URL with its hash, sent at once and pumped until all are done.
+std::vector<std::shared_ptr<AssetBundleWebRequest>> RequestAll(const BundleSet& set) {
+  std::vector<std::shared_ptr<AsyncOperation>> ops;
+  std::vector<std::shared_ptr<AssetBundleWebRequest>> requests;
+  for (const auto& name : set.all()) {
+    auto r = AssetBundleWebRequest::Get("file://" + (set.root() / name).string(),
+                                        set.manifest().GetAssetBundleHash(name));
+    r->Send();
+    requests.push_back(r);
+    ops.push_back(r);
+  }
+  PumpUntilDone(ops);
+  return requests;
+}
+
 // The bundle loader's way: every bundle and its dependencies by URL with its hash, then the
 // asynchronous reads of each screen's template and of a sprite atlas it uses.
 void BM_BundleRequestsAndReads(benchmark::State& state) {
@@ -147,16 +166,7 @@ void BM_BundleRequestsAndReads(benchmark::State& state) {
   const long base = ResetPeak();
   for (auto _ : state) {
     std::vector<std::shared_ptr<AsyncOperation>> ops;
-    std::vector<std::shared_ptr<AssetBundleWebRequest>> requests;
-    for (const auto& name : set.all()) {
-      auto r = AssetBundleWebRequest::Get("file://" + (set.root() / name).string(),
-                                          set.manifest().GetAssetBundleHash(name));
-      r->Send();
-      requests.push_back(r);
-      ops.push_back(r);
-    }
-    PumpUntilDone(ops);
-    ops.clear();
+    const auto requests = RequestAll(set);
     for (const auto& r : requests) {
       if (!r->assetBundle()) state.SkipWithError(r->error().c_str());
     }
@@ -209,7 +219,22 @@ void BM_ReadAndUnzipDirectly(benchmark::State& state) {
   Report(state, base);
 }
 
+// The bundle requests alone, without the reads: where the time of the full run goes.
+void BM_BundleRequestsOnly(benchmark::State& state) {
+  EngineLog::SetConsole(false);
+  BundleSet& set = Set();
+  const long base = ResetPeak();
+  for (auto _ : state) {
+    for (const auto& r : RequestAll(set)) {
+      if (!r->assetBundle()) state.SkipWithError(r->error().c_str());
+      if (r->assetBundle()) r->assetBundle()->Unload(true);
+    }
+  }
+  Report(state, base);
+}
+
 BENCHMARK(BM_BundleRequestsAndReads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BundleRequestsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SynchronousLoadAndRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadAndUnzipDirectly)->Unit(benchmark::kMillisecond)->UseRealTime();
 

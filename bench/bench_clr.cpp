@@ -1,6 +1,7 @@
 // The per-frame call into managed code against a direct C++ call, and a named static call
-// with one string argument (looked up by name on every call, as the hot-fix callbacks
-// are). The runtime runs one execution engine per process, so a run without
+// with one string argument (looked up by name on every call, through the domain's memory of
+// the methods it found, as the hot-fix callbacks are) against the same call resolved. The runtime runs one
+// execution engine per process, so a run without
 // --clr-execution=... starts itself again for the JIT and then measures the interpreter.
 
 #include <benchmark/benchmark.h>
@@ -59,8 +60,7 @@ void FrameCall(benchmark::State& state) {
 void NamedStringCall(benchmark::State& state) {
   const ClrValue argument("player");
   for (auto _ : state) {
-    ClrValue result =
-        HotFix()->domain.FindType("HotFix_Quarle.Main").FindMethod("Greet", 1).Invoke({argument});
+    ClrValue result = HotFix()->domain.FindMethod("HotFix_Quarle.Main", "Greet", 1).Invoke({argument});
     benchmark::DoNotOptimize(result);
   }
 }

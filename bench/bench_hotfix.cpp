@@ -75,6 +75,15 @@ void NamedCallback(benchmark::State& state) {
   for (auto _ : state) TheHost().ilr->CallHotFix("Ping", {argument});
 }
 
+// The same callback with its method resolved beforehand: what a named call costs beyond the
+// call itself is its look-up.
+void ResolvedCallback(benchmark::State& state) {
+  const quarle::engine::ClrMethod ping =
+      TheHost().ilr->appdomain()->FindType(TheHost().ilr->HotFixClass).FindMethod("Ping", 1);
+  const ClrValue argument("receipt");
+  for (auto _ : state) ping.Invoke({argument});
+}
+
 CTask<void> NativeEveryFrame() {
   while (true) {
     co_await RoutineBase::WaitForNextFrame();
@@ -117,6 +126,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark(("CallHotFixMainUpdate/" + mode).c_str(), FrameCall);
   benchmark::RegisterBenchmark(("DirectNamedCall/" + mode).c_str(), DirectNamedCall);
   benchmark::RegisterBenchmark(("CallHotFix/" + mode).c_str(), NamedCallback);
+  benchmark::RegisterBenchmark(("ResolvedCallback/" + mode).c_str(), ResolvedCallback);
   benchmark::RegisterBenchmark(("AwaitFrame/cpp/" + mode).c_str(), AwaitFrame, false);
   benchmark::RegisterBenchmark(("AwaitFrame/hotfix/" + mode).c_str(), AwaitFrame, true);
   int count = static_cast<int>(rest.size());

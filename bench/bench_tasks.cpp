@@ -139,6 +139,32 @@ void BM_Task_AwaitImmediateChild(benchmark::State& state) {
 }
 BENCHMARK(BM_Task_AwaitImmediateChild);
 
+// The await alone: a task that finished before (Continue), awaited again and again by name.
+// The body never suspends, so it collects no children to sweep.
+CTask<> AwaitFinishedLoop(benchmark::State& state, long* allocs) {
+  CTask<> finished = RoutineBase::Continue();
+  for (int i = 0; i < kWarmUp; ++i) co_await finished;
+  const long before = allocations;
+  for (auto _ : state) co_await finished;
+  *allocs = allocations - before;
+}
+
+void BM_Task_AwaitFinishedTask(benchmark::State& state) {
+  RoutineManager manager;
+  long allocs = 0;
+  manager.Run(AwaitFinishedLoop(state, &allocs));
+  SetAllocsPerOp(state, allocs);
+  manager.Update();
+}
+BENCHMARK(BM_Task_AwaitFinishedTask);
+
+// An already finished task taken for each await (what a method returns for a result it
+// has at hand): the take from the pool and the give-back at the sweep included.
+void BM_Task_AwaitContinue(benchmark::State& state) {
+  RunInBody(state, [] { return RoutineBase::Continue(); });
+}
+BENCHMARK(BM_Task_AwaitContinue);
+
 void BM_Task_WaitForAll16(benchmark::State& state) {
   RunInBody(state, [] {
     std::array<CTask<>, 16> members;

@@ -193,9 +193,8 @@ ClrValue ILRMgr::Invoke(const std::string& typeName, const std::string& method,
   try {
     // Before the load there is no class to call, as for a class the assembly lacks.
     if (!appdomain_) return {};
-    const engine::ClrType type = appdomain_->FindType(typeName);
-    if (!type) return {};
-    const engine::ClrMethod target = type.FindMethod(method, static_cast<int>(args.size()));
+    // Found once per domain: the same callbacks come again and again.
+    const engine::ClrMethod target = appdomain_->FindMethod(typeName, method, static_cast<int>(args.size()));
     if (!target) return {};
     return target.Invoke(args);
   } catch (const engine::ClrException& e) {

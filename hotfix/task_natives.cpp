@@ -181,7 +181,7 @@ void* ContinueValue(MonoObject* result, std::uint64_t* id) {
 }
 
 void* WaitForNextFrame(std::uint64_t* id) {
-  return NativeCall([&] { return HotFixTasks::Hand(RoutineBase::WaitForNextFrame(), id); });
+  return NativeCall([&] { return HotFixTasks::Hand(CTask<void>(RoutineBase::WaitForNextFrame()), id); });
 }
 
 void* WaitForSeconds(float seconds, std::uint64_t* id) {

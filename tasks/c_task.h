@@ -89,3 +89,6 @@ inline TaskAwaiter<void, true> PromiseBase::await_transform(CustomYieldInstructi
 }  // namespace detail
 
 }  // namespace quarle
+
+// The manager's inline part of the next-frame wait (PromiseBase::WaitForNextFrame).
+#include "tasks/routine_manager.h"  // IWYU pragma: export

@@ -5,6 +5,7 @@
 // still refers to it. Counts are plain integers: everything here runs on the main thread.
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
@@ -14,6 +15,9 @@ template <typename T>
 class TypedPool;
 
 class RefCounted {
+ private:
+  int refs_ = 0;  // first: the flag below and a derived class's small fields share its word
+
  public:
   RefCounted(const RefCounted&) = delete;
   RefCounted& operator=(const RefCounted&) = delete;
@@ -31,11 +35,12 @@ class RefCounted {
   virtual void LastRefDropped() noexcept { delete this; }
   // True while the object sits idle in a pool's stack (or was dropped from one by Clear).
   bool inPool_ = false;
+  // The pool stack of the object's exact type, for objects a pool made; -1 otherwise.
+  std::int16_t poolSlot_ = -1;
 
  private:
   template <typename T>
   friend class TypedPool;
-  int refs_ = 0;
 };
 
 // An intrusive counted reference. A moved-from Ref is empty.

@@ -8,24 +8,12 @@
 
 namespace quarle {
 
-void Resumer<void>::Resume() {
-  if (!routine) {
-    wasResumed_ = true;
-    return;
-  }
-  if (id != routine->Id()) return;  // the waiter was stopped, or its object serves another task
-  CTask<void> waiter = std::move(routine);
-  Reset();
-  waiter->Step();  // a marker: finishes, and resumes the waiting body inside this call
-}
-
 CTask<void> Resumer<void>::Await() {
   CTask<void> marker(RoutineBase::Get<TaskRoutine<void>>(true));
-  routine = marker;
-  id = marker->Id();
+  WaitedOnByMarker(marker.ref());
   if (wasResumed_) {
     marker->SetResult();
-    Reset();
+    Clear();
   }
   return marker;
 }

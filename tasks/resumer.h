@@ -42,76 +42,118 @@ class IResumer<void> : public IResumerBase {
   virtual void Reset() = 0;
 };
 
-template <>
-class Resumer<void> final : public IResumer<void> {
+namespace detail {
+
+// What every pooled resumer knows of its waiter: the task to step (the marker task a host
+// body awaits, or the coroutine body itself when it awaits the resumer directly), its id
+// when the wait began, and for a body the key of that wait. A resume steps the waiter only
+// while all of them still match.
+class ResumerWait {
  public:
-  // Wakes the waiting body (inside this call), or remembers the resume when nobody waits.
-  void Resume() override;
-  void Reset() override {
-    routine = {};
-    wasResumed_ = false;
-    id = 0;
-  }
   // A resume arrived while nobody waited and has not been consumed yet.
   bool WasResumed() const noexcept { return wasResumed_; }
-  int PoolSlot() const noexcept override { return PoolSlotOf<IResumerBase, Resumer>(); }
 
- private:
-  friend struct RoutineExtensions;
-  CTask<void> Await();
+ protected:
+  ResumerWait() = default;
+  bool Waiting() const noexcept { return routine->id == id && (wait == 0 || routine->waitKey == wait); }
+  // Back to idle: nobody waits, nothing pending.
+  void Clear() noexcept {
+    wasResumed_ = false;
+    if (routine) Ref<RoutineBase>(std::move(routine));  // dropped here
+    id = 0;
+    wait = 0;
+  }
+  // A coroutine body awaits the resumer directly.
+  void WaitedOnBy(RoutineBase& body) noexcept {
+    routine = Ref<RoutineBase>(&body);
+    id = body.id;
+    wait = body.SuspendOnWait();
+  }
+  // A resume that came first lets the await continue at once; the resumer goes back to idle.
+  bool TakeEarlyResume() noexcept {
+    if (!wasResumed_) return false;
+    Clear();
+    return true;
+  }
+  // A host body awaits it: the marker task stands for the body.
+  void WaitedOnByMarker(Ref<RoutineBase> marker) noexcept {
+    id = marker->id;
+    wait = 0;
+    routine = std::move(marker);
+  }
 
-  CTask<void> routine;   // the marker task standing for the waiting body
-  std::uint64_t id = 0;  // its id when the wait began
+  Ref<RoutineBase> routine;  // the waiter, while one waits
+  std::uint64_t id = 0;      // its id when the wait began; 0 when nobody waits
+  std::uint64_t wait = 0;    // the body's wait key; 0 for a marker task
   bool wasResumed_ = false;
 };
 
-template <typename T>
-class Resumer final : public IResumer<T> {
+}  // namespace detail
+
+template <>
+class Resumer<void> final : public IResumer<void>, public detail::ResumerWait {
  public:
-  // Delivers `value` to the waiting body (inside this call), or keeps it for the next await.
-  void Resume(T value) override {
-    if (routine) {
-      if (id != routine->Id()) return;
-      CTask<T> waiter = std::move(routine);
-      Reset();
-      waiter->SetResult(std::move(value));
-      waiter->Step();
+  // Wakes the waiting body (inside this call), or remembers the resume when nobody waits.
+  void Resume() override {
+    if (!routine) {
+      wasResumed_ = true;
       return;
     }
-    result = std::move(value);
-    wasResumed_ = true;
+    if (!Waiting()) return;  // the waiter was stopped, or its object serves another task
+    Ref<RoutineBase> waiter = std::move(routine);
+    Clear();
+    waiter->Step();  // a marker finishes and resumes the body; a body resumes itself
   }
-  void Reset() override {
-    wasResumed_ = false;
-    routine = {};
-    id = 0;
-  }
-  bool WasResumed() const noexcept { return wasResumed_; }
+  void Reset() override { Clear(); }
   int PoolSlot() const noexcept override { return PoolSlotOf<IResumerBase, Resumer>(); }
 
  private:
   friend struct RoutineExtensions;
+  template <typename U>
+  friend struct detail::ResumerAwaiter;
+  CTask<void> Await();
+};
+
+template <typename T>
+class Resumer final : public IResumer<T>, public detail::ResumerWait {
+ public:
+  // Delivers `value` to the waiting body (inside this call), or keeps it for the next await.
+  void Resume(T value) override {
+    if (!routine) {
+      result = std::move(value);
+      wasResumed_ = true;
+      return;
+    }
+    if (!Waiting()) return;
+    Ref<RoutineBase> waiter = std::move(routine);
+    const bool marker = wait == 0;
+    Clear();
+    if (marker) {
+      static_cast<TaskRoutine<T>&>(*waiter).SetResult(std::move(value));
+    } else {
+      result = std::move(value);  // the body reads it within the step below
+    }
+    waiter->Step();
+  }
+  void Reset() override { Clear(); }
+  int PoolSlot() const noexcept override { return PoolSlotOf<IResumerBase, Resumer>(); }
+
+ private:
+  friend struct RoutineExtensions;
+  template <typename U>
+  friend struct detail::ResumerAwaiter;
   CTask<T> Await() {
     CTask<T> marker(RoutineBase::Get<TaskRoutine<T>>(true));
-    routine = marker;
-    id = marker->Id();
+    WaitedOnByMarker(marker.ref());
     if (wasResumed_) {
       marker->SetResult(std::move(result));
-      Reset();
+      Clear();
     }
     return marker;
   }
 
-  CTask<T> routine;
-  std::uint64_t id = 0;
-  T result{};  // the value of a resume that arrived while nobody waited
-  bool wasResumed_ = false;
+  T result{};  // a resume's value: kept while nobody waits, or handed to a body awaiting directly
 };
-
-namespace detail {
-// Thrown when a body awaits a resumer of another implementation.
-[[noreturn]] void RefuseForeignResumer(const IResumerBase& resumer);
-}  // namespace detail
 
 template <typename T>
 CTask<T> RoutineExtensions::GetAwaiter(IResumer<T>& resumer) {

@@ -1,6 +1,6 @@
 #include "tasks/routine_base.h"
 
-#include <iterator>
+#include <memory>
 
 #include "engine/log/engine_log.h"
 #include "tasks/c_task.h"
@@ -12,7 +12,9 @@ constinit StateMachinePool RoutineBase::stateMachinePool;
 constinit std::uint64_t RoutineBase::nextId = 1;
 constinit TypedPool<RoutineBase> RoutineBase::pool;
 constinit TypedPool<IResumerBase> RoutineBase::resumerPool;
-constinit std::vector<RoutineBase::SteppingEntry> RoutineBase::steppingStack;
+constinit RoutineBase* RoutineBase::current = nullptr;
+constinit std::uint64_t RoutineBase::currentId = 0;
+constinit std::uint64_t RoutineBase::nextWaitKey = 1;
 std::exception_ptr RoutineBase::escapedError;
 
 namespace {
@@ -48,8 +50,28 @@ void RoutineBase::LastRefDropped() noexcept {
 
 void RoutineBase::Release(Ref<RoutineBase> routine) {
   if (!routine || routine->inPool_) return;
+  // Callers take a child out of its parent's list first; one that did not must not leave
+  // the list pointing at an idle object.
+  if (routine->parent != nullptr) {
+    routine->Unlink();
+    routine->DropRef();  // the link's count; `routine` holds another
+  }
   routine->Reset();
   pool.Release(std::move(routine));
+}
+
+void RoutineBase::Unlink() noexcept {
+  RoutineBase* const first = parent->firstChild;
+  if (this == first) {
+    parent->firstChild = nextSibling;
+    if (nextSibling != nullptr) nextSibling->prevSibling = prevSibling;  // the last child stays known
+  } else {
+    prevSibling->nextSibling = nextSibling;
+    (nextSibling != nullptr ? nextSibling : first)->prevSibling = prevSibling;
+  }
+  parent = nullptr;
+  prevSibling = nullptr;
+  nextSibling = nullptr;
 }
 
 void RoutineBase::SetParent(RoutineBase* newParent) {
@@ -58,65 +80,43 @@ void RoutineBase::SetParent(RoutineBase* newParent) {
   if (inPool_)
     throw std::logic_error("A task that was given back to the pool cannot be run or adopted again");
   if (newParent == parent) return;
-  Ref<RoutineBase> self(this);  // the former parent's list may hold the last count
-  if (parent != nullptr) {
-    // A task is in its parent's list once; searched from the end, where a task that is
-    // adopted right after it was created (by a combinator) sits.
-    auto& siblings = parent->children;
-    for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
-      if (it->get() == this) {
-        siblings.erase(std::next(it).base());
-        break;
-      }
-    }
-  }
-  parent = newParent;
+  const bool linked = parent != nullptr;
+  if (linked) Unlink();
   if (newParent != nullptr) {
-    manager = newParent->manager;
-    newParent->children.push_back(self);
+    Link(*newParent);
   } else {
     manager = nullptr;
   }
+  // The former parent's count goes last: it may be the last one, which releases the task.
+  if (linked) DropRef();
 }
 
-void RoutineBase::Step() {
-  if (id == 0) return;
-  if (state == State::NotStarted) state = State::Running;
-  IStateMachineRef* box = stateMachine;
-  if (box == nullptr) {
-    // A marker task: completing it is its whole step.
-    ReleaseChildren();
-    state = State::Finished;
-    TakeFinish().Invoke();
-    return;
-  }
-  if (box->running_) return;  // its body is on the call stack already; it cannot be entered twice
-  if (box->coroutine_) {
-    // The coroutine ends this step itself when it suspends (see EndBodyStep).
-    if (!BeginBodyStep()) return;
-    box->coroutine_.resume();
-    if (escapedError) [[unlikely]]
-      std::rethrow_exception(std::exchange(escapedError, nullptr));
-    return;
-  }
-  StepHostBody(*box);
+void RoutineBase::CompleteMarker() {
+  // A marker task: completing it is its whole step.
+  if (firstChild != nullptr) ReleaseChildren();
+  state = State::Finished;
+  TakeFinish().Invoke();
 }
 
 void RoutineBase::StepHostBody(IStateMachineRef& box) {
-  if (!BeginBodyStep()) return;
+  if (!BeginStep(box)) {
+    if (escapedError) RethrowEscaped();
+    return;
+  }
   try {
     box.Advance();
   } catch (...) {
     // Bodies catch their own errors; this is a stop callback raising inside SetException.
-    const SteppingEntry top = steppingStack.back();
-    steppingStack.pop_back();
-    top.routine->DropRef();
+    RoutineBase* const self = current;
+    current = box.previous_;
+    currentId = box.previousId_;
     BodySuspended(box);
+    self->DropRef();
     throw;
   }
   Continuation next;
   try {
-    next = EndBodyStep();
+    next = EndBodyStep(box);
   } catch (...) {
     BodySuspended(box);
     throw;
@@ -125,34 +125,17 @@ void RoutineBase::StepHostBody(IStateMachineRef& box) {
   next.Invoke();
 }
 
-bool RoutineBase::BeginBodyStep() {
-  IStateMachineRef* box = stateMachine;
-  StopChildren();
-  // A child's stop callback may have stopped or reset this task meanwhile.
-  if (id == 0 || stateMachine != box) return false;
-  AddRef();
-  steppingStack.push_back({this, id});
-  box->running_ = true;
-  return true;
-}
-
-Continuation RoutineBase::EndBodyStep() {
-  const SteppingEntry top = steppingStack.back();
-  steppingStack.pop_back();
-  Ref<RoutineBase> self = Ref<RoutineBase>::Adopt(top.routine);
-  // Stopped (or stopped, reset and taken again) while its body ran: touch nothing more.
-  if (self->id != top.id) return {};
-  self->SweepChildren();
-  if (self->state != State::Finished) return {};
-  return self->TakeFinish();
-}
-
-void RoutineBase::BodySuspended(IStateMachineRef& box) noexcept {
-  if (box.orphaned_) {
-    box.Recycle();
-    return;
+std::coroutine_handle<> RoutineBase::EndCoroutineStepSlow(IStateMachineRef& box) noexcept {
+  Continuation next;
+  try {
+    next = EndBodyStep(box);
+  } catch (...) {
+    KeepEscaped(std::current_exception());
   }
-  box.running_ = false;
+  // May destroy the frame (its task was reset while it ran): nothing of it is used below.
+  BodySuspended(box);
+  if (!next) return std::noop_coroutine();
+  return HandOver(std::move(next));
 }
 
 std::coroutine_handle<> RoutineBase::HandOver(Continuation next) noexcept {
@@ -161,7 +144,7 @@ std::coroutine_handle<> RoutineBase::HandOver(Continuation next) noexcept {
       IStateMachineRef* box = target->stateMachine;
       if (box != nullptr && box->coroutine_ && !box->running_) {
         if (target->state == State::NotStarted) target->state = State::Running;
-        if (!target->BeginBodyStep()) return std::noop_coroutine();
+        if (!target->BeginStep(*box)) return std::noop_coroutine();
         return box->coroutine_;
       }
     }
@@ -176,11 +159,16 @@ void RoutineBase::KeepEscaped(std::exception_ptr error) noexcept {
   if (!escapedError) escapedError = std::move(error);
 }
 
-Continuation RoutineBase::TakeFinish() {
-  Continuation next = std::move(onFinish);
-  // A root's stop callback therefore runs, with no error, before the continuation.
-  Stop(nullptr);
-  return next;
+void RoutineBase::RethrowEscaped() { std::rethrow_exception(std::exchange(escapedError, nullptr)); }
+
+void RoutineBase::ThrowDead() { throw std::runtime_error("Routine is dead!"); }
+
+void RoutineBase::FinishSlow() {
+  // The children go first, then a continuation registered again meanwhile is dropped as a
+  // stop drops it, and a root's stop callback runs, with no error, before the continuation.
+  if (firstChild != nullptr) ReleaseChildren();
+  if (onFinish) onFinish = {};
+  if (onStop) onStop.Invoke(nullptr);
 }
 
 void RoutineBase::Stop() { StopAndDrop(nullptr).NotifyStopped(); }
@@ -189,15 +177,10 @@ void RoutineBase::Stop(std::exception_ptr exception) { StopAndDrop(std::move(exc
 
 Continuation RoutineBase::StopAndDrop(std::exception_ptr exception) {
   id = 0;
-  if (!children.empty()) ReleaseChildren();
-  Continuation dropped;
-  if (onFinish) dropped = std::move(onFinish);
-  if (onStop) {
-    // Taken out first, so a callback that stops or releases the task again cannot run twice.
-    StopCallback callback = std::move(onStop);
-    onStop = nullptr;
-    callback(std::move(exception));
-  }
+  waitKey = 0;
+  if (firstChild != nullptr) ReleaseChildren();
+  Continuation dropped = std::move(onFinish);
+  if (onStop) onStop.Invoke(std::move(exception));
   return dropped;
 }
 
@@ -208,61 +191,40 @@ void RoutineBase::OnException(std::exception_ptr exception) {
 }
 
 void RoutineBase::StopChildren() {
-  for (std::size_t i = 0; i < children.size(); ++i) {
+  for (RoutineBase* child = firstChild; child != nullptr;) {
     // A dead child has nothing left to stop: no children, no continuation, no callback.
-    if (!children[i] || children[i]->id == 0) continue;
-    Ref<RoutineBase> child = children[i];
+    if (child->id == 0) {
+      child = child->nextSibling;
+      continue;
+    }
+    const Ref<RoutineBase> hold(child);
     child->Stop(nullptr);
+    // A stop callback that moved the child elsewhere: walk again (stopped ones are skipped).
+    child = child->parent == this ? child->nextSibling : firstChild;
   }
 }
 
 void RoutineBase::ReleaseChildren() {
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    Ref<RoutineBase> child = std::move(children[i]);
-    if (child) Release(std::move(child));
+  // One at a time from the front, so a release that runs code sees a consistent list.
+  while (RoutineBase* child = firstChild) {
+    child->Unlink();
+    Release(Ref<RoutineBase>::Adopt(child));
   }
-  children.clear();
 }
 
 void RoutineBase::SweepChildren() {
   // Dead children leave the list and go back to the pool in list order; survivors keep
-  // their order. Bounds are re-read because a release may run a caller's code.
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    if (children[i] && children[i]->id != 0) {
-      if (i != kept) children[kept] = std::move(children[i]);
-      ++kept;
-      continue;
+  // their order.
+  for (RoutineBase* child = firstChild; child != nullptr;) {
+    RoutineBase* next = child->nextSibling;
+    if (child->id == 0) {
+      child->Unlink();
+      Release(Ref<RoutineBase>::Adopt(child));
+      // A release that ran code and moved the next child elsewhere: walk again.
+      if (next != nullptr && next->parent != this) next = firstChild;
     }
-    Ref<RoutineBase> dead = std::move(children[i]);
-    if (dead) Release(std::move(dead));
+    child = next;
   }
-  if (kept < children.size()) children.resize(kept);
-}
-
-void RoutineBase::Reset() {
-  Stop(nullptr);
-  state = State::NotStarted;
-  ResetBody();
-  parent = nullptr;
-  manager = nullptr;
-}
-
-void RoutineBase::ResetBody() {
-  IStateMachineRef* box = std::exchange(stateMachine, nullptr);
-  if (box == nullptr) return;
-  // A body that is running cannot be destroyed under its own feet; it recycles itself at
-  // its next suspension.
-  if (box->running_) {
-    box->orphaned_ = true;
-    return;
-  }
-  box->Recycle();
-}
-
-void RoutineBase::AttachBody(IStateMachineRef* box) {
-  ResetBody();
-  stateMachine = box;
 }
 
 CTask<void> RoutineBase::Continue() {
@@ -287,26 +249,27 @@ void RoutineBase::Report() {
 
 Continuation Continuation::Callback(std::function<void()> callback) {
   Continuation c;
-  if (callback) c.callback_ = std::make_unique<std::function<void()>>(std::move(callback));
+  if (callback) c.callback_ = new std::function<void()>(std::move(callback));
   return c;
 }
 
 void Continuation::Invoke() {
-  if (callback_) {
-    auto callback = std::move(callback_);
+  if (callback_ != nullptr) {
+    const std::unique_ptr<std::function<void()>> callback(std::exchange(callback_, nullptr));
     (*callback)();
     return;
   }
   if (routine_ == nullptr || routine_->id != id_) return;
-  if (step_ != nullptr) {
-    step_(*routine_);
+  if (group_ != nullptr) {
+    group_->step(*routine_);
   } else {
     routine_->Step();
   }
 }
 
 void Continuation::NotifyStopped() {
-  if (stopped_ != nullptr && routine_ != nullptr && routine_->id == id_) stopped_(*routine_);
+  if (group_ != nullptr && group_->stopped != nullptr && routine_ != nullptr && routine_->id == id_)
+    group_->stopped(*routine_);
 }
 
 }  // namespace quarle

@@ -8,7 +8,23 @@
 
 namespace quarle {
 
-RoutineManager::~RoutineManager() { StopAll(); }
+RoutineManager::~RoutineManager() {
+  StopAll();
+  DropAll(nextFrameResumers);
+  DropAll(pendingNextFrameResumers);
+}
+
+void RoutineManager::DropAll(std::vector<FrameWait>& waits) noexcept {
+  for (FrameWait& wait : waits)
+    if (wait.routine != nullptr) std::exchange(wait.routine, nullptr)->DropRef();
+  waits.clear();
+}
+
+void RoutineManager::AddNextFrameResumer(const LightResumer& resumer) {
+  if (!resumer.routine) return;
+  pendingNextFrameResumers.push_back({resumer.routine.get(), resumer.id, 0});
+  resumer.routine->AddRef();
+}
 
 CTaskHandle RoutineManager::Run(CTask<void> task, RoutineBase::StopCallback onStop) {
   if (!task) throw std::invalid_argument("RoutineManager.Run: no task to run");
@@ -29,10 +45,15 @@ CTaskHandle RoutineManager::Run(CTask<void> task, RoutineBase::StopCallback onSt
 }
 
 void RoutineManager::Update() {
-  // Waits registered meanwhile go to the pending list, never to the one being walked.
+  // Waits registered meanwhile go to the pending list, never to the one being walked. Each
+  // entry is emptied before its step: if a step raises, Update leaves at once and the entries
+  // not reached yet are resumed one swap later, the ones reached find nothing.
   for (std::size_t i = 0; i < nextFrameResumers.size(); ++i) {
-    const LightResumer resumer = std::move(nextFrameResumers[i]);
-    resumer.Resume();
+    FrameWait& entry = nextFrameResumers[i];
+    const Ref<RoutineBase> routine = Ref<RoutineBase>::Adopt(std::exchange(entry.routine, nullptr));
+    if (!routine || routine->id != entry.id) continue;
+    if (entry.waitKey != 0 && routine->waitKey != entry.waitKey) continue;
+    routine->Step();
   }
   nextFrameResumers.clear();
 

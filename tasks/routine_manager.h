@@ -17,6 +17,11 @@
 
 namespace quarle {
 
+// Declared here as well: c_task.h includes this header at its end, possibly from inside one
+// of these headers before its class is complete.
+class CTaskHandle;
+class LightResumer;
+
 class RoutineManager {
  public:
   RoutineManager() = default;
@@ -32,7 +37,11 @@ class RoutineManager {
   void Update();
   // Late-frame phase: the waits registered since the last Flush become the next ones.
   void Flush() { nextFrameResumers.swap(pendingNextFrameResumers); }
-  void AddNextFrameResumer(LightResumer resumer) { pendingNextFrameResumers.push_back(std::move(resumer)); }
+  // A wait for the next frame by its marker task (what RoutineBase::WaitForNextFrame's
+  // CTask<> registers): stepped if it is still in the use `resumer` names.
+  void AddNextFrameResumer(const LightResumer& resumer);
+  // A coroutine body waiting for the next frame itself: stepped while its wait key matches.
+  void AddNextFrameWait(RoutineBase& body, std::uint64_t waitKey);
   // Releases every root (its stop callback runs with none); the next-frame lists are kept.
   void StopAll();
 
@@ -43,12 +52,33 @@ class RoutineManager {
   std::size_t NextFrameCount() const noexcept { return nextFrameResumers.size(); }
 
  private:
-  static void DefaultOnStop(std::exception_ptr exception);
+  // One next-frame wait: the task to step, its id when the wait began and, for a body
+  // waiting itself, its wait key (0 for a marker task). The list holds a count on the task.
+  // Plain data, so the walked list empties at once.
+  struct FrameWait {
+    RoutineBase* routine;
+    std::uint64_t id;
+    std::uint64_t waitKey;
+  };
 
-  std::vector<LightResumer> nextFrameResumers;
-  std::vector<LightResumer> pendingNextFrameResumers;
+  static void DefaultOnStop(std::exception_ptr exception);
+  static void DropAll(std::vector<FrameWait>& waits) noexcept;
+
+  std::vector<FrameWait> nextFrameResumers;
+  std::vector<FrameWait> pendingNextFrameResumers;
   std::vector<CTask<void>> roots;  // an empty handle is a free slot; the list never shrinks
   std::int32_t maxRoot = -1;       // highest slot that may hold a live root
 };
+
+inline void RoutineManager::AddNextFrameWait(RoutineBase& body, std::uint64_t waitKey) {
+  pendingNextFrameResumers.push_back({&body, body.id, waitKey});
+  body.AddRef();
+}
+
+// The registration of a coroutine body awaiting the next frame directly (task_promise.h). The
+// checks of RoutineBase::WaitForNextFrame have run in the call that made the wait.
+inline void detail::PromiseBase::WaitForNextFrame() const {
+  if (RoutineBase* waiter = Waiter()) waiter->manager->AddNextFrameWait(*waiter, waiter->SuspendOnWait());
+}
 
 }  // namespace quarle

@@ -2,20 +2,36 @@
 
 namespace quarle {
 
-void StateMachinePool::Clear() noexcept {
-  for (auto& stack : small_)
-    for (void* block : stack) ::operator delete(block);
-  for (auto& entry : large_)
-    for (void* block : entry.second) ::operator delete(block);
-  std::vector<std::vector<void*>>().swap(small_);
-  std::vector<std::pair<std::size_t, std::vector<void*>>>().swap(large_);
+void* StateMachinePool::AllocateLarge(std::size_t rounded) {
+  for (auto& [size, head] : large_) {
+    if (size != rounded) continue;
+    if (head == nullptr) return ::operator new(rounded);
+    IdleBlock* block = head;
+    head = block->next;
+    --idle_;
+    return block;
+  }
+  large_.emplace_back(rounded, nullptr);
+  return ::operator new(rounded);
 }
 
-int StateMachinePool::IdleCount() const {
-  std::size_t idle = 0;
-  for (const auto& stack : small_) idle += stack.size();
-  for (const auto& entry : large_) idle += entry.second.size();
-  return static_cast<int>(idle);
+void StateMachinePool::DeallocateLarge(void* block, std::size_t rounded) noexcept {
+  for (auto& [size, head] : large_) {
+    if (size == rounded) {
+      Push(head, block);
+      return;
+    }
+  }
+  ::operator delete(block);  // not a block of this pool's sizes: nothing to keep it in
+}
+
+void StateMachinePool::Clear() noexcept {
+  auto freeAll = [](IdleBlock*& head) {
+    while (head != nullptr) ::operator delete(std::exchange(head, head->next));
+  };
+  for (auto& head : small_) freeAll(head);
+  for (auto& entry : large_) freeAll(entry.second);
+  idle_ = 0;
 }
 
 }  // namespace quarle

@@ -2,8 +2,11 @@
 // The boxes that hold task bodies. A C++ coroutine frame is the body box of its task, so the
 // pool hands out raw blocks keyed by their size (rounded up to 16 bytes): every coroutine of
 // the same frame size, and every host box of the same size, shares one idle stack. In steady
-// state a frame is always a block given back by an earlier task.
+// state a frame is always a block given back by an earlier task. An idle block links to the
+// next idle block of its size through its own first word, so giving a block back never
+// allocates.
 
+#include <array>
 #include <cstddef>
 #include <new>
 #include <string>
@@ -27,29 +30,32 @@ class StateMachinePool {
 
   void* Allocate(std::size_t size) {
     ++liveCount;
-    std::vector<void*>& stack = StackFor(Rounded(size));
-    if (stack.empty()) return ::operator new(Rounded(size));
-    void* block = stack.back();
-    stack.pop_back();
+    const std::size_t rounded = Rounded(size);
+    if (rounded > kIndexedLimit) [[unlikely]]
+      return AllocateLarge(rounded);
+    IdleBlock*& head = small_[rounded / kGranule];
+    if (head == nullptr) return ::operator new(rounded);
+    IdleBlock* block = head;
+    head = block->next;
+    --idle_;
     return block;
   }
 
   void Deallocate(void* block, std::size_t size) noexcept {
     --liveCount;
-    if (detail::poolsClosed) {
+    if (detail::poolsClosed) [[unlikely]] {
       ::operator delete(block);
       return;
     }
-    try {
-      StackFor(Rounded(size)).push_back(block);
-    } catch (...) {
-      ::operator delete(block);  // no room to keep it idle: free it instead
-    }
+    const std::size_t rounded = Rounded(size);
+    if (rounded > kIndexedLimit) [[unlikely]]
+      return DeallocateLarge(block, rounded);
+    Push(small_[rounded / kGranule], block);
   }
 
   // Frees every idle block; liveCount is not changed.
   void Clear() noexcept;
-  int IdleCount() const;
+  int IdleCount() const noexcept { return idle_; }
   // "handed out/idle", e.g. "3/12".
   std::string Report() const { return std::to_string(liveCount) + "/" + std::to_string(IdleCount()); }
 
@@ -57,26 +63,30 @@ class StateMachinePool {
   int liveCount = 0;
 
  private:
+  struct IdleBlock {
+    IdleBlock* next;
+  };
   static constexpr std::size_t kGranule = 16;
   // Frames up to this size are found by index; larger ones by a short linear search.
   static constexpr std::size_t kIndexedLimit = 4096;
 
-  static std::size_t Rounded(std::size_t size) { return (size + kGranule - 1) / kGranule * kGranule; }
-
-  std::vector<void*>& StackFor(std::size_t rounded) {
-    if (rounded <= kIndexedLimit) {
-      const std::size_t index = rounded / kGranule;
-      if (index >= small_.size()) small_.resize(kIndexedLimit / kGranule + 1);
-      return small_[index];
-    }
-    for (auto& [size, stack] : large_)
-      if (size == rounded) return stack;
-    large_.emplace_back(rounded, std::vector<void*>{});
-    return large_.back().second;
+  static constexpr std::size_t Rounded(std::size_t size) {
+    return (size + kGranule - 1) / kGranule * kGranule;
   }
 
-  std::vector<std::vector<void*>> small_;
-  std::vector<std::pair<std::size_t, std::vector<void*>>> large_;
+  void Push(IdleBlock*& head, void* block) noexcept {
+    auto* idle = ::new (block) IdleBlock{head};
+    head = idle;
+    ++idle_;
+  }
+  void* AllocateLarge(std::size_t rounded);
+  void DeallocateLarge(void* block, std::size_t rounded) noexcept;
+
+  std::array<IdleBlock*, kIndexedLimit / kGranule + 1> small_{};
+  // Larger sizes: one head per size, found by a linear search (rare; a vector entry is
+  // made when a block of a new size is first handed out, so giving back never allocates).
+  std::vector<std::pair<std::size_t, IdleBlock*>> large_;
+  int idle_ = 0;
 };
 
 }  // namespace quarle

@@ -12,22 +12,10 @@ void PromiseBase::unhandled_exception() noexcept {
   }
 }
 
-std::coroutine_handle<> PromiseBase::SuspendOn(RoutineBase& awaited) noexcept {
+void PromiseBase::SuspendOn(RoutineBase& awaited) noexcept {
   // A body whose task is already dead waits for nothing: nothing could step it again.
   if (Owns() && !routine_->IsDead()) awaited.OnCompleted(Continuation::StepOf(*routine_));
-  return EndStep();
-}
-
-std::coroutine_handle<> PromiseBase::EndStep() noexcept {
-  Continuation next;
-  try {
-    next = RoutineBase::EndBodyStep();
-  } catch (...) {
-    RoutineBase::KeepEscaped(std::current_exception());
-  }
-  // May destroy this frame (its task was reset while it ran): nothing of it is used below.
-  RoutineBase::BodySuspended(*this);
-  return RoutineBase::HandOver(std::move(next));
+  SuspendStep();
 }
 
 }  // namespace quarle::detail

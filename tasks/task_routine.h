@@ -63,7 +63,7 @@ class TaskRoutine final : public RoutineBase {
   void SetManager(RoutineManager* routineManager, StopCallback stopCallback) requires std::is_void_v<T> {
     SetParent(nullptr);
     manager = routineManager;
-    onStop = std::move(stopCallback);
+    onStop.Set(std::move(stopCallback));
   }
 
   // WaitForAll's continuation: completes this group task once every member has finished
@@ -86,13 +86,13 @@ class TaskRoutine final : public RoutineBase {
 
 template <typename T>
 void TaskRoutine<T>::StepAll() requires(std::is_void_v<T> || detail::IsVector<T>::value) {
-  for (const auto& child : children)
+  for (RoutineBase* child : Children())
     if (!child->IsCompleted()) return;
   if constexpr (!std::is_void_v<T>) {
     using Element = typename T::value_type;
     Stored results;
-    results.reserve(children.size());
-    for (const auto& child : children)
+    results.reserve(Children().size());
+    for (RoutineBase* child : Children())
       results.push_back(std::move(static_cast<TaskRoutine<Element>&>(*child).GetResult()));
     result = std::move(results);
   }
@@ -101,7 +101,7 @@ void TaskRoutine<T>::StepAll() requires(std::is_void_v<T> || detail::IsVector<T>
 
 template <typename T>
 void TaskRoutine<T>::StepAny() requires(!std::is_void_v<T>) {
-  for (const auto& child : children) {
+  for (RoutineBase* child : Children()) {
     if (child->IsCompleted()) {
       result = std::move(static_cast<TaskRoutine<T>&>(*child).GetResult());
       break;

@@ -4,6 +4,7 @@
 // index assigned to that type on its first use (no hashing, no locks), and T tells the
 // pool the exact type of an object through its virtual PoolSlot().
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,15 @@ class TypedPool {
 
   // The object given back last for exactly U, or a new default-constructed U.
   template <typename U>
-  Ref<U> Get() {
+  inline Ref<U> Get() {
     ++liveCount;
-    std::vector<T*>& stack = GetPool(PoolSlotOf<T, U>());
-    if (stack.empty()) return Ref<U>(new U());
+    const int slot = PoolSlotOf<T, U>();
+    std::vector<T*>& stack = GetPool(slot);
+    if (stack.empty()) [[unlikely]] {
+      Ref<U> made(new U());
+      made->poolSlot_ = static_cast<std::int16_t>(slot);
+      return made;
+    }
     U* object = static_cast<U*>(stack.back());
     stack.pop_back();
     object->inPool_ = false;
@@ -50,7 +56,8 @@ class TypedPool {
   void Release(Ref<T> object) {
     --liveCount;
     T* raw = object.get();
-    std::vector<T*>& stack = GetPool(raw->PoolSlot());
+    // Objects made by the pool know their stack; others (made elsewhere) say it themselves.
+    std::vector<T*>& stack = GetPool(raw->poolSlot_ >= 0 ? raw->poolSlot_ : raw->PoolSlot());
     stack.push_back(raw);
     raw->inPool_ = true;
     object.Detach();
@@ -61,6 +68,7 @@ class TypedPool {
   void Clear() noexcept {
     std::vector<std::vector<T*>> stacks;
     stacks.swap(pools);
+    stackCount_ = 0;
     for (auto& stack : stacks)
       for (T* object : stack) object->DropRef();
   }
@@ -78,11 +86,16 @@ class TypedPool {
 
  private:
   std::vector<T*>& GetPool(int slot) {
-    if (static_cast<std::size_t>(slot) >= pools.size()) pools.resize(static_cast<std::size_t>(slot) + 1);
-    return pools[static_cast<std::size_t>(slot)];
+    const auto index = static_cast<std::size_t>(slot);
+    if (index >= stackCount_) [[unlikely]] {
+      pools.resize(index + 1);
+      stackCount_ = pools.size();
+    }
+    return pools[index];
   }
 
   std::vector<std::vector<T*>> pools;
+  std::size_t stackCount_ = 0;  // pools.size(), kept apart: the check of every take and give-back
 };
 
 }  // namespace quarle

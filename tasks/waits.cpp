@@ -8,14 +8,17 @@
 
 namespace quarle {
 
-CTask<void> RoutineBase::WaitForNextFrame() {
-  RoutineBase* current = Current();
+void RoutineBase::RefuseNextFrame() {
   if (current == nullptr)
     throw std::logic_error("WaitForNextFrame must be called from a task body: no task is being stepped");
-  Ref<TaskRoutine<void>> marker = Get<TaskRoutine<void>>(true);
-  if (current->manager == nullptr)
-    throw std::logic_error("WaitForNextFrame: the task being stepped runs under no manager");
-  current->manager->AddNextFrameResumer(LightResumer(CTask<void>(marker), marker->id));
+  if (current->id != currentId) ThrowDead();
+  throw std::logic_error("WaitForNextFrame: the task being stepped runs under no manager");
+}
+
+NextFrame::operator CTask<void>() const {
+  RoutineBase* const waiting = RoutineBase::current;
+  Ref<TaskRoutine<void>> marker = RoutineBase::Get<TaskRoutine<void>>(true);
+  waiting->manager->AddNextFrameResumer(LightResumer(CTask<void>(marker), marker->Id()));
   return CTask<void>(std::move(marker));
 }
 

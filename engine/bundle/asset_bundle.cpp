@@ -1,5 +1,6 @@
 #include "engine/bundle/asset_bundle.h"
 
+#include <exception>
 #include <variant>
 
 #include "engine/bundle/asset_bundle_create_request.h"
@@ -167,6 +168,10 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::strin
     BundleWorker::Post([] {}, [request, error] { request->Finish(nullptr, error); });
     return request;
   }
+  // One decoding per entry at a time: a read of an entry already being decoded waits for it.
+  auto [waiting, first] = readsInFlight_.try_emplace(*entry);
+  waiting->second.push_back({request, type});
+  if (!first) return request;
   struct Result {
     PayloadSet payloads;
     std::string error;
@@ -180,8 +185,23 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::strin
           result->error = e.what();
         }
       },
-      [self, request, result, at = *entry, type] {
-        self->CompleteRead(request, at, type, result->payloads, std::move(result->error));
+      [self, result, at = *entry] {
+        std::vector<WaitingRead> reads;
+        if (auto it = self->readsInFlight_.find(at); it != self->readsInFlight_.end()) {
+          reads = std::move(it->second);
+          self->readsInFlight_.erase(it);
+        }
+        // In the order they were asked for; the first builds the asset, the rest find it built.
+        // A completion that raises does not keep the later reads from completing.
+        std::exception_ptr raised;
+        for (const WaitingRead& read : reads) {
+          try {
+            self->CompleteRead(read.request, at, read.type, result->payloads, result->error);
+          } catch (...) {
+            if (!raised) raised = std::current_exception();
+          }
+        }
+        if (raised) std::rethrow_exception(raised);
       });
   return request;
 }
@@ -297,6 +317,7 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
   built_.clear();
   textureSprites_.clear();
   archive_.reset();
+  // Reads in flight complete with no asset when their decoding comes back (CompleteRead).
   auto it = Loaded().find(name_);
   if (it != Loaded().end() && it->second == this) Loaded().erase(it);
 }

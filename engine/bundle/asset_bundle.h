@@ -67,6 +67,7 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
     return std::dynamic_pointer_cast<T>(LoadAsset(name, AssetTypeOf<T>::value));
   }
   // Decodes on a bundle worker; the request completes at a later frame pump, never at once.
+  // Reads of an asset whose read is still in flight share its decoding and complete with it.
   std::shared_ptr<AssetBundleRequest> LoadAssetAsync(const std::string& name,
                                                      AssetType type = AssetType::Object);
 
@@ -92,6 +93,12 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   std::map<std::size_t, std::shared_ptr<Asset>> built_;
   // Sprites made over whole textures, by texture entry.
   std::map<std::size_t, std::shared_ptr<Sprite>> textureSprites_;
+  // Reads waiting for the decoding of an entry, by entry, in the order they were asked for.
+  struct WaitingRead {
+    std::shared_ptr<AssetBundleRequest> request;
+    AssetType type;
+  };
+  std::map<std::size_t, std::vector<WaitingRead>> readsInFlight_;
 };
 
 }  // namespace quarle::engine

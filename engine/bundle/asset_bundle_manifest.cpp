@@ -1,20 +1,21 @@
 #include "engine/bundle/asset_bundle_manifest.h"
 
-#include <deque>
+#include <algorithm>
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "engine/bundle/bundle_error.h"
 
 namespace quarle::engine {
 
 AssetBundleManifest::AssetBundleManifest(std::vector<ManifestBundle> bundles, std::string name)
-    : Asset(std::move(name)), bundles_(std::move(bundles)) {}
+    : Asset(std::move(name)), bundles_(std::move(bundles)) {
+  byName_.reserve(bundles_.size());
+  for (std::size_t i = 0; i < bundles_.size(); ++i) byName_.emplace(bundles_[i].name, i);  // the first wins
+}
 
 const ManifestBundle* AssetBundleManifest::Find(std::string_view bundle) const {
-  for (const auto& b : bundles_)
-    if (b.name == bundle) return &b;
-  return nullptr;
+  const auto found = byName_.find(bundle);
+  return found != byName_.end() ? &bundles_[found->second] : nullptr;
 }
 
 std::vector<std::string> AssetBundleManifest::GetAllAssetBundles() const {
@@ -35,19 +36,23 @@ std::vector<std::string> AssetBundleManifest::GetDirectDependencies(std::string_
 }
 
 std::vector<std::string> AssetBundleManifest::GetAllDependencies(std::string_view bundle) const {
-  std::vector<std::string> all;
-  std::set<std::string, std::less<>> seen{std::string(bundle)};
-  std::deque<std::string> queue{std::string(bundle)};
-  while (!queue.empty()) {
-    const ManifestBundle* b = Find(queue.front());
-    queue.pop_front();
-    if (b == nullptr) continue;
+  // Breadth first over the bundles found so far; a bundle's dependencies are few, so the
+  // names seen are searched in a list.
+  std::vector<const ManifestBundle*> found;
+  std::vector<std::string_view> seen{bundle};
+  const auto visit = [&](const ManifestBundle* b) {
     for (const auto& d : b->dependencies) {
-      if (!seen.insert(d).second) continue;
-      all.push_back(d);
-      queue.push_back(d);
+      if (std::find(seen.begin(), seen.end(), d) != seen.end()) continue;
+      seen.push_back(d);
+      found.push_back(Find(d));
     }
-  }
+  };
+  std::vector<std::string> all;
+  if (const ManifestBundle* b = Find(bundle)) visit(b);
+  for (std::size_t i = 0; i < found.size(); ++i)
+    if (found[i] != nullptr) visit(found[i]);
+  all.reserve(seen.size() - 1);
+  for (std::size_t i = 1; i < seen.size(); ++i) all.emplace_back(seen[i]);
   return all;
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/bundle/asset_type.h"
@@ -44,6 +45,9 @@ class AssetBundleManifest final : public Asset {
  private:
   const ManifestBundle* Find(std::string_view bundle) const;
   std::vector<ManifestBundle> bundles_;
+  // Each name's first bundle: the loader asks for hashes and dependencies by name for every
+  // request. The views point into bundles_, which never changes.
+  std::unordered_map<std::string_view, std::size_t> byName_;
 };
 
 template <>

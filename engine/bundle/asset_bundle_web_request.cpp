@@ -9,6 +9,7 @@
 #include "engine/bundle/bundle_cache.h"
 #include "engine/bundle/bundle_error.h"
 #include "engine/bundle/bundle_worker.h"
+#include "engine/crypto/hex.h"
 #include "engine/crypto/md5.h"
 #include "engine/io/file_io.h"
 #include "engine/log/engine_log.h"
@@ -30,6 +31,33 @@ const char* WebRequestResultName(WebRequestResult result) {
       return "DataProcessingError";
   }
   return "?";
+}
+
+std::optional<std::string> AssetBundleWebRequest::LocalPath(std::string_view url) {
+  // Only the plain form: the scheme in lower case, no host, an absolute path, no query or
+  // fragment. Anything else is left to the web request, which knows every form.
+  constexpr std::string_view kScheme = "file://";
+  if (url.substr(0, kScheme.size()) != kScheme) return std::nullopt;
+  const std::string_view encoded = url.substr(kScheme.size());
+  if (encoded.empty() || encoded.front() != '/' || encoded.find_first_of("?#") != std::string_view::npos)
+    return std::nullopt;
+  if (encoded.find('%') == std::string_view::npos) return std::string(encoded);
+  std::string path;
+  path.reserve(encoded.size());
+  for (std::size_t i = 0; i < encoded.size(); ++i) {
+    if (encoded[i] != '%') {
+      path += encoded[i];
+      continue;
+    }
+    const int high = i + 2 < encoded.size() ? Hex::DigitValue(encoded[i + 1]) : -1;
+    const int low = high >= 0 ? Hex::DigitValue(encoded[i + 2]) : -1;
+    if (low < 0) return std::nullopt;
+    const char c = static_cast<char>(high * 16 + low);
+    if (c == '\0') return std::nullopt;  // no file name holds one
+    path += c;
+    i += 2;
+  }
+  return path;
 }
 
 AssetBundleWebRequest::AssetBundleWebRequest(std::string url, std::string hash)
@@ -60,12 +88,50 @@ void AssetBundleWebRequest::Send() {
     FailLater(WebRequestResult::DataProcessingError, "'" + hash_ + "' is not a bundle hash (" + url_ + ")");
     return;
   }
+  if (std::optional<std::string> path = LocalPath(url_)) {
+    LoadLocalFile(std::move(*path));
+    return;
+  }
   if (!hash_.empty()) cachePath_ = BundleCache::PathFor(url_, hash_);
   std::error_code ec;
   if (cachePath_ && std::filesystem::is_regular_file(*cachePath_, ec))
     LoadFromCache(*cachePath_);
   else
     Download();
+}
+
+void AssetBundleWebRequest::LoadLocalFile(std::string path) {
+  struct Result {
+    std::shared_ptr<BundleArchive> archive;
+    std::uint64_t size = 0;
+    bool unreadable = false;
+    std::string error;
+  };
+  auto result = std::make_shared<Result>();
+  auto self = shared_from_this();
+  BundleWorker::Post(
+      [result, path = std::move(path), url = url_] {
+        auto bytes = FileIO::ReadBytes(path);
+        if (!bytes) {
+          result->unreadable = true;
+          return;
+        }
+        result->size = bytes->size();
+        try {
+          result->archive = BundleArchive::Open(std::move(*bytes), url);
+        } catch (const BundleError& e) {
+          result->error = e.what();
+        }
+      },
+      [self, result] {
+        self->bytes_ = result->size;
+        // The text the web request gives for a file:// path it cannot read.
+        if (result->unreadable)
+          return self->Fail(WebRequestResult::ConnectionError, "Couldn't read a file:// file");
+        if (!result->archive)
+          return self->Fail(WebRequestResult::DataProcessingError, std::move(result->error));
+        self->Succeed(std::move(result->archive));
+      });
 }
 
 void AssetBundleWebRequest::Fail(WebRequestResult result, std::string error) {

@@ -12,12 +12,16 @@
 // file:// path), ProtocolError (HTTP status 400 and above) or DataProcessingError (not a
 // valid bundle, a bundle of that name already loaded, an invalid hash), each with the error
 // text and no bundle.
+//
+// A local file (file:///absolute/path, percent escapes allowed) is read and opened by one
+// bundle worker job, in parallel with other requests; other URLs go through the web request.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/async_operation.h"
 
@@ -57,9 +61,14 @@ class AssetBundleWebRequest : public AsyncOperation,
   // The loaded bundle once the request succeeded, else nullptr.
   const std::shared_ptr<AssetBundle>& assetBundle() const { return bundle_; }
 
+  // The path of a file:// URL this request reads itself, or nothing.
+  static std::optional<std::string> LocalPath(std::string_view url);
+
  private:
   AssetBundleWebRequest(std::string url, std::string hash);
   void LoadFromCache(const std::filesystem::path& path);
+  // Reads the local file and opens it on a bundle worker.
+  void LoadLocalFile(std::string path);
   void Download();
   void OnDownloaded();
   // Loads the opened archive as a bundle: Success, or the name is taken already.

@@ -39,14 +39,15 @@ class Pool {
     }
     queue_.push_back(std::move(job));
     ++busy_;
-    wake_.notify_one();
+    // A busy thread takes the job when it finishes its own: only a sleeping one needs waking.
+    if (sleeping_ > 0) wake_.notify_one();
   }
 
-  std::vector<std::uint64_t> TakeFinished() {
+  // Appends the ids of the jobs finished since the last call, in the order they finished.
+  void TakeFinished(std::vector<std::uint64_t>& out) {
     std::lock_guard lock(mutex_);
-    std::vector<std::uint64_t> out(finished_.begin(), finished_.end());
+    out.insert(out.end(), finished_.begin(), finished_.end());
     finished_.clear();
-    return out;
   }
 
   std::size_t FinishedCount() {
@@ -61,18 +62,19 @@ class Pool {
 
  private:
   void Run() {
+    std::unique_lock lock(mutex_);
     for (;;) {
-      Job job;
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (stopping_) return;
-        job = std::move(queue_.front());
-        queue_.pop_front();
-      }
+      ++sleeping_;
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      --sleeping_;
+      if (stopping_) return;
+      Job job = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
       job.work();
       job.work = nullptr;  // whatever the work held is released here, before delivery
-      std::lock_guard lock(mutex_);
+      // The end of one job and the start of the next share one lock.
+      lock.lock();
       finished_.push_back(job.id);
       if (--busy_ == 0) idle_.notify_all();
     }
@@ -81,8 +83,9 @@ class Pool {
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::deque<Job> queue_;
-  std::deque<std::uint64_t> finished_;
+  std::vector<std::uint64_t> finished_;
   std::size_t busy_ = 0;
+  int sleeping_ = 0;  // threads waiting for a job
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
@@ -91,6 +94,9 @@ class Pool {
 struct Deliveries {
   std::uint64_t nextId = 1;
   std::unordered_map<std::uint64_t, std::function<void()>> pending;
+  // Ids taken from the workers and not delivered yet (kept between pumps only when a
+  // delivery raised); its capacity is reused by every pump.
+  std::vector<std::uint64_t> finished;
 };
 
 // Never destroyed: a delivery still pending at exit may hold engine objects, whose registry
@@ -119,18 +125,35 @@ void BundleWorker::Post(std::function<void()> work, std::function<void()> delive
 void BundleWorker::Pump() {
   Deliveries& state = MainState();
   if (state.pending.empty()) return;
-  for (std::uint64_t id : Workers().TakeFinished()) {
-    auto it = state.pending.find(id);
-    if (it == state.pending.end()) continue;
-    std::function<void()> deliver = std::move(it->second);
-    state.pending.erase(it);
-    deliver();
+  // Taken out of the state (keeping its capacity), so a delivery that pumps again works on
+  // a list of its own.
+  std::vector<std::uint64_t> finished = std::move(state.finished);
+  Workers().TakeFinished(finished);
+  std::size_t i = 0;
+  try {
+    for (; i < finished.size(); ++i) {
+      auto it = state.pending.find(finished[i]);
+      if (it == state.pending.end()) continue;
+      std::function<void()> deliver = std::move(it->second);
+      state.pending.erase(it);
+      deliver();
+    }
+  } catch (...) {
+    // A delivery that raised ends this pump; the ones after it run at the next, not never.
+    finished.erase(finished.begin(), finished.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    finished.insert(finished.end(), state.finished.begin(), state.finished.end());
+    state.finished = std::move(finished);
+    throw;
   }
+  finished.clear();
+  if (state.finished.empty()) state.finished = std::move(finished);  // its capacity, for the next
 }
 
 std::size_t BundleWorker::InFlight() { return MainState().pending.size(); }
 
-std::size_t BundleWorker::FinishedWaiting() { return Workers().FinishedCount(); }
+std::size_t BundleWorker::FinishedWaiting() {
+  return Workers().FinishedCount() + MainState().finished.size();
+}
 
 void BundleWorker::WaitIdle() { Workers().WaitIdle(); }
 

@@ -100,6 +100,7 @@ ClrAssembly ClrDomain::Load(const std::string& label, std::span<const std::uint8
   }
   ClrAssembly loaded(domain_, assembly, hasSymbols);
   assemblies_.push_back(loaded);
+  methods_.Clear();  // a type that was absent may be here now
   return loaded;
 }
 
@@ -125,6 +126,13 @@ ClrType ClrDomain::FindType(std::string_view fullName) const {
     if (ClrType type = assembly.FindType(fullName)) return type;
   }
   return {};
+}
+
+ClrMethod ClrDomain::FindMethod(std::string_view typeName, std::string_view name, int paramCount) const {
+  const ClrMethodCache::Name key{typeName, name, paramCount};
+  if (const ClrMethod* known = methods_.Find(key)) return *known;
+  const ClrType type = FindType(typeName);
+  return methods_.Remember(key, type ? type.FindMethod(name, paramCount) : ClrMethod());
 }
 
 }  // namespace quarle::engine

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/clr/clr_assembly.h"
+#include "engine/clr/clr_method_cache.h"
 
 namespace quarle::engine {
 
@@ -44,6 +45,10 @@ class ClrDomain {
 
   // A type of any assembly loaded through this domain, in load order; empty when absent.
   ClrType FindType(std::string_view fullName) const;
+  // FindType(typeName).FindMethod(name, paramCount), remembered for the life of the domain:
+  // named calls look the same methods up again and again. An absent type or method is
+  // remembered as absent until the next assembly is loaded here.
+  ClrMethod FindMethod(std::string_view typeName, std::string_view name, int paramCount) const;
   const std::vector<ClrAssembly>& Assemblies() const { return assemblies_; }
 
   MonoDomain* Raw() const { return domain_; }
@@ -63,6 +68,7 @@ class ClrDomain {
   std::string friendlyName_;
   std::filesystem::path referenceDir_;
   std::vector<ClrAssembly> assemblies_;
+  mutable ClrMethodCache methods_;
 };
 
 }  // namespace quarle::engine

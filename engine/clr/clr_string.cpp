@@ -2,6 +2,8 @@
 
 #include <mono/metadata/appdomain.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 
 namespace quarle::engine {
@@ -106,6 +108,15 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 }
 
 MonoString* ClrStringFromUtf8(std::string_view text) {
+  // Plain ASCII (names, keys, most callback arguments) is widened straight into the new
+  // string, with no conversion buffer.
+  if (text.size() <= static_cast<std::size_t>(INT32_MAX) &&
+      std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    MonoString* string = mono_string_new_size(mono_domain_get(), static_cast<std::int32_t>(text.size()));
+    if (string == nullptr) return nullptr;
+    std::copy(text.begin(), text.end(), mono_string_chars(string));
+    return string;
+  }
   const std::u16string units = Utf8ToUtf16(text);
   return mono_string_new_utf16(mono_domain_get(), reinterpret_cast<const mono_unichar2*>(units.data()),
                                static_cast<std::int32_t>(units.size()));

@@ -3,16 +3,12 @@
 #include <stdexcept>
 
 namespace quarle::engine {
-namespace {
-
-int DigitValue(char c) {
+int Hex::DigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
-
-}  // namespace
 
 std::string Hex::Lower(std::span<const std::uint8_t> bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";

@@ -17,6 +17,8 @@ class Hex {
   // Upper- or lower-case digits, two per byte; throws std::invalid_argument for an odd length
   // or a character that is not a hex digit.
   static std::vector<std::uint8_t> Parse(std::string_view text);
+  // The value of one hex digit (either case), or -1 for any other character.
+  static int DigitValue(char c);
 };
 
 }  // namespace quarle::engine

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 #include "tasks/detail/fwd.h"
 
@@ -16,6 +15,12 @@ namespace quarle {
 class Continuation {
  public:
   using StepFn = void (*)(RoutineBase&);
+  // A group's own step (`StepAll`, `StepAny`), and what to do when the member holding the
+  // continuation is stopped from outside before it finished (may be null).
+  struct GroupSteps {
+    StepFn step;
+    StepFn stopped;
+  };
 
   Continuation() noexcept = default;
   Continuation(Continuation&& other) noexcept;
@@ -26,9 +31,8 @@ class Continuation {
 
   // `Step()` of `routine`, as an awaiting body registers it.
   static Continuation StepOf(RoutineBase& routine) noexcept;
-  // A group's own step (`StepAll`, `StepAny`); `stopped` runs when the member that holds
-  // this continuation is stopped from outside before it finished (may be null).
-  static Continuation Group(RoutineBase& group, StepFn step, StepFn stopped) noexcept;
+  // A group's continuation; `steps` is a table with static lifetime.
+  static Continuation Group(RoutineBase& group, const GroupSteps& steps) noexcept;
   // A caller's callback (CTaskExtension.Run with onCompleted).
   static Continuation Callback(std::function<void()> callback);
 
@@ -44,11 +48,12 @@ class Continuation {
   RoutineBase* StepTarget() const noexcept;
 
  private:
-  RoutineBase* routine_ = nullptr;  // counted
-  std::uint64_t id_ = 0;
-  StepFn step_ = nullptr;  // null: routine_->Step()
-  StepFn stopped_ = nullptr;
-  std::unique_ptr<std::function<void()>> callback_;
+  void Drop() noexcept;
+
+  RoutineBase* routine_ = nullptr;             // counted
+  std::uint64_t id_ = 0;                       // routine_'s id at registration
+  const GroupSteps* group_ = nullptr;          // null: the plain Step() of routine_
+  std::function<void()>* callback_ = nullptr;  // owned; set when routine_ is null
 };
 
 }  // namespace quarle

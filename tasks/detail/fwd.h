@@ -23,8 +23,11 @@ class IResumer;
 template <typename T = void>
 class Resumer;
 
+class NextFrame;
+
 namespace detail {
 class PromiseBase;
+class ResumerWait;
 struct Groups;
 }  // namespace detail
 

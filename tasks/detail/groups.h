@@ -45,6 +45,10 @@ struct Groups {
   static void StepAnyOf(RoutineBase& group) {
     static_cast<TaskRoutine<G>&>(group).StepAny();
   }
+  template <typename G>
+  static constexpr Continuation::GroupSteps kAllSteps{&StepAllOf<G>, &MemberStopped};
+  template <typename G>
+  static constexpr Continuation::GroupSteps kAnySteps{&StepAnyOf<G>, nullptr};
 
   // WaitForAll: completes when every member has finished (G = void, or std::vector<T>).
   template <typename G, typename R>
@@ -58,7 +62,7 @@ struct Groups {
       if (group->id != groupId) return group;
       if (member->IsCompleted()) continue;
       if (member->IsDead()) throw std::runtime_error(kStoppedMember);
-      member->OnCompleted(Continuation::Group(*group, &StepAllOf<G>, &MemberStopped));
+      member->OnCompleted(Continuation::Group(*group, kAllSteps<G>));
     }
     // Completes the group when every task finished while being started (or there was none).
     // Checked even when some task suspended: one that finished while a later one was being
@@ -86,10 +90,10 @@ struct Groups {
       } else if constexpr (std::is_void_v<G>) {
         member->OnCompleted(Continuation::StepOf(*group));
       } else {
-        member->OnCompleted(Continuation::Group(*group, &StepAnyOf<G>, nullptr));
+        member->OnCompleted(Continuation::Group(*group, kAnySteps<G>));
       }
     }
-    if (group->children.empty() || oneFinished) {
+    if (group->firstChild == nullptr || oneFinished) {
       if constexpr (std::is_void_v<G>) {
         group->Step();
       } else {

@@ -2,8 +2,13 @@
 // file:// URL: shared downloads, dependencies and reference counts, unloading.
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/bundle/asset_bundle.h"
+#include "engine/core/game_object.h"
 #include "tests/assets/bundle_loader_fixture.h"
 
 namespace quarle::testing {
@@ -166,6 +171,53 @@ TEST_F(LoaderTest, ABundleWhoseCountFellToZeroRestartsAtOneWhenAskedForAgain) {
   EXPECT_EQ(Count(kFont), 0) << "counted down, never unloaded";
   AssetBundleManager::SubReferencedCount(kFont);
   EXPECT_EQ(Count(kFont), -1);
+}
+
+// An operation whose steps answer as scripted: 1 keeps it in progress, 0 ends it, -1 raises.
+using Trace = std::vector<std::string>;
+
+class ScriptedOperation final : public AssetBundleLoadOperation {
+ public:
+  ScriptedOperation(Trace* trace, std::string name, std::vector<int> steps)
+      : trace_(trace), name_(std::move(name)), steps_(std::move(steps)) {}
+  bool Update() override {
+    trace_->push_back(name_);
+    const int step = steps_[std::min(calls_++, steps_.size() - 1)];
+    if (step < 0) throw std::runtime_error(name_ + " failed");
+    return step > 0;
+  }
+  bool IsDone() override { return false; }
+  float Progress() override { return 0; }
+  const std::string& name() const { return name_; }
+
+ private:
+  Trace* trace_;
+  std::string name_;
+  std::vector<int> steps_;
+  std::size_t calls_ = 0;
+};
+
+TEST_F(LoaderTest, EndedOperationsLeaveTheListInOrderAndOneThatRaisesStaysForTheNextFrame) {
+  Trace trace;
+  auto& operations = AssetBundleManager::m_InProgressOperations;
+  operations.clear();
+  for (auto [name, steps] : std::vector<std::pair<std::string, std::vector<int>>>{
+           {"A", {1}}, {"B", {0}}, {"C", {-1, 0}}, {"D", {0}}, {"E", {1, 0}}})
+    operations.push_back(std::make_shared<ScriptedOperation>(&trace, name, steps));
+  const auto names = [&] {
+    std::string out;
+    for (const auto& operation : operations) out += static_cast<ScriptedOperation&>(*operation).name();
+    return out;
+  };
+  AssetBundleManager* loader =
+      engine::GameObject::Find("AssetBundleManager")->GetComponent<AssetBundleManager>();
+  EXPECT_THROW(loader->Update(), std::runtime_error);
+  EXPECT_EQ(trace, Trace({"A", "B", "C"}));
+  EXPECT_EQ(names(), "ACDE") << "the one that raised and the ones not reached stay, in order";
+  loader->Update();
+  EXPECT_EQ(trace, Trace({"A", "B", "C", "A", "C", "D", "E"}));
+  EXPECT_EQ(names(), "AE");
+  operations.clear();
 }
 
 }  // namespace

@@ -68,6 +68,16 @@ TEST_P(Callbacks, RunOrAreSkippedOrAreLoggedAndTheCallerGoesOn) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].ends_with(c.errorLine)) << errors[0];
   }
+  // The same call again, now with its method remembered, does and logs the same.
+  log.Clear();
+  ilr->CallHotFix(c.method, c.args);
+  const std::string twice = *c.received == '\0' ? "" : std::string(c.received) + "|" + c.received;
+  EXPECT_EQ(Text("HotFix_Quarle.ILRMainCall", "Received"), twice);
+  if (*c.errorLine == '\0') {
+    EXPECT_TRUE(log.Entries().empty()) << "nothing is logged the second time either";
+  } else {
+    EXPECT_EQ(log.Lines(LogType::Error).size(), 1u) << "the second failure is logged too";
+  }
   // The host stays usable after a failing callback.
   ilr->CallHotFix("BackPress");
   EXPECT_TRUE(Text("HotFix_Quarle.ILRMainCall", "Received").ends_with("BackPress"));

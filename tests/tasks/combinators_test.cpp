@@ -22,6 +22,17 @@ CTask<int> Immediate(Trace* trace, std::string name, int value) {
   co_return value;
 }
 
+CTask<> Sleeper(Trace* trace, std::string name, IResumer<>* gate) {
+  trace->push_back(name + " start");
+  co_await *gate;
+  trace->push_back(name + " end");
+}
+
+CTask<> Done(Trace* trace, std::string name) {
+  trace->push_back(name + " done");
+  co_return;
+}
+
 CTask<> AwaitEmptyGroups(Trace* trace) {
   co_await RoutineBase::WaitForAll(std::vector<CTask<>>{});
   trace->push_back("all");
@@ -99,44 +110,83 @@ TEST_F(CombinatorTest, WaitForAnyCompletesWithTheFirstTaskToFinishAndStopsTheOth
   RoutineBase::ReleaseResumer(b);
 }
 
-CTask<> AnyOfGiven(std::vector<CTask<int>>* members, int* result) {
-  *result = co_await RoutineBase::WaitForAny(*members);
+// Resumes `gate` (whose waiter is an earlier task of the same group), then finishes at once.
+CTask<int> WakeAndFinish(Trace* trace, IResumer<int>* gate) {
+  trace->push_back("waker");
+  gate->Resume(1);
+  trace->push_back("waker goes on");
+  co_return 2;
 }
 
-TEST_F(CombinatorTest, WaitForAnyTakesTheResultOfTheFinishedTaskGivenFirst) {
-  auto a = RoutineBase::GetResumer<int>();
-  auto b = RoutineBase::GetResumer<int>();
-  std::vector<CTask<int>> members;
-  int result = 0;
-  CTaskHandle handle = Manager().Run([&]() -> CTask<> {
-    members = {ValueOf(a.get()), ValueOf(b.get())};
-    return AnyOfGiven(&members, &result);
-  }());
-  // The first task finishes without telling the group (its slot is taken from it)...
-  members[0]->OnCompleted(Continuation());
-  a->Resume(1);
-  EXPECT_FALSE(handle.IsDead());
-  // ...so when the second one completes the group, both have finished.
-  b->Resume(2);
-  EXPECT_EQ(result, 1);
-  RoutineBase::ReleaseResumer(a);
-  RoutineBase::ReleaseResumer(b);
+CTask<> AnyWithAWaker(Trace* trace, IResumer<int>* gate) {
+  const int result = co_await RoutineBase::WaitForAny(
+      Traced(trace, "sleeper", gate), WakeAndFinish(trace, gate), Immediate(trace, "third", 3));
+  trace->push_back("any = " + std::to_string(result));
 }
 
-CTask<> AllWithDuplicate(IResumer<int>* gate, size_t* adopted) {
-  CTask<int> repeated = ValueOf(gate);
-  CTask<int> other = ValueOf(gate);
+TEST_F(CombinatorTest, WaitForAnyTakesTheFirstTaskThatFinishesWhileALaterOneIsBeingStarted) {
+  auto gate = RoutineBase::GetResumer<int>();
+  Trace trace;
+  CTaskHandle handle = Manager().Run(AnyWithAWaker(&trace, gate.get()));
+  // The group completes inside the waker's start and releases the waker with it: the rest of
+  // its body runs on a task it no longer owns, and the third task is never started.
+  EXPECT_EQ(trace, Trace({"sleeper start", "waker", "sleeper end", "waker goes on", "any = 1"}));
+  EXPECT_TRUE(handle.IsDead());
+  RoutineBase::ReleaseResumer(gate);
+}
+
+CTask<> UntypedAny(Trace* trace, IResumer<>* gate, std::vector<CTask<>>* members) {
+  members->push_back(Sleeper(trace, "first", gate));
+  members->push_back(Done(trace, "second"));
+  members->push_back(Done(trace, "third"));
+  co_await RoutineBase::WaitForAny(*members);
+  trace->push_back("any");
+}
+
+TEST_F(CombinatorTest, AnUntypedWaitForAnyWhoseTaskFinishesWhileBeingStartedCompletesAtOnce) {
+  auto gate = RoutineBase::GetResumer();
+  Trace trace;
+  std::vector<CTask<>> members;
+  CTaskHandle handle = Manager().Run(UntypedAny(&trace, gate.get(), &members));
+  EXPECT_EQ(trace, Trace({"first start", "second done", "any"}));
+  EXPECT_TRUE(handle.IsDead());
+  for (const auto& member : members) {
+    EXPECT_TRUE(member->IsDead());
+    EXPECT_EQ(member->GetState(), RoutineBase::State::NotStarted) << "a member was not given back";
+  }
+  gate->Resume();  // the first was stopped with the group
+  EXPECT_EQ(trace.size(), 3u);
+  RoutineBase::ReleaseResumer(gate);
+}
+
+CTask<> AllWithDuplicate(IResumer<int>* a, IResumer<int>* b, size_t* adopted, Trace* trace) {
+  CTask<int> repeated = ValueOf(a);
+  CTask<int> other = ValueOf(b);
   CTask<std::vector<int>> group = RoutineBase::WaitForAll(std::vector<CTask<int>>{repeated, other, repeated});
   *adopted = group->Children().size();
-  co_await group;
+  const std::vector<int> results = co_await group;
+  std::string text = "all =";
+  for (int result : results) {
+    text += ' ';
+    text += std::to_string(result);
+  }
+  trace->push_back(text);
 }
 
 TEST_F(CombinatorTest, ATaskGivenTwiceIsAdoptedOnce) {
-  auto gate = RoutineBase::GetResumer<int>();
+  auto a = RoutineBase::GetResumer<int>();
+  auto b = RoutineBase::GetResumer<int>();
   size_t adopted = 0;
-  Manager().Run(AllWithDuplicate(gate.get(), &adopted));
+  Trace trace;
+  CTaskHandle handle = Manager().Run(AllWithDuplicate(a.get(), b.get(), &adopted, &trace));
   EXPECT_EQ(adopted, 2u);
-  RoutineBase::ReleaseResumer(gate);
+  b->Resume(2);
+  EXPECT_TRUE(trace.empty()) << "completed before the repeated task finished";
+  a->Resume(1);
+  EXPECT_EQ(trace, Trace({"all = 1 2"})) << "one result per adopted task, in adoption order";
+  EXPECT_TRUE(handle.IsDead());
+  RoutineBase::ReleaseResumer(a);
+  RoutineBase::ReleaseResumer(b);
 }
 
 CTask<> AllOfTwo(Trace* trace, IResumer<int>* gate, CTask<int>* stopped) {
@@ -176,13 +226,6 @@ TEST_F(CombinatorTest, AWaitForAllOfATaskStoppedBeforeItWasGivenFailsAtOnce) {
   RoutineBase::ReleaseResumer(gate);
 }
 
-// Resumes `gate` (whose waiter is an earlier task of the same group), then finishes at once.
-CTask<int> WakeAndFinish(Trace* trace, IResumer<int>* gate) {
-  trace->push_back("waker");
-  gate->Resume(1);
-  co_return 2;
-}
-
 CTask<> AllWithAWaker(Trace* trace, IResumer<int>* gate) {
   const std::vector<int> results =
       co_await RoutineBase::WaitForAll(Traced(trace, "sleeper", gate), WakeAndFinish(trace, gate));
@@ -193,7 +236,7 @@ TEST_F(CombinatorTest, WaitForAllCompletesWhenAnEarlierTaskFinishesWhileTheLastO
   auto gate = RoutineBase::GetResumer<int>();
   Trace trace;
   CTaskHandle handle = Manager().Run(AllWithAWaker(&trace, gate.get()));
-  EXPECT_EQ(trace, Trace({"sleeper start", "waker", "sleeper end", "all = 1,2"}));
+  EXPECT_EQ(trace, Trace({"sleeper start", "waker", "sleeper end", "waker goes on", "all = 1,2"}));
   EXPECT_TRUE(handle.IsDead()) << "the awaiting body was left waiting for ever";
   RoutineBase::ReleaseResumer(gate);
 }

@@ -146,6 +146,7 @@ TEST_F(ManagerTest, StopAllEndsEveryRootWithNoErrorAndLeavesTheNextFrameListsToF
   Manager().Run(NextFrames(&frames, 1), RecordStop(&stops));
   Manager().StopAll();
   EXPECT_EQ(stops, Trace({"stop: none", "stop: none"}));
+  EXPECT_EQ(Manager().MaxRoot(), 1) << "StopAll leaves maxRoot to the next sweep";
   EXPECT_EQ(Manager().PendingNextFrameCount(), 2u);
   Manager().Flush();
   Manager().Update();
@@ -254,11 +255,43 @@ TEST_F(ManagerTest, ATaskAlreadyGivenBackToThePoolCannotBeRunAgain) {
   EXPECT_EQ(trace, Trace({"body"}));
 }
 
-TEST_F(ManagerTest, RunWithoutATaskManagerIsRefused) {
+CTask<> CountRuns(int* ran) {
+  ++*ran;
+  co_return;
+}
+
+TEST_F(ManagerTest, RunWithoutATaskManagerIsRefusedAndTheBodyNeverRuns) {
+  CTaskMgr* const taskManager = Mgr::Task;
   Mgr::Task = nullptr;
   int ran = 0;
-  EXPECT_THROW(CTaskExtension::Run(Fail("never runs")), std::logic_error);
+  bool completed = false;
+  EXPECT_THROW(CTaskExtension::Run(CountRuns(&ran)), std::logic_error);
+  EXPECT_THROW(CTaskExtension::Run(CountRuns(&ran), [&] { completed = true; }), std::logic_error);
+  Mgr::Task = taskManager;
   EXPECT_EQ(ran, 0);
+  EXPECT_FALSE(completed);
+  EXPECT_TRUE(Manager().Roots().empty()) << "a refused task took a root slot";
+}
+
+CTask<> RunAFinishingRootEachFrame(Trace* trace) {
+  for (;;) {
+    co_await RoutineBase::WaitForNextFrame();
+    CTaskExtension::Run(Finish(trace));
+  }
+}
+
+TEST_F(ManagerTest, UpdateSweepsARootThatWasRunDuringItInAHigherSlot) {
+  Trace trace;
+  CTaskHandle waiter = Manager().Run(RunAFinishingRootEachFrame(&trace));
+  ASSERT_EQ(Manager().MaxRoot(), 0);
+  Manager().Flush();
+  Manager().Update();  // the waiter runs a root into slot 1, which ends at once
+  EXPECT_EQ(trace, Trace({"body"}));
+  ASSERT_EQ(Manager().Roots().size(), 2u);
+  EXPECT_FALSE(Manager().Roots()[1]) << "the root run during Update was not swept by it";
+  EXPECT_EQ(Manager().MaxRoot(), 0);
+  EXPECT_FALSE(waiter.IsDead());
+  waiter.Stop();
 }
 
 }  // namespace

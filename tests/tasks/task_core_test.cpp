@@ -81,6 +81,43 @@ TEST_F(TaskCore, AChildStartedButNotAwaitedIsStoppedWhenItsParentIsNextStepped) 
   EXPECT_EQ(Counted::Alive(), 0);
 }
 
+bool Lists(const RoutineBase& parent, const RoutineBase* child) {
+  for (const auto& listed : parent.Children())
+    if (&*listed == child) return true;
+  return false;
+}
+
+struct Sighting {
+  bool listed = false;
+  bool dead = false;
+};
+
+CTask<> WatchStartedChild(Trace* trace, IResumer<>* childGate, IResumer<>* gate, CTask<>* child,
+                          Sighting* seen) {
+  *child = Traced(trace, "child", childGate);
+  (*child)->Start();
+  co_await *gate;
+  // Stopped before this step advanced the body, and still listed until the step ends.
+  seen->listed = Lists(*RoutineBase::Current(), child->get());
+  seen->dead = (*child)->IsDead();
+  co_await *gate;
+}
+
+TEST_F(TaskCore, AChildStoppedAtTheStartOfAStepStaysListedUntilTheStepEnds) {
+  Gates gates;
+  Trace trace;
+  CTask<> child;
+  Sighting seen;
+  CTask<> parent = WatchStartedChild(&trace, gates.a.get(), gates.b.get(), &child, &seen);
+  CTaskHandle root = Manager().Run(parent);
+  gates.b->Resume();
+  EXPECT_TRUE(seen.listed) << "the stopped child left the list while the parent's body ran";
+  EXPECT_TRUE(seen.dead);
+  EXPECT_EQ(child->GetState(), RoutineBase::State::NotStarted) << "the step's sweep did not give it back";
+  EXPECT_FALSE(Lists(*parent, child.get()));
+  root.Stop();
+}
+
 CTask<> Nest(int depth, Trace* trace, IResumer<>* gate) {
   Counted frameProbe;
   if (depth == 0) {
@@ -315,6 +352,38 @@ TEST_F(TaskCore, ABodyWhoseTaskIsReleasedWhileItRunsEndsAtItsNextSuspensionAndIs
   EXPECT_EQ(trace, Trace({"stop: none", "still running"}));
   EXPECT_EQ(Counted::Alive(), 0) << "the orphaned frame was not destroyed";
   task = {};
+}
+
+enum class FirstWait { Resumer, NextFrame };
+
+CTask<> WaitTwice(FirstWait first, IResumer<>* firstGate, IResumer<>* secondGate, Trace* trace) {
+  if (first == FirstWait::Resumer) {
+    co_await *firstGate;
+  } else {
+    co_await RoutineBase::WaitForNextFrame();
+  }
+  trace->push_back("after the first wait");
+  co_await *secondGate;
+  trace->push_back("after the second wait");
+}
+
+TEST_F(TaskCore, AWaitThatWasOvertakenByAnotherStepNeverStepsTheBodyAgain) {
+  for (FirstWait first : {FirstWait::Resumer, FirstWait::NextFrame}) {
+    SCOPED_TRACE(first == FirstWait::Resumer ? "resumer" : "next frame");
+    Gates gates;
+    Trace trace;
+    CTask<> task = WaitTwice(first, gates.a.get(), gates.b.get(), &trace);
+    Manager().Run(task);
+    task->Step();  // resumed by something else: the body goes on to its second wait
+    EXPECT_EQ(trace, Trace({"after the first wait"}));
+    // The first wait completes late: the body now waits on the second and must stay there.
+    gates.a->Resume();
+    Manager().Flush();
+    Manager().Update();
+    EXPECT_EQ(trace, Trace({"after the first wait"}));
+    gates.b->Resume();
+    EXPECT_EQ(trace, Trace({"after the first wait", "after the second wait"}));
+  }
 }
 
 TEST_F(TaskCore, ReportWritesEachPoolAsHandedOutOverIdle) {

@@ -26,21 +26,26 @@ TEST_F(WaitTest, WaitForSecondsOfZeroOrLessCompletesWithoutSuspending) {
   }
 }
 
-TEST_F(WaitTest, WaitForSecondsEndsInTheFirstFrameAtOrPastItsEndTimeInScaledGameTime) {
+TEST_F(WaitTest, WaitForSecondsTakesItsEndTimeAtItsFirstRunAndEndsInTheFrameThatReachesIt) {
   struct Case {
     float timeScale;
     int framesAfterRun;  // -1: not within the frames stepped
   };
-  // 0.22 s at 0.1 s per frame: tested in the second frame after Run (0.2 s later), ended in
-  // the third; at half speed in the fifth; with time stopped, never.
-  for (const Case& c : {Case{1.0f, 3}, Case{0.5f, 5}, Case{0.0f, -1}}) {
+  // Frames of 0.25 s keep game time exact, so it meets the end time exactly. Run between
+  // frames, the wait is first tested two frames later: 0.5 s later at full speed, the end
+  // time itself, so it ends there (a test of "at or below" would end a frame later); at half
+  // speed it reaches it in the fourth frame; with time stopped, never.
+  for (const Case& c : {Case{1.0f, 2}, Case{0.5f, 4}, Case{0.0f, -1}}) {
     SCOPED_TRACE("time scale " + std::to_string(c.timeScale));
-    for (int i = 0; i < 3; ++i) Frame(0.1f);  // the end time is taken when the body first runs
+    // Created three frames (0.75 s) before it first runs: an end time taken at creation
+    // would already have passed when it runs.
+    CTask<> wait = RoutineBase::WaitForSeconds(0.5f);
+    for (int i = 0; i < 3; ++i) Frame(0.25f);
     engine::Time::SetTimeScale(c.timeScale);
     const int start = engine::Time::frameCount();
     int doneFrame = -1;
-    CTaskHandle handle = CTaskExtension::Run(Seconds(0.22f, &doneFrame));
-    for (int i = 0; i < 12 && doneFrame < 0; ++i) Frame(0.1f);
+    CTaskHandle handle = CTaskExtension::Run(wait, [&] { doneFrame = engine::Time::frameCount(); });
+    for (int i = 0; i < 12 && doneFrame < 0; ++i) Frame(0.25f);
     EXPECT_EQ(doneFrame < 0 ? -1 : doneFrame - start, c.framesAfterRun);
     handle.Stop();
     engine::Time::SetTimeScale(1.0f);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "engine/bundle/asset_bundle.h"
 #include "engine/bundle/asset_bundle_create_request.h"
 #include "engine/bundle/asset_bundle_request.h"
@@ -86,6 +89,54 @@ TEST_F(AsyncReadTest, ManyReadsAtOnceShareTheirAssets) {
     else
       EXPECT_EQ(requests[i]->asset(), atlas);
   }
+}
+
+TEST_F(AsyncReadTest, ReadsOfAnAssetBeingDecodedShareTheDecodingAndCompleteTogetherInOrder) {
+  auto first = bundle->LoadAssetAsync("common", AssetType::SpriteAtlas);
+  auto second = bundle->LoadAssetAsync("COMMON", AssetType::SpriteAtlas);   // names ignore ASCII case
+  auto asTexture = bundle->LoadAssetAsync("common", AssetType::Texture2D);  // another entry
+  EXPECT_EQ(BundleWorker::InFlight(), 2u) << "the second read of the atlas decoded it again";
+  std::vector<int> order;
+  first->OnCompleted([&] { order.push_back(1); });
+  second->OnCompleted([&] { order.push_back(2); });
+  BundleWorker::WaitIdle();
+  FramePump::RunAll();
+  ASSERT_TRUE(first->isDone() && second->isDone() && asTexture->isDone());
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  EXPECT_NE(first->asset(), nullptr);
+  EXPECT_EQ(second->asset(), first->asset());
+
+  // Unloaded while the shared decoding runs: every read waiting on it ends without an asset.
+  bundle->Unload(true);
+  std::string error;
+  bundle = AssetBundle::LoadFromMemory(Atlas(), &error);
+  ASSERT_NE(bundle, nullptr) << error;
+  auto a = bundle->LoadAssetAsync("ok", AssetType::Sprite);
+  auto b = bundle->LoadAssetAsync("ok", AssetType::Sprite);
+  bundle->Unload(true);
+  ASSERT_TRUE(PumpUntil([&] { return a->isDone() && b->isDone(); }));
+  for (const auto& r : {a, b}) {
+    EXPECT_EQ(r->asset(), nullptr);
+    EXPECT_NE(r->error().find("was unloaded before the read finished"), std::string::npos) << r->error();
+  }
+}
+
+TEST(BundleWorkerTest, ADeliveryThatRaisesLeavesTheLaterOnesForTheNextPump) {
+  std::vector<int> delivered;
+  BundleWorker::Post([] {}, [&] { delivered.push_back(1); });
+  BundleWorker::Post([] {},
+                     [&] {
+                       delivered.push_back(2);
+                       throw std::runtime_error("a callback failed");
+                     });
+  BundleWorker::Post([] {}, [&] { delivered.push_back(3); });
+  BundleWorker::WaitIdle();
+  // The workers may finish in any order; whatever came before the raising one ran.
+  EXPECT_THROW(BundleWorker::Pump(), std::runtime_error);
+  for (int pumps = 0; pumps < 3 && delivered.size() < 3; ++pumps) BundleWorker::Pump();
+  std::sort(delivered.begin(), delivered.end());
+  EXPECT_EQ(delivered, (std::vector<int>{1, 2, 3})) << "a delivery was lost";
+  EXPECT_EQ(BundleWorker::InFlight(), 0u);
 }
 
 TEST_F(AsyncReadTest, UnloadingDuringAReadCompletesItWithoutAnAsset) {

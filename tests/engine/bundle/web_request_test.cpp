@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/bundle/asset_bundle.h"
 #include "engine/bundle/asset_bundle_web_request.h"
 #include "engine/crypto/md5.h"
@@ -65,6 +67,50 @@ TEST_F(WebRequestTest, HttpAndFileUrlsLoadTheBundle) {
   EXPECT_EQ(file->assetBundle()->name(), "ui/login/loginui.template.brund3d");
   // Local files are read where they are, never copied into the cache.
   EXPECT_FALSE(fs::exists(players.data().Path() / "BundleCache"));
+}
+
+TEST_F(WebRequestTest, AFileUrlIsReadWhereItPointsInEveryFormAndAnUnreadableOneIsAConnectionError) {
+  // Written under a folder whose name needs escaping in a URL.
+  const auto path =
+      players.game().Write("Streaming Assets/%dir/ui/login/loginui.template.brund3d", Text(Screen()));
+  std::string escaped;
+  for (char c : path.string())
+    escaped += c == ' ' ? std::string("%20") : c == '%' ? std::string("%25") : std::string(1, c);
+  for (const std::string& url : {"file://" + escaped, "file://localhost" + escaped}) {
+    SCOPED_TRACE(url);
+    auto request = Finished(AssetBundleWebRequest::Get(url));
+    ASSERT_EQ(request->result(), WebRequestResult::Success) << request->error();
+    EXPECT_EQ(request->downloadedBytes(), Screen().size());
+    EXPECT_NE(request->assetBundle()->LoadAsset<GameObjectTemplate>("LoginUI"), nullptr);
+    request->assetBundle()->Unload(true);
+  }
+  auto folder = Finished(AssetBundleWebRequest::Get("file://" + path.parent_path().string()));
+  EXPECT_EQ(folder->result(), WebRequestResult::ConnectionError) << folder->error();
+  auto junk =
+      Finished(AssetBundleWebRequest::Get("file://" + players.game().Write("junk.brund3d", "junk").string()));
+  EXPECT_EQ(junk->result(), WebRequestResult::DataProcessingError);
+  EXPECT_NE(junk->error().find("is not a valid bundle"), std::string::npos) << junk->error();
+}
+
+TEST(AssetBundleWebRequestPathTest, OnlyThePlainFileUrlFormIsReadDirectly) {
+  struct Case {
+    const char* url;
+    std::optional<std::string> path;  // none: left to the web request
+  };
+  const Case cases[] = {
+      {"file:///games/a/ui.brund3d", "/games/a/ui.brund3d"},
+      {"file:///games/my%20game/%25.brund3d", "/games/my game/%.brund3d"},
+      {"file://localhost/games/a.brund3d", std::nullopt},  // a host
+      {"file:///games/a.brund3d?v=2", std::nullopt},
+      {"file:///games/a.brund3d#x", std::nullopt},
+      {"file:///games/%2", std::nullopt},  // a broken escape
+      {"file:///games/%zz", std::nullopt},
+      {"file:///games/a%00.brund3d", std::nullopt},  // no file name holds a NUL
+      {"FILE:///games/a.brund3d", std::nullopt},
+      {"http://host/a.brund3d", std::nullopt},
+      {"file://", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AssetBundleWebRequest::LocalPath(c.url), c.path) << c.url;
 }
 
 TEST_F(WebRequestTest, ABundleWithItsHashIsDownloadedOnceAndThenServedFromTheCache) {

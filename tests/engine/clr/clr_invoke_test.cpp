@@ -45,6 +45,36 @@ TEST_P(ClrInvokeTest, MethodsAreFoundByNameAndCountWithInheritedStaticsAndAbsenc
   EXPECT_FALSE(hotFix_->main.FindMethod("", 0));
 }
 
+TEST_P(ClrInvokeTest, ADomainRemembersTheMethodsItFindsByNameAndForgetsAbsenceWhenAnAssemblyIsLoaded) {
+  ClrDomain& domain = hotFix_->domain;
+  struct Case {
+    const char* type;
+    const char* method;
+    int paramCount;
+    MonoMethod* expected;
+  };
+  const Case cases[] = {
+      {"HotFix_Quarle.Main", "Greet", 1, hotFix_->main.FindMethod("Greet", 1).Raw()},  // inherited
+      {"HotFix_Quarle.Main", "Update", 1, hotFix_->main.FindMethod("Update", 1).Raw()},
+      {"HotFix_Quarle.Main", "Update", 2, nullptr},  // the count is part of the name
+      {"HotFix_Quarle.Main", "Missing", 0, nullptr},
+      {"HotFix_Quarle.Missing", "Update", 1, nullptr},
+  };
+  for (int round = 0; round < 2; ++round) {  // found, then remembered
+    for (const Case& c : cases) {
+      EXPECT_EQ(domain.FindMethod(c.type, c.method, c.paramCount).Raw(), c.expected)
+          << c.type << "." << c.method << "/" << c.paramCount << " in round " << round;
+    }
+  }
+  EXPECT_EQ(domain.FindMethod("HotFix_Quarle.Main", "Greet", 1).Invoke({"again"}), ClrValue("hello again"));
+
+  EXPECT_FALSE(domain.FindMethod("ClrLib", "Twice", 1));
+  domain.LoadAssemblyFile(testing::ClrFixtureDir() / "ClrLib.dll");
+  const ClrMethod twice = domain.FindMethod("ClrLib", "Twice", 1);
+  ASSERT_TRUE(twice) << "a type remembered as absent was not looked up again after a load";
+  EXPECT_EQ(twice.Invoke({21}), ClrValue(42));
+}
+
 TEST_P(ClrInvokeTest, EachArgumentKindCrossesAndComesBack) {
   const std::int64_t big = std::int64_t{1} << 40;
   struct Case {
@@ -62,6 +92,10 @@ TEST_P(ClrInvokeTest, EachArgumentKindCrossesAndComesBack) {
       {"HalfDouble", {3}, 1.5},
       {"NextByte", {254}, 255},  // smaller integers come back as int32
       {"Concat", {"中文", "😀"}, "中文😀"},
+      {"Concat", {"plain", ""}, "plain"},  // ASCII takes a shorter way into a string
+      {"Concat", {std::string("a\0b", 3), "c"}, std::string("a\0bc", 4)},
+      {"Length", {"ascii"}, 5},
+      {"Length", {""}, 0},
       {"Length", {"中文😀"}, 4},  // UTF-16 units: two ideographs and a surrogate pair
       {"Length", {nullptr}, -1},
       {"NullText", {}, nullptr},
