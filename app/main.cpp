@@ -14,7 +14,7 @@ const char* kHelp =
     "usage: quarle <command> [options]\n"
     "\n"
     "commands:\n"
-    "  play   run the player headless on a game folder\n"
+    "  play   run a game folder: update it, start its hot-fix code (headless, or --window)\n"
     "  pack   build bundles, the manifest bundle and ABFiles.txt from a source folder\n"
     "  serve  serve a packed folder and a version reply over http or https, with scripted faults\n"
     "\n"
