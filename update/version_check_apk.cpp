@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
+#include "assets/bundle_names.h"
 #include "engine/android/android_java_class.h"
 #include "engine/core/application.h"
-#include "engine/core/time.h"
 #include "engine/io/file_io.h"
 #include "engine/log/engine_log.h"
 #include "engine/net/web_request.h"
@@ -20,11 +20,6 @@ namespace quarle {
 namespace {
 
 constexpr const char* kInstallerClass = "example.administrator.myapplication.MainActivity";
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::uint64_t ContentLength(const engine::WebRequest& request) {
   const std::string header = request.GetResponseHeader("Content-Length");
@@ -55,9 +50,10 @@ CTask<bool> VersionCheckMgr::CheckRemoteUpdate() {
     CLog::Error({"Version list refused: " + std::string(e.what())});
     co_return false;
   }
-  const std::string platform = Lower(AppSetting::PlatformName());
+  const std::string platform = BundleNames::ToLower(AppSetting::PlatformName());
   for (const VersionInfo& entry : list)
-    if (entry.Platform && Lower(*entry.Platform) == platform) co_return entry.ResVersion > ResVersion;
+    if (entry.Platform && BundleNames::ToLower(*entry.Platform) == platform)
+      co_return entry.ResVersion > ResVersion;
   co_return false;
 }
 
@@ -74,7 +70,7 @@ void VersionCheckMgr::DownloadApk(std::string packageUrl, std::string path) {
   apkTotal_ = 0;
   apkLast_ = 0;
   apkCounter_ = 0;
-  apkWatch_ = engine::Time::unscaledTime();
+  apkWatch_ = FrameStopwatch();
 }
 
 void VersionCheckMgr::Update() {
@@ -85,9 +81,7 @@ void VersionCheckMgr::StepApkDownload() {
   engine::WebRequest& request = *apkRequest_;
   if (!request.isDone()) {
     if (checkUI && checkUI->downloadSlider) checkUI->downloadSlider->SetValue(request.downloadProgress());
-    const float now = engine::Time::unscaledTime();
-    apkCounter_ += (static_cast<double>(now) - apkWatch_) * 1000.0;
-    apkWatch_ = now;
+    apkCounter_ += apkWatch_.Restart();
     if (apkCounter_ > 1000) {
       apkTotal_ = ContentLength(request);
       apkCounter_ -= 1000;

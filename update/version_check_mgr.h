@@ -27,6 +27,7 @@
 #include "shell/base_mgr.h"
 #include "tasks/c_task.h"
 #include "update/ab_res_info.h"
+#include "update/frame_stopwatch.h"
 #include "update/version_check_ui.h"
 #include "update/version_info.h"
 
@@ -132,7 +133,7 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   std::uint64_t apkTotal_ = 0;
   std::uint64_t apkLast_ = 0;
   double apkCounter_ = 0;
-  float apkWatch_ = 0;
+  FrameStopwatch apkWatch_;
   // The last report of the scheduler in this check.
   UpdateProgress progress_;
 };

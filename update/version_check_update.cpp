@@ -5,38 +5,17 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/time.h"
 #include "engine/text/composite_format.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 #include "tasks/c_task_extension.h"
 #include "tasks/waits.h"
 #include "update/ab_down_load.h"
+#include "update/frame_stopwatch.h"
 #include "update/ver_check_lang.h"
 #include "update/version_check_mgr.h"
 
 namespace quarle {
-namespace {
-
-// Measures the player's unscaled frame time: real time in a paced run, and exact time when a
-// test steps frames by hand.
-class FrameStopwatch {
- public:
-  FrameStopwatch() : last_(engine::Time::unscaledTime()) {}
-  // Milliseconds since the last restart, then restarts.
-  double Restart() {
-    const float now = engine::Time::unscaledTime();
-    const double elapsed = (static_cast<double>(now) - last_) * 1000.0;
-    last_ = now;
-    return elapsed;
-  }
-
- private:
-  double last_;
-};
-
-}  // namespace
-
 CTask<void> VersionCheckMgr::updateABFile() {
   CLog::Log({"开始热更"});
   const auto fraction = [this](std::uint64_t done) {
