@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/player.h"
@@ -47,6 +49,15 @@ std::unique_ptr<RenderWindow> RenderWindow::Open(const std::string& title, int w
     throw std::runtime_error("no window of " + std::to_string(width) + "x" + std::to_string(height));
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     Fail("cannot start SDL's video");
+  // Without a display SDL falls back to its off-screen driver, and a window would run where
+  // nobody sees it; only a run that asks for that driver (tests) gets one.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && (asked == nullptr || *asked == '\0') &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+    throw std::runtime_error(
+        "no display to show a window on (set DISPLAY or WAYLAND_DISPLAY); --screenshot takes pictures "
+        "without one");
   float scale = 1;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)

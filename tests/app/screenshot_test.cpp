@@ -2,7 +2,10 @@
 // game's version check screen at the device's size, as their frames leave them.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -72,6 +75,29 @@ TEST(QuarlePlayScreenshotTest, BadRequestsAreRefusedAndAPictureThatCannotBeSaved
   const QuarleResult r = RunQuarle(Play(dir, "--frames 2 --screenshot blocker/x.png@1"), dir.Path());
   EXPECT_EQ(r.status, 0) << "the run goes on";
   EXPECT_NE(r.output.find("quarle play: screenshot blocker/x.png not saved:"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace quarle::testing
+
+namespace quarle::testing {
+namespace {
+
+TEST(QuarlePlayWindowTest, WithoutADisplayAWindowIsRefusedInsteadOfRunningUnseen) {
+  TempDir data;
+  const std::string exe = (BuildDir() / "app" / "quarle").string();
+  const std::string game = (BuildDir() / "demo-game").string();
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + exe +
+                              "' play --game '" + game + "' --data '" + data.Str() +
+                              "' --window --frames 2 2>&1";
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::array<char, 4096> buf{};
+  while (std::fgets(buf.data(), buf.size(), pipe) != nullptr) output += buf.data();
+  const int status = ::pclose(pipe);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << output;
+  EXPECT_NE(output.find("no display to show a window on"), std::string::npos) << output;
 }
 
 }  // namespace
