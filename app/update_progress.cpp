@@ -1,7 +1,6 @@
 #include "app/update_progress.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "engine/log/engine_log.h"
@@ -21,8 +20,8 @@ std::string Line(const VersionCheckMgr::UpdateProgress& p) {
 
 void UpdateProgressLine::Install() {
   // Off a terminal a line per stored file is enough; on one the line follows every pass.
-  auto lastFiles = std::make_shared<std::size_t>(SIZE_MAX);
-  VersionCheckMgr::onUpdateProgress = [lastFiles](const VersionCheckMgr::UpdateProgress& p) {
+  VersionCheckMgr::onUpdateProgress = [lastFiles =
+                                           SIZE_MAX](const VersionCheckMgr::UpdateProgress& p) mutable {
     if (p.complete) {
       engine::EngineLog::EndStatus();
       const std::string version = std::to_string(p.resVersion);
@@ -36,8 +35,8 @@ void UpdateProgressLine::Install() {
       engine::EngineLog::EndStatus();
       return;
     }
-    if (!engine::EngineLog::ConsoleIsTerminal() && p.filesDone == *lastFiles) return;
-    *lastFiles = p.filesDone;
+    if (!engine::EngineLog::ConsoleIsTerminal() && p.filesDone == lastFiles) return;
+    lastFiles = p.filesDone;
     engine::EngineLog::SetStatus(Line(p));
   };
 }
