@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/crypto/md5.h"
+#include "tests/app/resource_list_file.h"
 #include "tests/app/saved_picture.h"
 #include "tests/support/test_support.h"
 
@@ -42,24 +43,15 @@ DemoRun RunDemo(const std::filesystem::path& data) {
 
 // Every entry of the persistent list names a file of the data folder with the listed digest.
 void ExpectListedFilesVerified(const std::filesystem::path& platform) {
-  std::istringstream list(ReadFile(platform / "ABFiles.txt"));
-  std::string line;
-  std::getline(list, line);
-  EXPECT_EQ(line, "2|") << "the header of a complete update";
-  int entries = 0;
-  while (std::getline(list, line)) {
-    if (line.empty()) continue;
-    std::vector<std::string> fields;
-    std::istringstream split(line);
-    for (std::string field; std::getline(split, field, '|');) fields.push_back(field);
-    ASSERT_EQ(fields.size(), 5u) << line;
-    ++entries;
-    if (fields[3] == "True") continue;  // read from the package
-    const auto path = platform / fields[0];
-    ASSERT_TRUE(std::filesystem::exists(path)) << fields[0];
-    EXPECT_EQ(engine::Md5::ToHex(engine::Md5::OfFile(path)), fields[1]) << fields[0];
+  const ResourceList list = ReadResourceList(platform / "ABFiles.txt");
+  EXPECT_EQ(list.header, "2|") << "the header of a complete update";
+  EXPECT_FALSE(list.entries.empty());
+  for (const ListEntry& entry : list.entries) {
+    if (entry.inPackage) continue;
+    const auto path = platform / entry.file;
+    ASSERT_TRUE(std::filesystem::exists(path)) << entry.file;
+    EXPECT_EQ(engine::Md5::ToHex(engine::Md5::OfFile(path)), entry.md5) << entry.file;
   }
-  EXPECT_GT(entries, 0);
 }
 
 // The demo's picture `name`, which it names in its output.

@@ -15,6 +15,7 @@
 
 #include "engine/crypto/md5.h"
 #include "tests/app/quarle_process.h"
+#include "tests/app/resource_list_file.h"
 #include "tests/support/test_support.h"
 #include "tools/serve.h"
 
@@ -24,29 +25,10 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-struct ListEntry {
-  std::string file;
-  std::string md5;
-};
-
-std::vector<std::string> Split(const std::string& line) {
-  std::vector<std::string> fields;
-  std::istringstream split(line);
-  for (std::string field; std::getline(split, field, '|');) fields.push_back(field);
-  return fields;
-}
-
 // The header and the entries of a list file.
 std::pair<std::string, std::vector<ListEntry>> ReadList(const fs::path& path) {
-  std::istringstream text(ReadFile(path));
-  std::string header;
-  std::getline(text, header);
-  std::vector<ListEntry> entries;
-  for (std::string line; std::getline(text, line);) {
-    const auto fields = Split(line);
-    if (fields.size() >= 3) entries.push_back({fields[0], fields[1]});
-  }
-  return {header, entries};
+  ResourceList list = ReadResourceList(path);
+  return {list.header, list.entries};
 }
 
 // Starts `quarle <args>` with its output in `log`; the caller kills or waits for it.
