@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdio>
-#include <sstream>
 
 #include "engine/crypto/md5.h"
 #include "tests/app/resource_list_file.h"
