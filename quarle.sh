@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Quarle set-up: installs what is missing, configures, builds, then runs the tests or the demo.
-#   ./quarle.sh test   build everything and run every test (ctest)
+#   ./quarle.sh test   build everything and run every test: the release suite, the same suite
+#                      under ASan + UBSan, then each fuzz target for a short seeded run
 #   ./quarle.sh demo   build, then update the sample game from a local resource host and run it
 #   ./quarle.sh fuzz [SECONDS]   build the fuzz targets with clang and run each for SECONDS
 set -euo pipefail
@@ -11,8 +12,11 @@ PACKAGES=(g++ cmake ninja-build pkg-config
   libcurl4-openssl-dev libssl-dev zlib1g-dev libzip-dev nlohmann-json3-dev libpcre2-dev
   libcpp-httplib-dev googletest libgtest-dev libgmock-dev libbenchmark-dev zip unzip openssl curl
   nginx-light libpng-dev libsdl2-dev libsdl2-ttf-dev fonts-wqy-microhei)
-# Only the fuzz preset needs these: clang and its libFuzzer runtime.
+# The fuzz preset needs these: clang and its libFuzzer runtime.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# How long `test` runs each fuzz target, and the seed that makes that run repeatable.
+FUZZ_TEST_SECONDS=${QUARLE_FUZZ_TEST_SECONDS:-15}
+FUZZ_TEST_SEED=${QUARLE_FUZZ_TEST_SEED:-1}
 BUILD_DIR=${QUARLE_BUILD_DIR:-build/release}
 
 install_missing() {
@@ -29,15 +33,21 @@ install_missing() {
 }
 
 build() {
-  cmake --preset release >/dev/null
-  cmake --build --preset release
+  cmake --preset "${1:-release}" >/dev/null
+  cmake --build --preset "${1:-release}"
 }
 
 case "${1:-}" in
   test)
-    install_missing
-    build
+    install_missing "${FUZZ_PACKAGES[@]}"
+    build release
     ctest --preset release
+    echo "== the same suite under AddressSanitizer + UndefinedBehaviorSanitizer"
+    build asan
+    ctest --preset asan
+    echo "== each fuzz target for ${FUZZ_TEST_SECONDS} s (seed ${FUZZ_TEST_SEED}) on its corpus"
+    build fuzz
+    exec tests/fuzz/run.sh build/fuzz "$FUZZ_TEST_SECONDS" "$FUZZ_TEST_SEED"
     ;;
   demo)
     install_missing
@@ -48,8 +58,7 @@ case "${1:-}" in
   fuzz)
     # Each fuzz target for SECONDS (60 by default) on its seed corpus; see tests/fuzz/run.sh.
     install_missing "${FUZZ_PACKAGES[@]}"
-    cmake --preset fuzz >/dev/null
-    cmake --build --preset fuzz
+    build fuzz
     exec tests/fuzz/run.sh build/fuzz "${2:-60}"
     ;;
   *)

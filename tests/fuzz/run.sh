@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build for a bounded time, each on its seed corpus:
 #   cmake --preset fuzz && cmake --build --preset fuzz
-#   tests/fuzz/run.sh [BUILD_DIR] [SECONDS_PER_TARGET]      (build/fuzz, 60 by default)
+#   tests/fuzz/run.sh [BUILD_DIR] [SECONDS_PER_TARGET] [SEED]   (build/fuzz, 60 s, a random seed)
+# A fixed SEED repeats the same sequence of mutations (the number of inputs tried in the time
+# still depends on the machine's speed).
 # New inputs that libFuzzer finds go to a scratch folder, not into the repository. A crash, a
 # sanitizer report, a leak, an allocation over 256 MB or an input taking over 10 s stops that
 # target with the input saved under BUILD_DIR/fuzz-findings/<target>/ (and its log beside it);
@@ -11,6 +13,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build/fuzz}" && pwd)
 seconds=${2:-60}
+seed=${3:-0}   # 0: libFuzzer picks one and prints it
 targets=("$build"/tests/fuzz/fuzz_*)
 [ -x "${targets[0]}" ] || { echo "run.sh: no fuzz targets in $build/tests/fuzz (cmake --build --preset fuzz)" >&2; exit 2; }
 
@@ -21,7 +24,7 @@ for exe in "${targets[@]}"; do
   scratch=$(mktemp -d "${TMPDIR:-/tmp}/quarle-fuzz-$name.XXXXXX")
   mkdir -p "$findings"
   start=$(date +%s)
-  if "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
+  if "$exe" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
        -artifact_prefix="$findings/" "$scratch" "$here/corpus/$name" > "$findings/log" 2>&1; then
     result=ok
   else
