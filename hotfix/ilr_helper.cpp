@@ -71,6 +71,7 @@ void ILRHelper::RegisterInternalCalls() {
     RegisterManagerNatives();
     RegisterBindingNatives();
     RegisterEventNatives();
+    RegisterGraphicNatives();
     RegisterTweenNatives();
     return true;
   }();

@@ -12,5 +12,6 @@ void RegisterManagerNatives();
 void RegisterBindingNatives();
 void RegisterEventNatives();
 void RegisterTweenNatives();
+void RegisterGraphicNatives();
 
 }  // namespace quarle

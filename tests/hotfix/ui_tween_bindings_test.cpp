@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "tests/hotfix/hot_fix_test_support.h"
 #include "ui/event_listener.h"
 #include "ui/map_scroll_rect.h"
@@ -112,6 +113,26 @@ TEST_P(UiAndTweens, TheFrameworksComponentsCallTheirHotFixCallbacksWithTheEventD
   ASSERT_TRUE(map->_zoomCallBack);
   map->_zoomCallBack({2, 2, 1});
   EXPECT_EQ(Trace(), "zoom (2.0, 2.0, 1.0);");
+}
+
+TEST_P(UiAndTweens, HotFixCodeSetsATextsStringAndSize) {
+  auto* text = panel->AddComponent<engine::Text>();
+  text->SetText("old");
+  text->SetFontSize(20);
+  struct Case {
+    std::string value;
+    int size;
+    std::string expected;  // before|after, as the hot-fix code reads them
+  };
+  const Case cases[] = {
+      {"欢迎回来 <b>Welcome</b>", 36, "old 20|欢迎回来 <b>Welcome</b> 36"},
+      {"", 0, "欢迎回来 <b>Welcome</b> 36| 0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Text(kCases, "Retext", {ClrValue("Panel"), ClrValue(c.value), ClrValue(c.size)}), c.expected);
+    EXPECT_EQ(text->text(), c.value);
+    EXPECT_EQ(text->fontSize(), c.size);
+  }
 }
 
 TEST_P(UiAndTweens, ACopyStartsWithoutListenersAndADestroyedComponentIsAnError) {

@@ -59,7 +59,9 @@ public static class Main {
     await ui.UIAnim(login, EUIAnim.FadeIn);
     await RoutineBase.WaitForSeconds(1.0f);
     GameObject tips = await ui.LoadUI("Tips/TipsUI", "UITips");
-    CLog.Sys("screen loaded:", tips.name, ILRMainCall.GetLang("welcome", -1));
+    string welcome = ILRMainCall.GetLang("welcome", -1);
+    tips.transform.Find("Box/Message").GetComponent<Text>().text = welcome;
+    CLog.Sys("screen loaded:", tips.name, welcome);
     await ui.UIAnim(tips, EUIAnim.ScaleIn);
 #if QUARLE_DEMO_UPDATE
     // A screen that only the update brings: its bundle came from the resource host.
