@@ -14,6 +14,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "tools/accepted_connections.h"
 #include "tools/request_stats.h"
 #include "tools/resource_path.h"
 #include "tools/response_body.h"
@@ -170,6 +171,8 @@ struct ResourceServer::Impl {
   std::unique_ptr<httplib::Server> http;
   std::thread listener;
   int listenSocket = -1;
+  // Where the connections Stop shuts down were accepted; unset until the server listens.
+  std::optional<sockaddr_storage> listening;
   int port = 0;
   RequestStats stats;
 
@@ -212,8 +215,8 @@ void ResourceServer::Impl::Configure() {
 
   const int threads = std::max(options.workerThreads, kMinWorkerThreads);
   http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-  // An idle connection holds a worker thread; a short keep-alive frees it soon, and bounds how
-  // long Stop waits for it.
+  // An idle connection holds a worker thread; a short keep-alive frees it soon for a
+  // connection that waits in the queue.
   http->set_keep_alive_timeout(1);
   http->set_keep_alive_max_count(100);
   http->set_tcp_nodelay(true);
@@ -247,7 +250,10 @@ void ResourceServer::Impl::Bind() {
   // httplib listens with a backlog of 5: a burst of parallel downloads would overflow it, and
   // the kernel would drop the extra connections until the client retries a second later.
   // Listening again on Linux only raises the backlog.
-  if (listenSocket >= 0) ::listen(listenSocket, SOMAXCONN);
+  if (listenSocket >= 0) {
+    ::listen(listenSocket, SOMAXCONN);
+    listening = LocalAddressOf(listenSocket);
+  }
   // httplib's server constructor ignores SIGPIPE for the process: a client that goes away
   // mid-body only fails a write.
   listener = std::thread([this] { http->listen_after_bind(); });
@@ -395,6 +401,11 @@ void ResourceServer::Stop() {
   }
   impl_->stopped.notify_all();
   if (impl_->http) impl_->http->stop();
+  // Nothing new is accepted now, and httplib asks no body for another piece. But a write that
+  // waits on a client that reads slowly or not at all lasts until the write timeout (10 s), an
+  // idle keep-alive connection until its timeout, and the listener joins every worker: the
+  // connections are cut instead.
+  if (impl_->listening) ShutDownAcceptedConnections(*impl_->listening);
   if (impl_->listener.joinable()) impl_->listener.join();
 }
 

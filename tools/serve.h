@@ -95,7 +95,8 @@ class ResourceServer {
   // Binds and starts serving; throws ServeError when the folder, the certificate, the log file
   // or the address cannot be had. A server starts once.
   void Start();
-  // Ends transfers in progress (slow and delayed ones at once) and joins every thread.
+  // Cuts every connection at once, idle keep-alive ones too (a client in the middle of a body
+  // sees it end early), and joins every thread.
   void Stop();
 
   int Port() const;

@@ -1,6 +1,7 @@
 // `quarle serve` as a script runs it: the built executable in a process of its own, its port
 // read from the first line it prints, requests answered and logged, a clean exit on SIGTERM or
-// SIGINT; bad arguments and faults files refused with the reason.
+// SIGINT, at once even while every worker is busy; bad arguments and faults files refused with
+// the reason.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,12 +11,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <regex>
 #include <thread>
+#include <vector>
 
+#include "tests/support/loopback_server.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/serve_test_client.h"
+#include "tools/serve.h"
 
 namespace quarle::tools {
 namespace {
@@ -24,6 +30,8 @@ using namespace std::chrono_literals;
 using quarle::testing::TempDir;
 using testing::Fetch;
 using testing::FetchOptions;
+using testing::LoadClient;
+using testing::LoadOptions;
 
 // The built `quarle serve` with the given options; stdout and stderr come through one pipe.
 class ServeProcess {
@@ -86,6 +94,18 @@ class ServeProcess {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // "http://127.0.0.1:PORT" (or https) from the first line; empty when it says something else.
+  std::string ListeningOn() {
+    std::string first = ReadLine(30s);
+    std::smatch match;
+    const std::regex startLine(R"(quarle serve: listening on (https?://127\.0\.0\.1:\d+)/)");
+    if (!std::regex_match(first, match, startLine)) {
+      buffer_.insert(0, first + "\n");
+      return {};
+    }
+    return match[1];
+  }
+
   const std::string& Rest() const { return buffer_; }
 
  private:
@@ -131,12 +151,9 @@ TEST_F(ServeCommandTest, PrintsItsAddressServesLogsAndStopsCleanlyOnASignal) {
       options.insert(options.end(), {"--tls", (tls / "server.pem").string(), (tls / "server.key").string()});
     ServeProcess serve(options);
 
-    const std::string first = serve.ReadLine(30s);
-    std::smatch match;
-    const std::regex startLine(R"(quarle serve: listening on (https?)://127\.0\.0\.1:(\d+)/)");
-    ASSERT_TRUE(std::regex_match(first, match, startLine)) << name << ": " << first;
-    EXPECT_EQ(match[1], c.https ? "https" : "http") << name;
-    const std::string base = std::string(match[1]) + "://127.0.0.1:" + std::string(match[2]);
+    const std::string base = serve.ListeningOn();
+    ASSERT_FALSE(base.empty()) << name << ": " << serve.Rest();
+    EXPECT_TRUE(base.starts_with(c.https ? "https://" : "http://")) << name << ": " << base;
 
     const std::string ca = c.https ? (tls / "ca.pem").string() : "";
     const auto list = Fetch(base + "/res/ABFiles.txt", FetchOptions().Trust(ca));
@@ -159,6 +176,60 @@ TEST_F(ServeCommandTest, PrintsItsAddressServesLogsAndStopsCleanlyOnASignal) {
     for (const std::string& request :
          {" GET /res/ABFiles.txt 200 8 attempt=1", " POST /VersionServer/Version"})
       EXPECT_NE(file.find(request), std::string::npos) << name << ": " << file;
+  }
+}
+
+TEST_F(ServeCommandTest, StopsAtOnceOnASignalWhileEveryWorkerIsBusy) {
+  // Long bodies to clients that read slowly, slow answers and idle keep-alive connections,
+  // more of them than the server has workers, so that some connections wait in its queue. A
+  // signal must not wait for any of them to end.
+  dir_.Write("root/big.bin", std::string(8 << 20, 'b'));
+  dir_.Write("root/slow.bin", std::string(1 << 20, 's'));
+  dir_.Write("faults.txt", "/res/slow.bin * slow 16384\n");
+  struct Load {
+    const char* path;
+    long bytesPerSecond;
+    bool holdIdle;
+    int clients;
+  };
+  const Load loads[] = {
+      {"/res/big.bin", 16 * 1024, false, 24},
+      {"/res/slow.bin", 0, false, 8},
+      {"/res/ABFiles.txt", 0, true, 8},
+  };
+  const int workers = ServeOptions{}.workerThreads;
+  const auto tls = quarle::testing::BuildDir() / "demo-tls";
+  for (const bool https : {false, true}) {
+    std::vector<std::string> options = Options();
+    options.insert(options.end(), {"--faults", (dir_.Path() / "faults.txt").string()});
+    if (https)
+      options.insert(options.end(), {"--tls", (tls / "server.pem").string(), (tls / "server.key").string()});
+    ServeProcess serve(options);
+    const std::string base = serve.ListeningOn();
+    ASSERT_FALSE(base.empty()) << serve.Rest();
+
+    std::vector<std::unique_ptr<LoadClient>> clients;
+    for (const Load& load : loads) {
+      LoadOptions loadOptions;
+      loadOptions.bytesPerSecond = load.bytesPerSecond;
+      loadOptions.holdIdle = load.holdIdle;
+      if (https) loadOptions.caFile = (tls / "ca.pem").string();
+      for (int i = 0; i < load.clients; ++i)
+        clients.push_back(std::make_unique<LoadClient>(base + load.path, loadOptions));
+    }
+    const auto started = [&] {
+      return std::count_if(clients.begin(), clients.end(), [](const auto& c) { return c->Started(); });
+    };
+    const char* name = https ? "https" : "http";
+    ASSERT_TRUE(engine::testing::WaitUntil([&] { return started() >= workers; }, 30s))
+        << name << ": " << started() << " of " << clients.size() << " served";
+    // Time for the long bodies to fill the socket buffers, so that the server's writes wait.
+    std::this_thread::sleep_for(200ms);
+
+    // The bodies would take minutes; five seconds is only a bound that a loaded machine keeps.
+    EXPECT_EQ(serve.Finish(SIGTERM, 5s), 0) << name << ": " << serve.Rest();
+    // What the server had already queued in the kernel still trickles in: cut it short.
+    for (const auto& client : clients) client->Release();
   }
 }
 

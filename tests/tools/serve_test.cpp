@@ -28,6 +28,8 @@ using quarle::testing::TempDir;
 using testing::Fetch;
 using testing::Fetched;
 using testing::FetchOptions;
+using testing::LoadClient;
+using testing::LoadOptions;
 
 constexpr std::size_t kBundleSize = 10000;
 constexpr const char* kSecret = "outside the served folder";
@@ -321,17 +323,31 @@ TEST_F(ServeTest, AClientThatLeavesMidBodyLeavesTheServerServing) {
   }
 }
 
-TEST_F(ServeTest, StopEndsSlowAndDelayedAnswersAtOnce) {
+TEST_F(ServeTest, StopEndsSlowDelayedAndLongAnswersAtOnce) {
+  dir_.Write("root/big.bin", std::string(8 << 20, 'b'));
   Serve("/res/ui/a.brund3d * slow 100\n/VersionServer/Version * delay 600000\n");
   Fetched slow;
   Fetched delayed;
   std::thread slowClient([&] { slow = Get("/res/ui/a.brund3d"); });
   std::thread delayedClient([&] { delayed = Get("/VersionServer/Version"); });
-  ASSERT_TRUE(engine::testing::WaitUntil([&] { return server_->InFlight("/") == 2; }));
+  // A plain body to a client that hardly reads: the server's write waits on the client, and
+  // would go on waiting until its ten-second write timeout.
+  LoadOptions reader;
+  reader.bytesPerSecond = 1024;
+  LoadClient longBody(Url("/res/big.bin"), reader);
+  // An idle keep-alive connection, which holds a worker thread too.
+  LoadOptions idle;
+  idle.holdIdle = true;
+  LoadClient idleClient(Url("/res/ABFiles.txt"), idle);
+  ASSERT_TRUE(engine::testing::WaitUntil(
+      [&] { return server_->InFlight("/") == 3 && longBody.Started() && idleClient.Started(); }));
+  // Time for the long body to fill the socket buffers between them.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const auto start = std::chrono::steady_clock::now();
   server_->Stop();
-  // The slow body would take 100 s, the delay 10 minutes.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  // The slow body would take 100 s, the delay 10 minutes, the long body hours.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(server_->InFlight("/"), 0);
   slowClient.join();
   delayedClient.join();
   EXPECT_EQ(slow.code, CURLE_PARTIAL_FILE);
