@@ -173,7 +173,7 @@ TEST_F(ServeCommandTest, PrintsItsAddressServesLogsAndStopsCleanlyOnASignal) {
               std::string::npos)
         << name << ": " << logged;
     const std::string file = quarle::testing::ReadFile(log);
-    for (const std::string& request :
+    for (const char* request :
          {" GET /res/ABFiles.txt 200 8 attempt=1", " POST /VersionServer/Version"})
       EXPECT_NE(file.find(request), std::string::npos) << name << ": " << file;
   }
