@@ -326,7 +326,8 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
   }
   built_.clear();
   textureSprites_.clear();
-  archive_.reset();
+  // The file's bytes, libzip's entry table and the index are freed on a worker.
+  BundleWorker::Release(std::move(archive_));
   // Reads in flight complete with no asset when their decoding comes back (CompleteRead).
   auto it = Loaded().find(name_);
   if (it != Loaded().end() && it->second == this) Loaded().erase(it);

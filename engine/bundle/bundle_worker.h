@@ -10,8 +10,9 @@
 //
 //   BundleWorker::Release(holder)
 // drops a reference on a worker: what takes long to free and belongs to no engine object (a
-// template's parsed tree is thousands of small blocks) is freed there when that was the last
-// reference, and costs the frame nothing.
+// template's parsed tree is thousands of small blocks, an unloaded bundle's archive its bytes
+// and libzip's entry table) is freed there when that was the last reference, and costs the
+// frame nothing.
 
 #include <cstddef>
 #include <functional>
