@@ -5,8 +5,8 @@
 // loads them: request by URL and content hash, counted references, one asynchronous read
 // per screen, all delivered by the frame pump), then unloaded again; against reading and
 // unzipping the same files directly with libzip in the same run. Counters: time per bundle,
-// and the peak resident memory the run added (the kernel's high-water mark, reset before
-// each benchmark).
+// the CPU time of all threads (the CPU column is the main thread's), and the peak resident
+// memory the run added (the kernel's high-water mark, reset before each benchmark).
 //
 // The delayed-unload check: one check over 1,000 candidates that all keep waiting, and one
 // that unloads all 1,000.
@@ -25,6 +25,7 @@
 
 #include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
+#include "bench/bench_cpu.h"
 #include "bench/bench_memory.h"
 #include "bench/bench_unzip.h"
 #include "engine/bundle/asset_bundle.h"
@@ -120,7 +121,8 @@ BundleFolder& Folder() {
   return folder;
 }
 
-void ReportBundles(benchmark::State& state, long baseKb) {
+void ReportBundles(benchmark::State& state, long baseKb, double cpuStart) {
+  quarle::bench::ReportAllThreadsCpu(state, cpuStart);
   state.counters["per_bundle"] =
       benchmark::Counter(static_cast<double>(kAtlases + kScreens),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -175,6 +177,7 @@ void BM_LoadAssetThroughTheLoader(benchmark::State& state) {
   BundleFolder& folder = Folder();
   Game game;
   const long base = ResetPeak();
+  const double cpuStart = quarle::bench::ProcessCpuSeconds();
   for (auto _ : state) {
     int pending = kScreens, failed = 0;
     for (int i = 0; i < kScreens; ++i) CTaskExtension::Run(LoadScreen(i, &pending, &failed));
@@ -191,20 +194,21 @@ void BM_LoadAssetThroughTheLoader(benchmark::State& state) {
       break;
     }
   }
-  ReportBundles(state, base);
+  ReportBundles(state, base, cpuStart);
 }
 
 // The floor: read each file and inflate every entry with libzip, nothing decoded or built.
 void BM_ReadAndUnzipDirectly(benchmark::State& state) {
   BundleFolder& folder = Folder();
   const long base = ResetPeak();
+  const double cpuStart = quarle::bench::ProcessCpuSeconds();
   std::vector<std::uint8_t> entry;
   for (auto _ : state) {
     for (const auto& name : folder.all()) {
       quarle::bench::ReadAndUnzip(folder.root() / name, entry);
     }
   }
-  ReportBundles(state, base);
+  ReportBundles(state, base, cpuStart);
 }
 
 // Candidates as the game code leaves them: loaded bundles handed to UnloadDelay.

@@ -1,8 +1,9 @@
 // Loading 500 small bundles with their dependencies from file:// URLs, the way the bundle
 // loader does it (a bundle request per bundle, then an asynchronous read of its assets, all
 // delivered through the frame pump), against reading and unzipping the same files directly
-// with libzip in the same run. Counters: time per bundle and the peak resident memory
-// the run added (the kernel's high-water mark, reset before each benchmark).
+// with libzip in the same run. Counters: time per bundle, the CPU time of all threads (the
+// CPU column is the main thread's), and the peak resident memory the run added (the
+// kernel's high-water mark, reset before each benchmark).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_cpu.h"
 #include "bench/bench_memory.h"
 #include "bench/bench_unzip.h"
 #include "engine/bundle/asset_bundle.h"
@@ -121,7 +123,8 @@ BundleSet& Set() {
   return set;
 }
 
-void Report(benchmark::State& state, long baseKb) {
+void Report(benchmark::State& state, long baseKb, double cpuStart) {
+  quarle::bench::ReportAllThreadsCpu(state, cpuStart);
   const double bundles = static_cast<double>(kAtlases + kScreens);
   // Seconds per bundle: the run's time over the bundles it loaded.
   state.counters["per_bundle"] = benchmark::Counter(
@@ -164,6 +167,7 @@ void BM_BundleRequestsAndReads(benchmark::State& state) {
   EngineLog::SetConsole(false);
   BundleSet& set = Set();
   const long base = ResetPeak();
+  const double cpuStart = quarle::bench::ProcessCpuSeconds();
   for (auto _ : state) {
     std::vector<std::shared_ptr<AsyncOperation>> ops;
     const auto requests = RequestAll(set);
@@ -182,7 +186,7 @@ void BM_BundleRequestsAndReads(benchmark::State& state) {
     for (const auto& r : requests)
       if (r->assetBundle()) r->assetBundle()->Unload(true);
   }
-  Report(state, base);
+  Report(state, base, cpuStart);
 }
 
 // The same bundles loaded and read synchronously on the calling thread.
@@ -190,6 +194,7 @@ void BM_SynchronousLoadAndRead(benchmark::State& state) {
   EngineLog::SetConsole(false);
   BundleSet& set = Set();
   const long base = ResetPeak();
+  const double cpuStart = quarle::bench::ProcessCpuSeconds();
   for (auto _ : state) {
     std::vector<std::shared_ptr<AssetBundle>> bundles;
     for (const auto& name : set.all())
@@ -203,20 +208,21 @@ void BM_SynchronousLoadAndRead(benchmark::State& state) {
     }
     for (auto& b : bundles) b->Unload(true);
   }
-  Report(state, base);
+  Report(state, base, cpuStart);
 }
 
 // The floor: read each file and inflate every entry with libzip, nothing decoded or built.
 void BM_ReadAndUnzipDirectly(benchmark::State& state) {
   BundleSet& set = Set();
   const long base = ResetPeak();
+  const double cpuStart = quarle::bench::ProcessCpuSeconds();
   std::vector<std::uint8_t> entry;
   for (auto _ : state) {
     for (const auto& name : set.all()) {
       quarle::bench::ReadAndUnzip(set.root() / name, entry);
     }
   }
-  Report(state, base);
+  Report(state, base, cpuStart);
 }
 
 // The bundle requests alone, without the reads: where the time of the full run goes.
@@ -224,13 +230,14 @@ void BM_BundleRequestsOnly(benchmark::State& state) {
   EngineLog::SetConsole(false);
   BundleSet& set = Set();
   const long base = ResetPeak();
+  const double cpuStart = quarle::bench::ProcessCpuSeconds();
   for (auto _ : state) {
     for (const auto& r : RequestAll(set)) {
       if (!r->assetBundle()) state.SkipWithError(r->error().c_str());
       if (r->assetBundle()) r->assetBundle()->Unload(true);
     }
   }
-  Report(state, base);
+  Report(state, base, cpuStart);
 }
 
 BENCHMARK(BM_BundleRequestsAndReads)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -19,7 +19,7 @@ constexpr int kMaxMessageDepth = 64;
 }  // namespace
 
 SdkMessage SdkMessage::Parse(std::string_view jsonstr) {
-  nlohmann::json message = nlohmann::json::parse(jsonstr, engine::JsonDepthBound(kMaxMessageDepth));
+  nlohmann::json message = engine::ParseJsonWithinDepth(jsonstr, kMaxMessageDepth);
   // at() on a non-object throws a type error, on an object without the key an out-of-range
   // error, and get<> on a non-text kind a type error: each names what it found.
   std::string kind = message.at(SDKManager::METHOD_NAME).get<std::string>();

@@ -52,6 +52,16 @@ std::shared_ptr<AssetBundleCreateRequest> OpenAsync(std::function<std::shared_pt
   return request;
 }
 
+// A template keeps its tree for every copy made from it; once the last holder drops it (on
+// the main thread, as every asset), the tree goes to a bundle worker to be freed.
+std::shared_ptr<GameObjectTemplate> MakeTemplate(const std::string& name, nlohmann::json document) {
+  return std::shared_ptr<GameObjectTemplate>(
+      new GameObjectTemplate(name, std::move(document)), [](GameObjectTemplate* asset) {
+        BundleWorker::Release(std::make_shared<nlohmann::json>(std::move(asset->document)));
+        delete asset;
+      });
+}
+
 }  // namespace
 
 AssetBundle::AssetBundle(std::shared_ptr<BundleArchive> archive)
@@ -259,7 +269,7 @@ std::shared_ptr<Asset> AssetBundle::BuildExact(std::size_t entry, PayloadSet& pa
         if constexpr (std::is_same_v<P, TextPayload>) {
           asset = std::make_shared<TextAsset>(name, std::move(p.bytes));
         } else if constexpr (std::is_same_v<P, TemplatePayload>) {
-          asset = std::make_shared<GameObjectTemplate>(name, std::move(p.document));
+          asset = MakeTemplate(name, std::move(p.document));
         } else if constexpr (std::is_same_v<P, TexturePayload>) {
           auto t = std::make_shared<Texture2D>(name, p.image.width, p.image.height);
           t->rgba = std::move(p.image.rgba);
@@ -316,7 +326,8 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
   }
   built_.clear();
   textureSprites_.clear();
-  archive_.reset();
+  // The file's bytes, libzip's entry table and the index are freed on a worker.
+  BundleWorker::Release(std::move(archive_));
   // Reads in flight complete with no asset when their decoding comes back (CompleteRead).
   auto it = Loaded().find(name_);
   if (it != Loaded().end() && it->second == this) Loaded().erase(it);

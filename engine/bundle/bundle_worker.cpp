@@ -14,14 +14,18 @@
 namespace quarle::engine {
 namespace {
 
+// Set when the pool is destroyed at exit; a plain flag, readable for the rest of the exit.
+bool poolStopped = false;
+
 struct Job {
-  std::uint64_t id;
+  std::uint64_t id;  // 0: nothing to deliver
   std::function<void()> work;
 };
 
 class Pool {
  public:
   ~Pool() {
+    poolStopped = true;
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
@@ -75,7 +79,7 @@ class Pool {
       job.work = nullptr;  // whatever the work held is released here, before delivery
       // The end of one job and the start of the next share one lock.
       lock.lock();
-      finished_.push_back(job.id);
+      if (job.id != 0) finished_.push_back(job.id);
       if (--busy_ == 0) idle_.notify_all();
     }
   }
@@ -97,7 +101,16 @@ struct Deliveries {
   // Ids taken from the workers and not delivered yet (kept between pumps only when a
   // delivery raised); its capacity is reused by every pump.
   std::vector<std::uint64_t> finished;
+  // References given up and not yet handed to a worker. Release never registers the pump
+  // step: a template dropped during static destruction (a loaded bundle held by a static)
+  // must not reach the pump list, which may be gone by then.
+  std::vector<std::shared_ptr<const void>> toRelease;
+  bool pumpRegistered = false;  // the step is never unregistered
 };
+
+// References handed to a worker at once at the latest, so that code that drops templates
+// without pumping (synchronous reads in a tool or a test) keeps only a few of them.
+constexpr std::size_t kReleaseBatch = 64;
 
 // Never destroyed: a delivery still pending at exit may hold engine objects, whose registry
 // could already be gone by then.
@@ -112,18 +125,37 @@ Pool& Workers() {
   return pool;
 }
 
+// Hands the references given up so far to a worker, which drops them with the job.
+void ReleaseOnWorker(Deliveries& state) {
+  std::vector<std::shared_ptr<const void>> held;
+  held.reserve(kReleaseBatch);
+  held.swap(state.toRelease);
+  Workers().Push({0, [held = std::move(held)] {}});
+}
+
 }  // namespace
 
 void BundleWorker::Post(std::function<void()> work, std::function<void()> deliver) {
   Deliveries& state = MainState();
   const std::uint64_t id = state.nextId++;
   state.pending.emplace(id, std::move(deliver));
-  FramePump::Register(&BundleWorker::Pump);
+  if (!state.pumpRegistered) {
+    FramePump::Register(&BundleWorker::Pump);
+    state.pumpRegistered = true;
+  }
   Workers().Push({id, std::move(work)});
+}
+
+void BundleWorker::Release(std::shared_ptr<const void> holder) {
+  Deliveries& state = MainState();
+  if (!state.pumpRegistered || poolStopped) return;  // dropped here
+  state.toRelease.push_back(std::move(holder));
+  if (state.toRelease.size() >= kReleaseBatch) ReleaseOnWorker(state);
 }
 
 void BundleWorker::Pump() {
   Deliveries& state = MainState();
+  if (!state.toRelease.empty()) ReleaseOnWorker(state);
   if (state.pending.empty()) return;
   // Taken out of the state (keeping its capacity), so a delivery that pumps again works on
   // a list of its own.

@@ -7,15 +7,27 @@
 // after the work ended (never earlier, never inside Post). `work` must touch nothing that
 // belongs to the main thread (engine objects, the log); `deliver` is kept and destroyed on
 // the main thread only, so it may hold any of those.
+//
+//   BundleWorker::Release(holder)
+// drops a reference on a worker: what takes long to free and belongs to no engine object (a
+// template's parsed tree is thousands of small blocks, an unloaded bundle's archive its bytes
+// and libzip's entry table) is freed there when that was the last reference, and costs the
+// frame nothing.
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace quarle::engine {
 
 class BundleWorker {
  public:
   static void Post(std::function<void()> work, std::function<void()> deliver);
+  // Main thread. The references dropped between two frame pumps leave together, as one job,
+  // at the next (or once 64 are waiting); one dropped before any job was posted (no pump
+  // step registered yet, as in a tool that only reads synchronously) or while the process
+  // exits is dropped here and now.
+  static void Release(std::shared_ptr<const void> holder);
   // The frame-pump step: runs the deliveries of finished jobs in the order they finished.
   static void Pump();
   // Jobs posted and not yet delivered.

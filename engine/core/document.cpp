@@ -99,7 +99,7 @@ GameObject* BuildInactive(const nlohmann::json& doc, Transform* parent, std::vec
 
 nlohmann::json ParseDocument(std::string_view text, int maxDepth) {
   try {
-    return nlohmann::json::parse(text, JsonDepthBound(maxDepth));
+    return ParseJsonWithinDepth(text, maxDepth);
   } catch (const nlohmann::json::exception& e) {
     if (IsJsonDepthError(e))
       throw std::runtime_error("nested deeper than " + std::to_string(maxDepth) + " levels");

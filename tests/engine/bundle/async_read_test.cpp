@@ -121,6 +121,49 @@ TEST_F(AsyncReadTest, ReadsOfAnAssetBeingDecodedShareTheDecodingAndCompleteToget
   }
 }
 
+// A template's tree is freed on a worker once the template is dropped, in batches while
+// frames pump. A template still held keeps its tree, however many others are freed around it.
+TEST(TemplateTreeTest, AHeldTemplateKeepsItsTreeWhileTheTreesOfDroppedOnesAreFreedOnWorkers) {
+  EngineLog::SetConsole(false);
+  const auto text = [](int i) {
+    std::string doc = R"({"name":"T)" + std::to_string(i) + R"(","children":[)";
+    for (int c = 0; c < 40; ++c) {
+      if (c > 0) doc += ',';
+      doc += R"({"name":"Item)" + std::to_string(c) + R"(","rect":{"sizeDelta":[120,40]}})";
+    }
+    return doc + "]}";
+  };
+  constexpr int kTemplates = 150;  // more than one batch of trees between two pumps
+  const auto name = [](int i) {
+    std::string n = "T";
+    return n += std::to_string(i);
+  };
+  std::vector<AssetSpec> assets;
+  for (int i = 0; i < kTemplates; ++i) assets.push_back({name(i), AssetType::GameObject, Bytes(text(i))});
+  std::string error;
+  auto bundle = AssetBundle::LoadFromMemory(MakeBundle("ui/templates.brund3d", assets), &error);
+  ASSERT_NE(bundle, nullptr) << error;
+  std::vector<std::shared_ptr<AssetBundleRequest>> reads;
+  for (int i = 0; i < kTemplates; ++i) reads.push_back(bundle->LoadAssetAsync(name(i)));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return std::all_of(reads.begin(), reads.end(), [](const auto& r) { return r->isDone(); }); }));
+  auto held = reads[7]->GetAsset<GameObjectTemplate>();
+  ASSERT_NE(held, nullptr) << reads[7]->error();
+
+  bundle->Unload(true);
+  reads.clear();  // every other template is dropped here, all at once
+  for (int frame = 0; frame < 3; ++frame) {
+    FramePump::RunAll();
+    EXPECT_EQ(held->document.dump(), nlohmann::json::parse(text(7)).dump());  // while others are freed
+  }
+  BundleWorker::WaitIdle();
+  EXPECT_TRUE(held->unloaded());
+  EXPECT_EQ(held->document.dump(), nlohmann::json::parse(text(7)).dump());
+  held.reset();
+  FramePump::RunAll();
+  BundleWorker::WaitIdle();
+}
+
 TEST(BundleWorkerTest, ADeliveryThatRaisesLeavesTheLaterOnesForTheNextPump) {
   std::vector<int> delivered;
   BundleWorker::Post([] {}, [&] { delivered.push_back(1); });

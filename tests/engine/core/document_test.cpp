@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/json_depth.h"
 #include "engine/core/player.h"
 #include "engine/core/scene.h"
 #include "tests/support/hostile_input.h"
@@ -38,6 +39,41 @@ TEST(DocumentTest, TextNestedDeeperThanTheBoundIsRefusedWhileItIsParsed) {
       EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
       EXPECT_STRNE(c.error, "");
     }
+  }
+}
+
+// The bounded parser builds its own tree: within the bound it must give exactly what
+// nlohmann's parser gives (value kinds, key order, the last of duplicate keys, numbers as
+// integer, unsigned or float) and fail with the same message.
+TEST(DocumentTest, TextWithinTheBoundParsesAsNlohmannsOwnParserDoes) {
+  const char* cases[] = {
+      R"({"name":"Root","children":[{"name":"A","rect":{"sizeDelta":[120,40.5]}},{"name":"B"}]})",
+      R"({"b":1,"a":2,"b":3})",
+      R"([-1, 18446744073709551615, 1.0, 1e3, true, false, null, "\u00e9\n", [], {}])",
+      R"("just text")",
+      R"(  7  )",
+      R"([[{"x":[[[]]]}], {"y":{"z":{}}}])",
+      R"({"name":"n","children":[)",
+      R"({"a":1,})",
+      R"({"a" 1})",
+      R"([1] 2)",
+      R"()",
+      "[\"\x01\"]",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    std::string expected, got;
+    try {
+      expected = nlohmann::json::parse(text).dump();
+    } catch (const nlohmann::json::parse_error& e) {
+      expected = std::string("error: ") + e.what();
+    }
+    try {
+      got = ParseJsonWithinDepth(text, kMaxDocumentDepth).dump();
+    } catch (const nlohmann::json::parse_error& e) {
+      got = std::string("error: ") + e.what();
+    }
+    EXPECT_EQ(got, expected);
   }
 }
 
