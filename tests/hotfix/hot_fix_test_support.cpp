@@ -20,6 +20,7 @@
 #include "engine/io/player_prefs.h"
 #include "engine/net/web_request_system.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 #include "hotfix/hot_fix_tasks.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
@@ -47,6 +48,11 @@ CTask<engine::GameObject*> TemplateCopy(std::string /*assetBundleName*/, std::st
   auto* copy = engine::GameObject::Create(assetName + "(Clone)", nullptr, engine::TransformKind::Rect);
   if (assetName == "UIRoot")
     engine::GameObject::Create("UIMain", copy->transform(), engine::TransformKind::Rect);
+  if (assetName == "TipsUI") {  // the sample's code writes its welcome into Box/Message
+    auto* box = engine::GameObject::Create("Box", copy->transform(), engine::TransformKind::Rect);
+    engine::GameObject::Create("Message", box->transform(), engine::TransformKind::Rect)
+        ->AddComponent<engine::Text>();
+  }
   co_return copy;
 }
 

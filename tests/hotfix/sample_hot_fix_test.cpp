@@ -2,6 +2,7 @@
 // screen through Mgr.UI, and its callbacks log what they receive.
 
 #include "engine/core/game_object.h"
+#include "engine/ui/text.h"
 #include "tests/hotfix/hot_fix_test_support.h"
 
 namespace quarle::testing {
@@ -29,6 +30,11 @@ TEST_F(SampleHotFix, StartShowsTheLoginScreenAndTheFrameCallsCount) {
   EXPECT_NE(engine::GameObject::Find("UICanvas/UIRoot(Clone)/UIMain/LoginUI(Clone)"), nullptr);
   ASSERT_TRUE(StepUntil([&] { return log.Contains("screens shown"); }, 200));
   EXPECT_TRUE(log.Contains("screen loaded:, TipsUI(Clone), Welcome back!"));
+  const engine::GameObject* tips = engine::GameObject::Find("TipsUI(Clone)");
+  ASSERT_NE(tips, nullptr);
+  const engine::Transform* message = tips->transform()->Find("Box/Message");
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->GetComponent<engine::Text>()->text(), "Welcome back!");
   for (int frame = 0; frame < 600; ++frame) ilr->CallHotFixMainUpdate(0.5f);
   EXPECT_TRUE(log.Contains("hot-fix frames:, 600, seconds:, 300"));
 }
