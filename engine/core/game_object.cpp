@@ -213,6 +213,24 @@ void GameObject::Reparent(GameObject* parent) {
   const bool nowActive = activeInHierarchy();
   if (wasActive && !nowActive) DeactivateTree();
   if (!wasActive && nowActive) ActivateTree();
+  TellParentChanged();
+}
+
+bool GameObject::TellComponents(void (Component::*hook)()) {
+  // By index and by id: a handler may add or remove components, or destroy the object.
+  const int id = GetInstanceID();
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    Guarded([c, hook] { (c->*hook)(); });
+    if (Object::FindById(id) == nullptr) return false;
+  }
+  return true;
+}
+
+void GameObject::TellParentChanged() {
+  if (!activeInHierarchy() || !TellComponents(&Component::OnTransformParentChanged)) return;
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (children_[i]->activeSelf_) children_[i]->TellParentChanged();
 }
 
 void GameObject::DontDestroyOnLoad() {

@@ -74,6 +74,9 @@ class GameObject final : public Object {
     return out;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Calls `hook` on each component in order, each call guarded as a lifecycle call. False
+  // when a call destroyed the object: the caller must not touch it any more.
+  bool TellComponents(void (Component::*hook)());
 
  private:
   friend class Transform;
@@ -89,6 +92,8 @@ class GameObject final : public Object {
   // Lifecycle propagation when activeInHierarchy changes.
   void ActivateTree();
   void DeactivateTree();
+  // OnTransformParentChanged to every component of the active subtree.
+  void TellParentChanged();
   static GameObject* CloneTree(const GameObject& original, CloneMap& map);
 
   template <typename T>

@@ -67,8 +67,17 @@ float Canvas::scaleFactor() const {
 }
 
 void Canvas::SetScaleFactor(float factor) {
-  scaleFactor_ = factor > 0 ? factor : 1;
+  factor = factor > 0 ? factor : 1;
+  if (factor == scaleFactor_) return;
+  scaleFactor_ = factor;
   UpdateRect();
+  // Text measures its glyphs at the pixel size the canvas shows them at.
+  MarkGraphicsBelowDirty();
+}
+
+void Canvas::MarkGraphicsBelowDirty() {
+  if (gameObject() == nullptr) return;
+  for (Graphic* g : gameObject()->GetComponentsInChildren<Graphic>()) g->SetAllDirty();
 }
 
 std::string Canvas::sortingLayerName() const { return SortingLayer::IDToName(sortingLayerID_); }
@@ -150,11 +159,14 @@ void Canvas::OnEnable() {
   if (CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler != nullptr && scaler->isActiveAndEnabled())
     scaler->Handle();
   UpdateRect();
+  // The graphics below are drawn through this canvas now: its scale and pixels per unit.
+  MarkGraphicsBelowDirty();
 }
 
 void Canvas::OnDisable() {
   auto& list = Enabled();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  MarkGraphicsBelowDirty();
 }
 
 void Canvas::Update() { UpdateRect(); }

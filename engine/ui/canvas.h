@@ -79,6 +79,8 @@ class Canvas : public ComponentOf<Canvas> {
 
  private:
   void RebuildGraphics();
+  // After a change of what the graphics below are drawn with (scale, pixels per unit).
+  void MarkGraphicsBelowDirty();
 
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   mutable ObjectRef<Camera> worldCamera_;

@@ -88,6 +88,9 @@ class Graphic : public Component {
   virtual Texture2D* mainTexture() { return nullptr; }
 
   void OnEnable() override { SetAllDirty(); }
+  // A new size, or a new parent (and so maybe another canvas), changes what is drawn.
+  void OnRectTransformDimensionsChange() override { SetVerticesDirty(); }
+  void OnTransformParentChanged() override { SetAllDirty(); }
   void ReadFields(const nlohmann::json& fields, DocumentReader& reader) override;
 
  protected:
