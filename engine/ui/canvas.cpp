@@ -149,8 +149,7 @@ void Canvas::ForceUpdateCanvases() {
         scaler != nullptr && scaler->isActiveAndEnabled())
       scaler->Handle();
   for (Canvas* c : canvases) c->UpdateRect();
-  for (Canvas* c : canvases)
-    if (c->isRootCanvas()) c->RebuildGraphics();
+  Graphic::RebuildDirtyGraphics();
 }
 
 void Canvas::OnEnable() {
@@ -171,14 +170,9 @@ void Canvas::OnDisable() {
 
 void Canvas::Update() { UpdateRect(); }
 
-void Canvas::LateUpdate() {
-  if (isRootCanvas()) RebuildGraphics();
-}
-
-void Canvas::RebuildGraphics() {
-  for (Graphic* g : gameObject()->GetComponentsInChildren<Graphic>())
-    if (g->isActiveAndEnabled()) g->Rebuild();
-}
+// The first canvas of the late-frame phase rebuilds what changed before it; the others find
+// the list empty unless a component between them changed a graphic.
+void Canvas::LateUpdate() { Graphic::RebuildDirtyGraphics(); }
 
 void Canvas::ReadFields(const nlohmann::json& f, DocumentReader& reader) {
   renderMode_ =

@@ -1,9 +1,10 @@
 #pragma once
 // Base of everything the UI draws: a colour (with alpha), whether pointers hit it, and its
-// vertices. Changing what a graphic shows marks its vertices dirty; the next rebuild (the
-// root canvas's late-frame phase, Canvas::ForceUpdateCanvases, or reading mesh()) fills a
-// VertexHelper through OnPopulateMesh and then hands it to every enabled mesh effect on
-// the same object, in component order.
+// vertices. Changing what a graphic shows marks its vertices dirty and puts the graphic on
+// the list of graphics to rebuild; the next rebuild (the canvases' late-frame phase,
+// Canvas::ForceUpdateCanvases, or reading mesh()) fills a VertexHelper through
+// OnPopulateMesh and then hands it to every enabled mesh effect on the same object, in
+// component order. A frame in which nothing changed rebuilds nothing and walks nothing.
 
 #include <functional>
 #include <memory>
@@ -45,7 +46,7 @@ void CollectDrawnGraphics(const Canvas& sorting, std::vector<Graphic*>& out,
 
 class Graphic : public Component {
  public:
-  ~Graphic() override = default;
+  ~Graphic() override;
 
   Color color() const { return color_; }
   void SetColor(Color c);
@@ -80,6 +81,11 @@ class Graphic : public Component {
 
   // Rebuilds the vertices when they are dirty.
   void Rebuild();
+  // Rebuilds the graphics marked dirty since the last pass that are active, enabled and
+  // under an enabled canvas; the others leave the list until they are marked again (being
+  // enabled, moved under a canvas or a canvas appearing above them marks them). Graphics
+  // marked during the pass wait for the next one.
+  static void RebuildDirtyGraphics();
   // The vertices of the last rebuild, rebuilt first when dirty.
   const UIMesh& mesh();
   int rebuildCount() const { return rebuildCount_; }
@@ -107,6 +113,7 @@ class Graphic : public Component {
   bool verticesDirty_ = true;
   bool materialDirty_ = true;
   bool inDirtyCallbacks_ = false;
+  int dirtySlot_ = -1;  // place on the list of graphics to rebuild, -1 when not on it
   int nextCallbackId_ = 1;
   std::vector<std::pair<int, std::function<void()>>> dirtyCallbacks_;
   UIMesh mesh_;
