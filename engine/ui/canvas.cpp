@@ -77,7 +77,7 @@ void Canvas::SetScaleFactor(float factor) {
 
 void Canvas::MarkGraphicsBelowDirty() {
   if (gameObject() == nullptr) return;
-  for (Graphic* g : gameObject()->GetComponentsInChildren<Graphic>()) g->SetAllDirty();
+  for (Graphic* g : gameObject()->GetComponentsInChildren<Graphic>()) g->MarkForRebuild();
 }
 
 std::string Canvas::sortingLayerName() const { return SortingLayer::IDToName(sortingLayerID_); }

@@ -102,12 +102,16 @@ bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
   return true;
 }
 
-void Graphic::SetVerticesDirty() {
+void Graphic::MarkForRebuild() {
   verticesDirty_ = true;
   if (dirtySlot_ < 0) {
     dirtySlot_ = static_cast<int>(DirtyGraphics().size());
     DirtyGraphics().push_back(this);
   }
+}
+
+void Graphic::SetVerticesDirty() {
+  MarkForRebuild();
   if (inDirtyCallbacks_ || dirtyCallbacks_.empty()) return;
   inDirtyCallbacks_ = true;
   const auto callbacks = dirtyCallbacks_;

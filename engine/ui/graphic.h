@@ -73,6 +73,10 @@ class Graphic : public Component {
     SetMaterialDirty();
     SetVerticesDirty();
   }
+  // Rebuilds the vertices at the next pass without calling the dirty-vertices callbacks:
+  // what the graphic shows is the same, what it is drawn through (its canvas's scale or
+  // pixels per unit) changed.
+  void MarkForRebuild();
   bool verticesDirty() const { return verticesDirty_; }
   // Called each time the vertices become dirty, before the rebuild; a callback may change
   // what the graphic shows without raising the notification again.
