@@ -161,8 +161,9 @@ void Graphic::RebuildDirtyGraphics() {
     if (g == nullptr) continue;
     list[i] = nullptr;
     g->dirtySlot_ = -1;
-    if (g->verticesDirty_ && g->isActiveAndEnabled() && g->canvas() != nullptr)
-      Guarded([g] { g->Rebuild(); });
+    // Not asked whether it is under a canvas: that look-up up the parents cost more than
+    // the rebuild of a simple graphic, and a graphic outside any canvas is rare.
+    if (g->verticesDirty_ && g->isActiveAndEnabled()) Guarded([g] { g->Rebuild(); });
   }
   list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count));
   for (std::size_t i = 0; i < list.size(); ++i)

@@ -85,10 +85,9 @@ class Graphic : public Component {
 
   // Rebuilds the vertices when they are dirty.
   void Rebuild();
-  // Rebuilds the graphics marked dirty since the last pass that are active, enabled and
-  // under an enabled canvas; the others leave the list until they are marked again (being
-  // enabled, moved under a canvas or a canvas appearing above them marks them). Graphics
-  // marked during the pass wait for the next one.
+  // Rebuilds the graphics marked dirty since the last pass that are active and enabled;
+  // the others leave the list until they are marked again (being enabled or moved marks
+  // them). Graphics marked during the pass wait for the next one.
   static void RebuildDirtyGraphics();
   // The vertices of the last rebuild, rebuilt first when dirty.
   const UIMesh& mesh();
