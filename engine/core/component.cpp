@@ -11,10 +11,6 @@ Transform* Component::transform() const {
   return gameObject_ != nullptr ? gameObject_->transform() : nullptr;
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && gameObject_ != nullptr && gameObject_->activeInHierarchy();
-}
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -41,6 +41,12 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*focus*/) {}
   virtual void OnApplicationQuit() {}
+  // The rectangle of this object changed size or pivot: its own values, or those of a
+  // parent it stretches with. Only objects active in the hierarchy are told.
+  virtual void OnRectTransformDimensionsChange() {}
+  // This object, or one above it, moved to another parent. Only objects active in the
+  // hierarchy are told.
+  virtual void OnTransformParentChanged() {}
 
   // A copy for Instantiate, or nullptr when the type cannot be copied.
   virtual std::unique_ptr<Component> Clone() const { return nullptr; }

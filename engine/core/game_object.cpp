@@ -68,6 +68,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent, TransformKin
   raw->scene_ = &scene;
   if (parent != nullptr) {
     raw->parent_ = parent->gameObject();
+    raw->activeInHierarchy_ = raw->parent_->activeInHierarchy_;
     parent->gameObject()->children_.push_back(std::move(object));
   } else {
     scene.AdoptRoot(std::move(object));
@@ -87,16 +88,19 @@ GameObject* GameObject::Find(std::string_view name) {
 
 RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o != nullptr; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy(bool whole) {
+  const bool active = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+  if (active == activeInHierarchy_ && !whole) return;
+  activeInHierarchy_ = active;
+  for (const auto& child : children_) child->RefreshActiveInHierarchy(whole);
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool parentActive = parent_ == nullptr || parent_->activeInHierarchy();
   activeSelf_ = active;
+  // The whole subtree sees its new state before the first OnEnable or OnDisable runs.
+  RefreshActiveInHierarchy();
   if (!parentActive) return;
   if (active)
     ActivateTree();
@@ -210,9 +214,28 @@ void GameObject::Reparent(GameObject* parent) {
     persistent_ = false;
     scene_->AdoptRoot(std::move(self));
   }
+  RefreshActiveInHierarchy();
   const bool nowActive = activeInHierarchy();
   if (wasActive && !nowActive) DeactivateTree();
   if (!wasActive && nowActive) ActivateTree();
+  TellParentChanged();
+}
+
+bool GameObject::TellComponents(void (Component::*hook)()) {
+  // By index and by id: a handler may add or remove components, or destroy the object.
+  const int id = GetInstanceID();
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    Guarded([c, hook] { (c->*hook)(); });
+    if (Object::FindById(id) == nullptr) return false;
+  }
+  return true;
+}
+
+void GameObject::TellParentChanged() {
+  if (!activeInHierarchy() || !TellComponents(&Component::OnTransformParentChanged)) return;
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (children_[i]->activeSelf_) children_[i]->TellParentChanged();
 }
 
 void GameObject::DontDestroyOnLoad() {
@@ -268,6 +291,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
   } else {
     scene.AdoptRoot(std::move(copy));
   }
+  raw->RefreshActiveInHierarchy(true);
   if (raw->activeInHierarchy()) raw->ActivateTree();
   return raw;
 }

@@ -35,7 +35,9 @@ class GameObject final : public Object {
   // The rectangle transform of a UI object, or nullptr.
   RectTransform* rectTransform() const;
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Active itself and every object above it; kept up to date by SetActive and re-parenting,
+  // so reading it walks nothing.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
   GameObject* parent() const { return parent_; }
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
@@ -74,6 +76,9 @@ class GameObject final : public Object {
     return out;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Calls `hook` on each component in order, each call guarded as a lifecycle call. False
+  // when a call destroyed the object: the caller must not touch it any more.
+  bool TellComponents(void (Component::*hook)());
 
  private:
   friend class Transform;
@@ -89,6 +94,12 @@ class GameObject final : public Object {
   // Lifecycle propagation when activeInHierarchy changes.
   void ActivateTree();
   void DeactivateTree();
+  // OnTransformParentChanged to every component of the active subtree.
+  void TellParentChanged();
+  // Brings activeInHierarchy_ of this object and those below it in line with the active
+  // flags; `whole` recomputes every object below, else a subtree that already agrees stops
+  // the walk.
+  void RefreshActiveInHierarchy(bool whole = false);
   static GameObject* CloneTree(const GameObject& original, CloneMap& map);
 
   template <typename T>
@@ -100,6 +111,7 @@ class GameObject final : public Object {
   }
 
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool persistent_ = false;
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
@@ -114,6 +126,10 @@ namespace quarle::engine {
 template <typename T>
 T* Component::GetComponent() const {
   return gameObject_ != nullptr ? gameObject_->template GetComponent<T>() : nullptr;
+}
+// Asked of every component three times a frame by the player.
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_ != nullptr && gameObject_->activeInHierarchy();
 }
 }  // namespace quarle::engine
 

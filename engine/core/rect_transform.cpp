@@ -20,21 +20,36 @@ Rect RectTransform::rect() const {
 
 void RectTransform::SetOffsetMin(Vector2 v) {
   const Vector2 offset = v - offsetMin();
-  sizeDelta_ = sizeDelta_ - offset;
   anchoredPosition_ = anchoredPosition_ + offset.Scale(Vector2::one() - pivot_);
+  Change(sizeDelta_, sizeDelta_ - offset);
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
   const Vector2 offset = v - offsetMax();
-  sizeDelta_ = sizeDelta_ + offset;
   anchoredPosition_ = anchoredPosition_ + offset.Scale(pivot_);
+  Change(sizeDelta_, sizeDelta_ + offset);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
   float parentSize = 0;
   if (const RectTransform* p = parentRect()) parentSize = axis == 0 ? p->rect().width : p->rect().height;
   const float span = axis == 0 ? anchorMax_.x - anchorMin_.x : anchorMax_.y - anchorMin_.y;
-  (axis == 0 ? sizeDelta_.x : sizeDelta_.y) = size - parentSize * span;
+  Vector2 sizeDelta = sizeDelta_;
+  (axis == 0 ? sizeDelta.x : sizeDelta.y) = size - parentSize * span;
+  Change(sizeDelta_, sizeDelta);
+}
+
+void RectTransform::DimensionsChanged() {
+  GameObject* o = gameObject();
+  if (o == nullptr || !o->activeInHierarchy() ||
+      !o->TellComponents(&Component::OnRectTransformDimensionsChange))
+    return;
+  // A child with both anchors at one point keeps its size whatever the parent's is.
+  for (std::size_t i = 0; i < o->children().size(); ++i) {
+    GameObject* child = o->children()[i].get();
+    auto* rt = dynamic_cast<RectTransform*>(child->transform());
+    if (rt != nullptr && child->activeSelf() && rt->anchorMin_ != rt->anchorMax_) rt->DimensionsChanged();
+  }
 }
 
 Vector3 RectTransform::localPosition() const {

@@ -5,6 +5,9 @@
 //   offsetMin = anchoredPosition - sizeDelta * pivot
 //   offsetMax = anchoredPosition + sizeDelta * (1 - pivot)
 // A rectangle transform without a rectangle parent measures its size delta alone.
+// A change of size or pivot is told to the object's components and, down the hierarchy, to
+// every child that stretches with it (OnRectTransformDimensionsChange); moving the rectangle
+// tells nobody.
 
 #include "engine/core/transform.h"
 
@@ -20,10 +23,10 @@ class RectTransform final : public Transform {
   Vector2 pivot() const { return pivot_; }
   Vector2 sizeDelta() const { return sizeDelta_; }
   Vector2 anchoredPosition() const { return anchoredPosition_; }
-  void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
-  void SetAnchorMax(Vector2 v) { anchorMax_ = v; }
-  void SetPivot(Vector2 v) { pivot_ = v; }
-  void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
+  void SetAnchorMin(Vector2 v) { Change(anchorMin_, v); }
+  void SetAnchorMax(Vector2 v) { Change(anchorMax_, v); }
+  void SetPivot(Vector2 v) { Change(pivot_, v); }
+  void SetSizeDelta(Vector2 v) { Change(sizeDelta_, v); }
   void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; }
 
   Vector2 offsetMin() const { return anchoredPosition_ - sizeDelta_.Scale(pivot_); }
@@ -43,6 +46,13 @@ class RectTransform final : public Transform {
 
  private:
   const RectTransform* parentRect() const;
+  // Sets a value that shapes the rectangle; telling who depends on it when it changed.
+  void Change(Vector2& field, Vector2 value) {
+    if (field == value) return;
+    field = value;
+    DimensionsChanged();
+  }
+  void DimensionsChanged();
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};

@@ -67,8 +67,17 @@ float Canvas::scaleFactor() const {
 }
 
 void Canvas::SetScaleFactor(float factor) {
-  scaleFactor_ = factor > 0 ? factor : 1;
+  factor = factor > 0 ? factor : 1;
+  if (factor == scaleFactor_) return;
+  scaleFactor_ = factor;
   UpdateRect();
+  // Text measures its glyphs at the pixel size the canvas shows them at.
+  MarkGraphicsBelowDirty();
+}
+
+void Canvas::MarkGraphicsBelowDirty() {
+  if (gameObject() == nullptr) return;
+  for (Graphic* g : gameObject()->GetComponentsInChildren<Graphic>()) g->MarkForRebuild();
 }
 
 std::string Canvas::sortingLayerName() const { return SortingLayer::IDToName(sortingLayerID_); }
@@ -140,8 +149,7 @@ void Canvas::ForceUpdateCanvases() {
         scaler != nullptr && scaler->isActiveAndEnabled())
       scaler->Handle();
   for (Canvas* c : canvases) c->UpdateRect();
-  for (Canvas* c : canvases)
-    if (c->isRootCanvas()) c->RebuildGraphics();
+  Graphic::RebuildDirtyGraphics();
 }
 
 void Canvas::OnEnable() {
@@ -150,23 +158,21 @@ void Canvas::OnEnable() {
   if (CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler != nullptr && scaler->isActiveAndEnabled())
     scaler->Handle();
   UpdateRect();
+  // The graphics below are drawn through this canvas now: its scale and pixels per unit.
+  MarkGraphicsBelowDirty();
 }
 
 void Canvas::OnDisable() {
   auto& list = Enabled();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  MarkGraphicsBelowDirty();
 }
 
 void Canvas::Update() { UpdateRect(); }
 
-void Canvas::LateUpdate() {
-  if (isRootCanvas()) RebuildGraphics();
-}
-
-void Canvas::RebuildGraphics() {
-  for (Graphic* g : gameObject()->GetComponentsInChildren<Graphic>())
-    if (g->isActiveAndEnabled()) g->Rebuild();
-}
+// The first canvas of the late-frame phase rebuilds what changed before it; the others find
+// the list empty unless a component between them changed a graphic.
+void Canvas::LateUpdate() { Graphic::RebuildDirtyGraphics(); }
 
 void Canvas::ReadFields(const nlohmann::json& f, DocumentReader& reader) {
   renderMode_ =

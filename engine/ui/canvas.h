@@ -72,13 +72,15 @@ class Canvas : public ComponentOf<Canvas> {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
-  // Graphics changed during the frame are rebuilt once, after every component has run.
+  // Graphics changed since the last rebuild are rebuilt once, after every component's frame
+  // phase (Graphic::RebuildDirtyGraphics).
   void LateUpdate() override;
   void ReadFields(const nlohmann::json& fields, DocumentReader& reader) override;
   void RemapReferences(const CloneMap& map) override;
 
  private:
-  void RebuildGraphics();
+  // After a change of what the graphics below are drawn with (scale, pixels per unit).
+  void MarkGraphicsBelowDirty();
 
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   mutable ObjectRef<Camera> worldCamera_;

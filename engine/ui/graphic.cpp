@@ -10,6 +10,15 @@
 namespace quarle::engine {
 namespace {
 
+// The graphics marked dirty since the last rebuild pass, in the order they were marked; a
+// destroyed graphic leaves a null slot.
+// Never freed: a graphic destroyed during the process's exit still finds it.
+std::vector<Graphic*>& DirtyGraphics() {
+  static auto* graphics = new std::vector<Graphic*>;
+  return *graphics;
+}
+bool gRebuilding = false;
+
 void CollectDrawn(const GameObject& object, const Canvas* sorting, const Canvas* nearest,
                   std::vector<Graphic*>& out, std::vector<const Canvas*>* nearestOut) {
   if (!object.activeSelf()) return;
@@ -35,6 +44,10 @@ void CollectDrawnGraphics(const Canvas& sorting, std::vector<Graphic*>& out,
   if (nearest != nullptr) nearest->clear();
   if (!sorting.gameObject()->activeInHierarchy()) return;
   CollectDrawn(*sorting.gameObject(), &sorting, &sorting, out, nearest);
+}
+
+Graphic::~Graphic() {
+  if (dirtySlot_ >= 0) DirtyGraphics()[static_cast<std::size_t>(dirtySlot_)] = nullptr;
 }
 
 Graphic::Graphic(const Graphic& other)
@@ -89,8 +102,16 @@ bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
   return true;
 }
 
-void Graphic::SetVerticesDirty() {
+void Graphic::MarkForRebuild() {
   verticesDirty_ = true;
+  if (dirtySlot_ < 0) {
+    dirtySlot_ = static_cast<int>(DirtyGraphics().size());
+    DirtyGraphics().push_back(this);
+  }
+}
+
+void Graphic::SetVerticesDirty() {
+  MarkForRebuild();
   if (inDirtyCallbacks_ || dirtyCallbacks_.empty()) return;
   inDirtyCallbacks_ = true;
   const auto callbacks = dirtyCallbacks_;
@@ -126,6 +147,28 @@ void Graphic::Rebuild() {
   vh.FillMesh(mesh_);
   materialDirty_ = false;
   ++rebuildCount_;
+}
+
+void Graphic::RebuildDirtyGraphics() {
+  std::vector<Graphic*>& list = DirtyGraphics();
+  // A rebuild that asks for all canvases to be brought up to date (it should not) finds the
+  // pass already running.
+  if (list.empty() || gRebuilding) return;
+  gRebuilding = true;
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Graphic* g = list[i];
+    if (g == nullptr) continue;
+    list[i] = nullptr;
+    g->dirtySlot_ = -1;
+    // Not asked whether it is under a canvas: that look-up up the parents cost more than
+    // the rebuild of a simple graphic, and a graphic outside any canvas is rare.
+    if (g->verticesDirty_ && g->isActiveAndEnabled()) Guarded([g] { g->Rebuild(); });
+  }
+  list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count));
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i] != nullptr) list[i]->dirtySlot_ = static_cast<int>(i);
+  gRebuilding = false;
 }
 
 const UIMesh& Graphic::mesh() {

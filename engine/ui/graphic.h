@@ -1,9 +1,10 @@
 #pragma once
 // Base of everything the UI draws: a colour (with alpha), whether pointers hit it, and its
-// vertices. Changing what a graphic shows marks its vertices dirty; the next rebuild (the
-// root canvas's late-frame phase, Canvas::ForceUpdateCanvases, or reading mesh()) fills a
-// VertexHelper through OnPopulateMesh and then hands it to every enabled mesh effect on
-// the same object, in component order.
+// vertices. Changing what a graphic shows marks its vertices dirty and puts the graphic on
+// the list of graphics to rebuild; the next rebuild (the canvases' late-frame phase,
+// Canvas::ForceUpdateCanvases, or reading mesh()) fills a VertexHelper through
+// OnPopulateMesh and then hands it to every enabled mesh effect on the same object, in
+// component order. A frame in which nothing changed rebuilds nothing and walks nothing.
 
 #include <functional>
 #include <memory>
@@ -45,7 +46,7 @@ void CollectDrawnGraphics(const Canvas& sorting, std::vector<Graphic*>& out,
 
 class Graphic : public Component {
  public:
-  ~Graphic() override = default;
+  ~Graphic() override;
 
   Color color() const { return color_; }
   void SetColor(Color c);
@@ -72,6 +73,10 @@ class Graphic : public Component {
     SetMaterialDirty();
     SetVerticesDirty();
   }
+  // Rebuilds the vertices at the next pass without calling the dirty-vertices callbacks:
+  // what the graphic shows is the same, what it is drawn through (its canvas's scale or
+  // pixels per unit) changed.
+  void MarkForRebuild();
   bool verticesDirty() const { return verticesDirty_; }
   // Called each time the vertices become dirty, before the rebuild; a callback may change
   // what the graphic shows without raising the notification again.
@@ -80,6 +85,10 @@ class Graphic : public Component {
 
   // Rebuilds the vertices when they are dirty.
   void Rebuild();
+  // Rebuilds the graphics marked dirty since the last pass that are active and enabled;
+  // the others leave the list until they are marked again (being enabled or moved marks
+  // them). Graphics marked during the pass wait for the next one.
+  static void RebuildDirtyGraphics();
   // The vertices of the last rebuild, rebuilt first when dirty.
   const UIMesh& mesh();
   int rebuildCount() const { return rebuildCount_; }
@@ -88,6 +97,9 @@ class Graphic : public Component {
   virtual Texture2D* mainTexture() { return nullptr; }
 
   void OnEnable() override { SetAllDirty(); }
+  // A new size, or a new parent (and so maybe another canvas), changes what is drawn.
+  void OnRectTransformDimensionsChange() override { SetVerticesDirty(); }
+  void OnTransformParentChanged() override { SetAllDirty(); }
   void ReadFields(const nlohmann::json& fields, DocumentReader& reader) override;
 
  protected:
@@ -104,6 +116,7 @@ class Graphic : public Component {
   bool verticesDirty_ = true;
   bool materialDirty_ = true;
   bool inDirtyCallbacks_ = false;
+  int dirtySlot_ = -1;  // place on the list of graphics to rebuild, -1 when not on it
   int nextCallbackId_ = 1;
   std::vector<std::pair<int, std::function<void()>>> dirtyCallbacks_;
   UIMesh mesh_;

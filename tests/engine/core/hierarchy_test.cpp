@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/core/document.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object_ref.h"
@@ -123,6 +128,83 @@ TEST_F(HierarchyTest, ObjectRefEmptiesWhenTheObjectIsDestroyed) {
   EXPECT_EQ(ref.Get(), o);
   Object::DestroyImmediate(o);
   EXPECT_EQ(ref.Get(), nullptr);
+}
+
+// Whether an object is active in the hierarchy, worked out from the active flags above it.
+bool ActiveByFlags(const GameObject* o) {
+  for (; o != nullptr; o = o->parent())
+    if (!o->activeSelf()) return false;
+  return true;
+}
+
+// Records what its object reports about itself inside its enable and disable calls.
+class Witness : public ComponentOf<Witness> {
+ public:
+  int mismatches = 0;
+  void OnEnable() override { Check(); }
+  void OnDisable() override { Check(); }
+
+ private:
+  void Check() {
+    if (gameObject()->activeInHierarchy() != ActiveByFlags(gameObject())) ++mismatches;
+  }
+};
+
+struct HierarchyStep {
+  const char* what;
+  std::function<void(std::map<std::string, GameObject*>&)> run;
+};
+
+TEST_F(HierarchyTest, ActiveInHierarchyFollowsEveryChangeOfFlagsAndParents) {
+  // root ─ a ─ b ─ c, and a second root e; every object carries a witness.
+  std::map<std::string, GameObject*> o;
+  o["root"] = GameObject::Create("root");
+  o["a"] = GameObject::Create("a", o["root"]->transform());
+  o["b"] = GameObject::Create("b", o["a"]->transform());
+  o["c"] = GameObject::Create("c", o["b"]->transform());
+  o["e"] = GameObject::Create("e");
+  for (auto& [name, object] : o) object->AddComponent<Witness>();
+  const auto T = [](GameObject* g) { return g->transform(); };
+  const std::vector<HierarchyStep> steps = {
+      {"b hidden", [](auto& o) { o["b"]->SetActive(false); }},
+      {"a hidden above hidden b", [](auto& o) { o["a"]->SetActive(false); }},
+      {"b shown under hidden a", [](auto& o) { o["b"]->SetActive(true); }},
+      {"a shown", [](auto& o) { o["a"]->SetActive(true); }},
+      {"e hidden", [](auto& o) { o["e"]->SetActive(false); }},
+      {"b moved under hidden e", [T](auto& o) { T(o["b"])->SetParent(T(o["e"])); }},
+      {"c moved to the roots", [](auto& o) { o["c"]->transform()->SetParent(nullptr); }},
+      {"c moved under b under hidden e", [T](auto& o) { T(o["c"])->SetParent(T(o["b"])); }},
+      {"e shown", [](auto& o) { o["e"]->SetActive(true); }},
+      {"b moved back under a", [T](auto& o) { T(o["b"])->SetParent(T(o["a"])); }},
+      {"root copied with a hidden",
+       [T](auto& o) {
+         o["a"]->SetActive(false);
+         o["copy"] = GameObject::Instantiate(o["root"]);
+         o["copy b"] = T(o["copy"])->Find("a/b")->gameObject();
+         o["a"]->SetActive(true);
+       }},
+      {"copy's a shown", [T](auto& o) { T(o["copy"])->GetChild(0)->gameObject()->SetActive(true); }},
+      {"copy of c made under hidden e",
+       [T](auto& o) {
+         o["e"]->SetActive(false);
+         o["copy c"] = GameObject::Instantiate(o["c"], T(o["e"]));
+       }},
+      {"e kept across scene loads while hidden", [](auto& o) { o["e"]->DontDestroyOnLoad(); }},
+      {"a destroyed",
+       [](auto& o) {
+         Object::DestroyImmediate(o["a"]);
+         o.erase("a"), o.erase("b"), o.erase("c");
+       }},
+  };
+  for (const HierarchyStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.run(o);
+    for (const auto& [name, object] : o) {
+      EXPECT_EQ(object->activeInHierarchy(), ActiveByFlags(object)) << name;
+      EXPECT_EQ(object->GetComponent<Witness>()->isActiveAndEnabled(), ActiveByFlags(object)) << name;
+      EXPECT_EQ(object->GetComponent<Witness>()->mismatches, 0) << name << " saw a stale state";
+    }
+  }
 }
 
 TEST_F(HierarchyTest, SceneLoadKeepsPersistentRootsOnly) {
