@@ -4,14 +4,16 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "sdk/sdk_args.h"
+
 namespace quarle {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kMask = "***";
-// Far deeper than any SDK message or receipt; bounds the walk below.
-constexpr std::size_t kMaxDepth = 16;
+// As deep as an SDK message may be; bounds the walk below.
+constexpr std::size_t kMaxDepth = kMaxSdkJsonDepth;
 
 constexpr std::string_view kSecretMembers[] = {
     "reciept",      "receipt", "purchaseToken", "signature", "token",       "accessToken",

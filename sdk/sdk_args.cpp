@@ -3,10 +3,12 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/json_depth.h"
+
 namespace quarle {
 
 SdkArgs SdkArgs::Parse(std::string_view text) {
-  nlohmann::json value = nlohmann::json::parse(text);
+  nlohmann::json value = engine::ParseJsonWithinDepth(text, kMaxSdkJsonDepth);
   if (!value.is_object()) throw std::invalid_argument("expected a JSON object, got " + std::string(text));
   return SdkArgs(std::move(value));
 }

@@ -11,9 +11,13 @@
 
 namespace quarle {
 
+// Far deeper than any SDK message or report: their JSON is refused past this many levels while
+// it is parsed, since values are written back as text and the writer recurses once per level.
+inline constexpr int kMaxSdkJsonDepth = 64;
+
 class SdkArgs {
  public:
-  // Throws for text that is not a JSON object.
+  // Throws for text that is not a JSON object, or one nested deeper than kMaxSdkJsonDepth.
   static SdkArgs Parse(std::string_view text);
   // "true" or "false".
   static bool ParseFlag(std::string_view text);

@@ -1,6 +1,7 @@
 #include "sdk/sdk_message.h"
 
 #include "engine/core/json_depth.h"
+#include "sdk/sdk_args.h"
 #include "sdk/sdk_manager.h"
 
 namespace quarle {
@@ -12,14 +13,10 @@ std::string TextOf(const nlohmann::json& value) {
   return value.dump();
 }
 
-// Far deeper than any SDK message: bounded while parsing, since params are written back as
-// text and the writer recurses once per level.
-constexpr int kMaxMessageDepth = 64;
-
 }  // namespace
 
 SdkMessage SdkMessage::Parse(std::string_view jsonstr) {
-  nlohmann::json message = engine::ParseJsonWithinDepth(jsonstr, kMaxMessageDepth);
+  nlohmann::json message = engine::ParseJsonWithinDepth(jsonstr, kMaxSdkJsonDepth);
   // at() on a non-object throws a type error, on an object without the key an out-of-range
   // error, and get<> on a non-text kind a type error: each names what it found.
   std::string kind = message.at(SDKManager::METHOD_NAME).get<std::string>();

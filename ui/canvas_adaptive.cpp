@@ -1,6 +1,7 @@
 #include "ui/canvas_adaptive.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "assets/ui_adaptive.h"
 #include "assets/ui_mgr.h"
@@ -54,8 +55,12 @@ void CanvasAdaptive::Adaptive() {
 }
 
 void CanvasAdaptive::UpdateCutouts() {
-  for (const engine::Rect& r : CutoutReader::GetCutouts())
-    CutoutsHeight = std::max(CutoutsHeight, static_cast<std::int32_t>(r.height));
+  // A height comes from the device: clamped as a float first (a NaN or a huge one would not
+  // convert to an integer).
+  for (const engine::Rect& r : CutoutReader::GetCutouts()) {
+    const float height = std::isnan(r.height) ? 0.0f : std::clamp(r.height, 0.0f, float(kMaxCutoutHeight));
+    CutoutsHeight = std::max(CutoutsHeight, static_cast<std::int32_t>(height));
+  }
   if (CutoutsHeight > kMaxCutoutHeight) CutoutsHeight = kMaxCutoutHeight;
   CutoutsBottonHeight = CutoutsHeight / 2;
 

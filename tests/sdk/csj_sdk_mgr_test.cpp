@@ -9,6 +9,7 @@
 #include "sdk/sdk_services.h"
 #include "shell/edition_seam.h"
 #include "tests/sdk/sdk_service_cases.h"
+#include "tests/support/hostile_input.h"
 
 namespace quarle::testing {
 namespace {
@@ -70,7 +71,9 @@ TEST_F(CsjTest, EachListenerReportReachesItsCallbackAndLogsItsLine) {
 
 TEST_F(CsjTest, AReportThatCannotBeReadIsDroppedWithTheReason) {
   CSJSdkMgr::Instance().LoadAd();
-  const std::tuple<const char*, const char*, const char*> cases[] = {
+  // A value written back as text would recurse once per level: refused while parsed.
+  const std::string deep = R"({"code":1,"message":)" + NestedArrays(200000) + "}";
+  const std::tuple<const char*, std::string, const char*> cases[] = {
       {"OnVideoError", "decoder failed", "CSJAdListener.OnVideoError: [json.exception.parse_error"},
       {"OnVideoError", R"({"errCode":"3","errMsg":"m"})", "member 'errCode' is not a 32-bit integer: \"3\""},
       {"OnAdShowFailed", R"({"errcode":3000000000,"errorMsg":"m"})",
@@ -79,9 +82,10 @@ TEST_F(CsjTest, AReportThatCannotBeReadIsDroppedWithTheReason) {
       {"OnAdShow", R"({"ecpm":"1"})", "key 'ritID' not found"},
       {"OnRewardVerify", "yes", "CSJAdListener.OnRewardVerify: expected true or false, got 'yes'"},
       {"OnViewRenderFail", R"(["code",5])", "expected a JSON object"},
+      {"OnViewRenderFail", deep, "nested deeper than 64 levels"},
   };
   for (const auto& [handler, text, reason] : cases) {
-    SCOPED_TRACE(text);
+    SCOPED_TRACE(text.substr(0, 40));
     calls.clear();
     log.Clear();
     Report(handler, text);

@@ -96,6 +96,17 @@ TEST_F(MessagesTest, MalformedMessagesAreDroppedWithTheParsersError) {
                                             {"AdPlayCallBack", {"OnAdShow", NestedArrays(63)}}}));
 }
 
+TEST_F(MessagesTest, ASecretNestedDeepIsMaskedAloneAsLongAsTheMessageIsReadable) {
+  const auto nested = [](const std::string& inner) {
+    return std::string(30, '[') + inner + std::string(30, ']');
+  };
+  // A kind nobody handles: only the message's own line is logged.
+  Deliver("OnSdkMessage", Json("NoSuchKind", nested(R"({"token":"tok-deep","n":1})")));
+  EXPECT_EQ(log.Count("OnSdkMessage jsonstr: " + Json("NoSuchKind", nested(R"({"token":"***","n":1})"))), 1)
+      << AllLines();
+  EXPECT_EQ(log.Count("tok-deep"), 0);
+}
+
 TEST_F(MessagesTest, APurchaseFailureOrCancelReportsTheLastRequestedProduct) {
   SDKManager::BuyProduct("p1");
   log.Clear();

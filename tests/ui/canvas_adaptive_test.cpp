@@ -75,6 +75,8 @@ TEST_F(UiRootTest, CutoutHeightsComeFromTheEngineOrOnAndroidNineAndLaterFromTheW
        100, 50, false},
       {"engine list, one of 81", Device(1080, 2340, 30, {{0, 2259, 100, 81}}), 81, 40, false},
       {"engine list on an old device", Device(1080, 2340, 24, {{0, 2280, 100, 60}}), 60, 30, false},
+      {"engine list, a height past any integer", Device(1080, 2340, 30, {{0, 0, 100, 1e12f}}), 100, 50, false},
+      {"engine list, a negative height", Device(1080, 2340, 30, {{0, 0, 100, -5e9f}}), 0, 0, false},
       {"no cutout anywhere, API 30", Device(1080, 2340, 30, {}), 0, 0, true},
       {"window only, API 28", Device(1080, 2340, 28, {}, {{{440, 2270, 200, 70}}}), 70, 35, true},
       {"window only, API 33, two cutouts",
