@@ -41,9 +41,11 @@ bool WebTransfer::Begin(CurlWorker* worker) {
   // Several threads of the process may use curl; signals are for single-threaded programs.
   set(CURLOPT_NOSIGNAL, 1L);
   // Only what the player reads: the resource host and version server (http, https) and the
-  // package folder (file). A redirect may never turn a web address into a local file.
+  // package folder (file). A redirect may never turn a web address into a local file, nor an
+  // https request into plain http: what was asked for authenticated arrives authenticated.
+  const bool secure = url.size() >= 8 && curl_strnequal(url.c_str(), "https://", 8);
   set(CURLOPT_PROTOCOLS_STR, "http,https,file");
-  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
   set(CURLOPT_FOLLOWLOCATION, 1L);
   set(CURLOPT_MAXREDIRS, kMaxRedirects);
   // The resource list that vouches for every bundle arrives over https; its peer must be the

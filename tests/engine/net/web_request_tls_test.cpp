@@ -111,5 +111,44 @@ TEST(WebRequestTlsTest, TheDemoServerIsTrustedExactlyWhileItsAuthorityIsTheTrust
   WebRequestSystem::Shutdown();
 }
 
+// An https request may be redirected to another https address, never to plain http: what a
+// production channel asks for authenticated (the list, the bundles) must arrive so.
+TEST(WebRequestTlsTest, AnHttpsRequestFollowsRedirectsToHttpsOnly) {
+  const auto tls = quarle::testing::BuildDir() / "demo-tls";
+  std::atomic<int> plainServed{0};
+  LoopbackServer plain;
+  plain.Routes().Get("/ABFiles.txt", [&](const httplib::Request&, httplib::Response& res) {
+    ++plainServed;
+    res.set_content("forged list", "text/plain");
+  });
+  ASSERT_TRUE(plain.Start());
+  LoopbackServer secure(
+      std::make_unique<httplib::SSLServer>((tls / "server.pem").c_str(), (tls / "server.key").c_str()));
+  secure.Routes().Get("/ABFiles.txt", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("the real list", "text/plain");
+  });
+  secure.Routes().Get("/to-https", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(secure.Url("/ABFiles.txt", "https"));
+  });
+  secure.Routes().Get("/to-http", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(plain.Url("/ABFiles.txt"));
+  });
+  ASSERT_TRUE(secure.Start());
+  WebRequest::SetTrustedCaFile((tls / "ca.pem").string());
+
+  auto followed = WebRequest::Get(secure.Url("/to-https", "https"));
+  auto refused = WebRequest::Get(secure.Url("/to-http", "https"));
+  auto upgraded = WebRequest::Get(plain.Url("/ABFiles.txt"));  // http may still go anywhere
+  for (const auto& request : {followed, refused, upgraded}) request->Send();
+  ASSERT_TRUE(PumpUntil([&] { return followed->isDone() && refused->isDone() && upgraded->isDone(); }));
+  EXPECT_EQ(followed->error(), "");
+  EXPECT_EQ(followed->text(), "the real list");
+  EXPECT_NE(refused->error(), "");
+  EXPECT_EQ(refused->text(), "");
+  EXPECT_EQ(plainServed.load(), 1) << "only the plain request itself reached the http server";
+  WebRequest::SetTrustedCaFile("");
+  WebRequestSystem::Shutdown();
+}
+
 }  // namespace
 }  // namespace quarle::engine::testing
