@@ -58,8 +58,13 @@ CTask<void> VersionCheckMgr::Check() {
     }
     screen->transform()->SetLocalScale({1, 1, 1});
     screen->transform()->SetLocalPosition({0, 0, 0});
-  } else {
-    CLog::Error({"Version check screen missing: " + kScreenTemplate});
+  }
+  // Every failure of the check waits on a dialog of this screen: without it the check would
+  // wait for ever with nothing on screen.
+  if (checkUI == nullptr) {
+    const std::string error = "Version check screen missing: " + kScreenTemplate;
+    CLog::Error({error});
+    throw std::runtime_error(error);
   }
   co_await RoutineBase::WaitForNextFrame();
   SetVersion(0);

@@ -110,11 +110,14 @@ CTask<void> VersionCheckUI::CloseConfirm(std::function<void()> action) {
 
 void VersionCheckUI::HideConfirmAndRun(const std::function<void()>& action) {
   confirmOpen_ = false;
+  closing_ = false;
   ExtensionMethods::SetVisible(goConfirm.Get(), false);
   if (action) action();
 }
 
 void VersionCheckUI::CloseForButton(std::function<void()> action) {
+  if (closing_) return;
+  closing_ = true;
   if (Mgr::Task == nullptr) {
     HideConfirmAndRun(action);
     return;

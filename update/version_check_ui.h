@@ -80,6 +80,9 @@ class VersionCheckUI : public engine::ComponentOf<VersionCheckUI> {
   // for the rest of the frame, so the scale alone would let a second request of that frame
   // through.
   bool confirmOpen_ = false;
+  // From a button's click until the panel is hidden: the panel stays clickable while it scales
+  // out, and a second click must not run its action (a retry, the update) a second time.
+  bool closing_ = false;
 };
 
 }  // namespace quarle

@@ -234,7 +234,7 @@ TEST_F(VersionCheckUITest, ASecondRequestWhileTheDialogShowsIsDroppedWithItsActi
   EXPECT_EQ(log.Lines(engine::LogType::Error), std::vector<std::string>{});
 }
 
-TEST_F(VersionCheckUITest, AButtonRunsItsActionOnceTheDialogHasScaledOut) {
+TEST_F(VersionCheckUITest, AButtonRunsItsActionOnceTheDialogHasScaledOutWhateverIsClickedMeanwhile) {
   struct Case {
     const char* button;
     const char* expected;
@@ -261,6 +261,9 @@ TEST_F(VersionCheckUITest, AButtonRunsItsActionOnceTheDialogHasScaledOut) {
     const float pressedAt = player->time();
     (std::string(c.button) == "confirm" ? ui->btnConfirm : ui->btnCancel)->Press();
     EXPECT_TRUE(ran.empty()) << "the action waits for the scale-out";
+    Frames(2);  // clicks on the shrinking panel: a double click, then the other button
+    ui->btnConfirm->Press();
+    ui->btnCancel->Press();
     ASSERT_TRUE(StepUntil([&] { return !ran.empty(); }, 30));
     EXPECT_EQ(ran, std::vector<std::string>{c.expected});
     EXPECT_GE(ranAt - pressedAt, 0.3f - 1e-4f) << "ScaleOut takes 0.3 s";

@@ -174,6 +174,13 @@ TEST_P(StartTaskStages, AFailingStageEndsTheTaskAndTheLaterStagesNeverRun) {
 const StageCase kStageCases[] = {
     {"VersionCheck", [](StartTest& t) { t.game.Write("Resources/VersionCheck/VersionCheckUI.json", "{"); }, 0,
      "is not valid JSON"},
+    // Without its screen the check could show no dialog and would wait for ever.
+    {"VersionCheckScreenMissing",
+     [](StartTest& t) { fs::remove(t.game.Path() / "Resources/VersionCheck/VersionCheckUI.json"); }, 0,
+     "Version check screen missing: VersionCheck/VersionCheckUI"},
+    {"VersionCheckScreenWithoutItsComponent",
+     [](StartTest& t) { t.game.Write("Resources/VersionCheck/VersionCheckUI.json", R"({"name":"VersionCheckUI"})"); },
+     0, "Version check screen missing: VersionCheck/VersionCheckUI"},
     {"Assetbundle", [](StartTest& t) { fs::remove(t.BundleDir() / "Android"); }, 1, "Android"},
     {"UIRoot", [](StartTest& t) { fs::remove(t.BundleDir() / "ui" / "uiroot.template.brund3d"); }, 2,
      "The Object you want to instantiate is null."},
