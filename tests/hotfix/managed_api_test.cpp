@@ -105,6 +105,10 @@ TEST_F(ManagedApi, SettingsAreReadAndWrittenThrough) {
   ASSERT_NE(AppSetting::channel, nullptr);
   EXPECT_EQ(AppSetting::channel->name, "Google");
   EXPECT_EQ(AppSetting::channel->serverUrl(), GameChannel::Google().serverUrl());
+  // Two channels assigned between reads: the read sees the last.
+  for (int round = 0; round < 4; ++round)
+    EXPECT_EQ(Text("HotFix_Quarle.ShellCases", "WriteTwice", {ClrValue("Taptap"), ClrValue("Google")}),
+              "Google/GOOGLE/True");
   EXPECT_TRUE(Text("HotFix_Quarle.ShellCases", "Items").ends_with("]: 1    <NULL>    a"));
   EXPECT_EQ(Text("HotFix_Quarle.ShellCases", "UnloadSettings"), "600 True");
   EXPECT_EQ(AssetBundleManager::UnloadCheckInterval, 2.5f);
