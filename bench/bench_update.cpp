@@ -10,8 +10,8 @@
 // downloads through five slots (at most one new download a frame), the list saved, the
 // closing pause. Frames are stepped with a fixed dt as fast as they go.
 //
-// Each runs with its files on two kinds of storage: `disk` (the system's temporary folder)
-// and `memory` (/dev/shm, when there is one). The update flushes every stored file before it
+// Each runs with its files on two kinds of storage: `disk` (the system's temporary folder:
+// TMPDIR, /tmp without it) and `memory` (/dev/shm, when there is one). The update flushes every stored file before it
 // renames it into place, the baseline does not; in memory a flush costs nothing, so `memory`
 // compares the work itself and `disk` adds what durability costs on this disk (which other
 // writers on the machine make noisy).
@@ -20,8 +20,9 @@
 //                     folder, then `md5sum` over them (two spawned processes)
 //   Update/S          the check; counters: vs_baseline (time / Baseline/S's median), frames,
 //                     bytes_per_second, longest_frame_ms (the longest frame of a check, the
-//                     median over the iterations: the stored files are written and flushed
-//                     inside frames)
+//                     median over the iterations: what a player sees as a hitch),
+//                     median_frame_ms (the median frame of a check, the median over the
+//                     iterations)
 //   FrameBound/fps:N  the same check with every transfer finished before the next frame (a
 //                     network infinitely fast next to the frame rate) and dt = 1/N: the
 //                     frames the flow itself needs; the reported time is frames / N seconds,
@@ -196,12 +197,14 @@ Setup::~Setup() {
     if (!place.root.empty()) fs::remove_all(place.root, ignored);
 }
 
-double Place::BaselineMedian() const {
-  if (baselineSeconds.empty()) return 0;
-  std::vector<double> sorted = baselineSeconds;
-  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-  return sorted[sorted.size() / 2];
+// The upper median; 0 for none.
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
 }
+
+double Place::BaselineMedian() const { return Median(baselineSeconds); }
 
 Setup& TheSetup() {
   static Setup setup;
@@ -321,24 +324,32 @@ class UpdateHost {
     VerCheckLang::ResetForTests();
   }
 
+  // The longest and the median frame of a check, in seconds.
+  struct FrameTimes {
+    double longest = 0;
+    double median = 0;
+  };
+
   // Runs the check to its end; `settle` lets every transfer started so far finish before each
-  // frame. Returns the frames it took, or -1 with `error` set; `longestFrame` gets the
-  // longest frame in seconds.
-  int Check(float dt, bool settle, std::string& error, double* longestFrame = nullptr) {
+  // frame. Returns the frames it took, or -1 with `error` set; `times` gets its frame times.
+  int Check(float dt, bool settle, std::string& error, FrameTimes* times = nullptr) {
     auto run = std::make_shared<CheckRun>();
     Mgr::Task->Run(RunCheck(run), [run](std::exception_ptr e) {
       if (e) run->error = ErrorText(e);
     });
     int frames = 0;
-    double longest = 0;
+    frameSeconds_.clear();
     while (!run->done && run->error.empty() && frames < kFrameBudget) {
       if (settle) Settle();
       const Clock::time_point start = Clock::now();
       player_->Step(dt);
-      longest = std::max(longest, std::chrono::duration<double>(Clock::now() - start).count());
+      frameSeconds_.push_back(std::chrono::duration<double>(Clock::now() - start).count());
       ++frames;
     }
-    if (longestFrame != nullptr) *longestFrame = longest;
+    if (times != nullptr && !frameSeconds_.empty()) {
+      times->longest = *std::max_element(frameSeconds_.begin(), frameSeconds_.end());
+      times->median = Median(frameSeconds_);
+    }
     if (run->done) return frames;
     error = run->error.empty() ? "the check did not end within the frame budget" : run->error;
     return -1;
@@ -363,6 +374,7 @@ class UpdateHost {
   }
 
   std::unique_ptr<engine::Player> player_;
+  std::vector<double> frameSeconds_;  // of the last check; its capacity is kept
 };
 
 UpdateHost& TheHost() {
@@ -393,7 +405,7 @@ void Update(benchmark::State& state, Storage storage, bool memory) {
   double seconds = 0;
   long frames = 0;
   long peakAddedKb = 0;
-  std::vector<double> longestFrames;
+  std::vector<double> longestFrames, medianFrames;
   for (auto _ : state) {
     state.PauseTiming();
     host.Start(setup, place);
@@ -403,11 +415,12 @@ void Update(benchmark::State& state, Storage storage, bool memory) {
     const long baseKb = bench::ResetPeak();
     state.ResumeTiming();
     const Clock::time_point start = Clock::now();
-    double longest = 0;
-    const int ran = host.Check(1.0f / 60, false, error, &longest);
+    UpdateHost::FrameTimes times;
+    const int ran = host.Check(1.0f / 60, false, error, &times);
     seconds += std::chrono::duration<double>(Clock::now() - start).count();
     state.PauseTiming();
-    longestFrames.push_back(longest);
+    longestFrames.push_back(times.longest);
+    medianFrames.push_back(times.median);
     peakAddedKb = std::max(peakAddedKb, bench::StatusKb("VmHWM:") - baseKb);
     if (ran < 0 || !UpdateHost::Stored(setup, place)) {
       state.SkipWithError(ran < 0 ? error.c_str() : "the update did not store every file");
@@ -423,9 +436,8 @@ void Update(benchmark::State& state, Storage storage, bool memory) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * setup.totalBytes));
   state.counters["vs_baseline"] = baseline > 0 ? perIteration / baseline : 0;
   state.counters["frames"] = iterations > 0 ? static_cast<double>(frames) / iterations : 0;
-  std::sort(longestFrames.begin(), longestFrames.end());
-  state.counters["longest_frame_ms"] =
-      longestFrames.empty() ? 0 : longestFrames[longestFrames.size() / 2] * 1000;
+  state.counters["longest_frame_ms"] = Median(longestFrames) * 1000;
+  state.counters["median_frame_ms"] = Median(medianFrames) * 1000;
   if (!memory) return;
   state.counters["peak_added_MB"] = static_cast<double>(peakAddedKb) / 1024.0;
   state.counters["in_flight_MB"] = static_cast<double>(setup.inFlightBytes) / (1024.0 * 1024.0);

@@ -1,13 +1,13 @@
 #include "update/ab_down_load.h"
 
-#include "engine/io/file_io.h"
+#include "engine/jobs/atomic_write_job.h"
+#include "engine/jobs/md5_job.h"
 #include "engine/text/composite_format.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 #include "shell/mgr.h"
 #include "tasks/c_task_extension.h"
 #include "tasks/waits.h"
-#include "update/md5_utils.h"
 #include "update/transport_error.h"
 #include "update/ver_check_lang.h"
 #include "update/version_check_mgr.h"
@@ -69,14 +69,22 @@ CTask<void> ABDownLoad::Attempt(std::shared_ptr<ABDownLoad> self, ABResFile file
     co_return;
   }
 
-  // The whole body is in memory and hashed in one pass before anything is written.
-  const std::string digest = MD5Utils::MD5ByteFile(request->data());
+  // The whole body is in memory and hashed in one pass before anything is written; the hash
+  // and the write run on the player's workers and the attempt goes on a frame after each.
+  // The request keeps the body (the jobs hold it through `body`), and it stays the slot's
+  // request, so the slot is busy until the file is in place.
+  const engine::WorkerJob::Bytes body(request, &request->data());
+  auto hashing = engine::Md5Job::Start(body);
+  co_await *hashing;
+  const std::string digest = hashing->hex();
   if (digest == file.MD5) {
     try {
       // The list was checked when it was read; checking again here keeps a list built in
       // memory from ever writing outside the persistent folder.
       ABResInfo::CheckFilePath(file.File);
-      engine::FileIO::WriteAtomic(AppSetting::PersistentDataPath() + file.File, request->data());
+      auto storing = engine::AtomicWriteJob::Start(AppSetting::PersistentDataPath() + file.File, body);
+      co_await *storing;
+      storing->ThrowIfFailed();
       self->isDownload = true;
       co_return;
     } catch (const std::exception& e) {

@@ -10,8 +10,10 @@
 //
 // A stored file goes to a temporary file beside its target first and is renamed over it
 // only when it is complete and flushed, so a kill never leaves a torn file under a listed
-// name. Slots are shared: every attempt holds its slot, so a slot the scheduler lets go
-// lives on until its last attempt ends.
+// name. The digest and the write run on the player's workers: an attempt that has its body
+// goes on a frame later with the digest and, when it matches, a frame after the file is in
+// place; until then the slot is busy. Slots are shared: every attempt holds its slot, so a
+// slot the scheduler lets go lives on until its last attempt ends.
 
 #include <cstdint>
 #include <memory>

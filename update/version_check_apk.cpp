@@ -2,11 +2,12 @@
 // package into the persistent data folder and its hand-over to the installer.
 
 #include <filesystem>
+#include <utility>
 
 #include "assets/bundle_names.h"
 #include "engine/android/android_java_class.h"
 #include "engine/core/application.h"
-#include "engine/io/file_io.h"
+#include "engine/jobs/atomic_write_job.h"
 #include "engine/log/engine_log.h"
 #include "engine/net/web_request.h"
 #include "engine/text/composite_format.h"
@@ -63,6 +64,8 @@ void VersionCheckMgr::DownloadApk(std::string packageUrl, std::string path) {
   // An old package never survives a new download, even one that fails.
   std::error_code ec;
   std::filesystem::remove(installPath, ec);
+  // Nor does one still being stored from the last download: it goes once it lands.
+  if (apkWrite_) apkWriteSuperseded_ = true;
   apkRequest_ = engine::WebRequest::Get(url);
   apkRequest_->Send();
   if (const std::string error = TransportError(*apkRequest_); !error.empty())
@@ -74,6 +77,12 @@ void VersionCheckMgr::DownloadApk(std::string packageUrl, std::string path) {
 }
 
 void VersionCheckMgr::Update() {
+  if (apkWrite_) {
+    // The next download waits for the package being stored, so that it never lands after a
+    // newer one.
+    if (!apkWrite_->isDone()) return;
+    FinishApkWrite();
+  }
   if (apkRequest_) StepApkDownload();
 }
 
@@ -102,25 +111,41 @@ void VersionCheckMgr::StepApkDownload() {
   std::string error = TransportError(*finished);
   if (error.empty() && (apkTotal_ == 0 || received != apkTotal_))
     error = "received " + std::to_string(received) + " of " + std::to_string(apkTotal_) + " bytes";
-  if (error.empty()) {
-    try {
-      engine::FileIO::WriteAtomic(installPath, finished->data());
-    } catch (const std::exception& e) {
-      error = e.what();
-    }
-  }
   if (!error.empty()) {
-    // Neither stored nor installed; the player can try again.
-    CLog::Error({"DownLoad Error:" + url + "  " + error});
-    if (checkUI)
-      checkUI->Confirm([this, u = url, p = installPath] { DownloadApk(u, p); }, nullptr,
-                       engine::Format(VerCheckLang::Version_Update_Error(), {error}),
-                       VerCheckLang::ErrorTitle(), true);
+    FailApkDownload(error);
+    return;
+  }
+  // Stored on a worker; the package is installed in the frame that sees it in place. The job
+  // holds the request, and with it the body, until then.
+  apkWrite_ =
+      engine::AtomicWriteJob::Start(installPath, engine::WorkerJob::Bytes(finished, &finished->data()));
+}
+
+void VersionCheckMgr::FinishApkWrite() {
+  const auto write = std::move(apkWrite_);
+  if (std::exchange(apkWriteSuperseded_, false)) {
+    std::error_code ec;
+    std::filesystem::remove(write->path(), ec);
+    return;
+  }
+  try {
+    write->ThrowIfFailed();
+  } catch (const std::exception& e) {
+    FailApkDownload(e.what());
     return;
   }
   if (checkUI && checkUI->downloadSlider) checkUI->downloadSlider->SetValue(1.0f);
   SetTitle(VerCheckLang::Version_Download_Complete());
   InstallApk(installPath);
+}
+
+void VersionCheckMgr::FailApkDownload(const std::string& error) {
+  // Neither stored nor installed; the player can try again.
+  CLog::Error({"DownLoad Error:" + url + "  " + error});
+  if (checkUI)
+    checkUI->Confirm([this, u = url, p = installPath] { DownloadApk(u, p); }, nullptr,
+                     engine::Format(VerCheckLang::Version_Update_Error(), {error}),
+                     VerCheckLang::ErrorTitle(), true);
 }
 
 void VersionCheckMgr::InstallApk(const std::string& apkPath) {

@@ -31,6 +31,10 @@
 #include "update/version_check_ui.h"
 #include "update/version_info.h"
 
+namespace quarle::engine {
+class AtomicWriteJob;
+}
+
 namespace quarle {
 
 class VersionCheckUI;
@@ -105,7 +109,7 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   // string order; an absent remote version never makes it older.
   static bool IsOlderApp(const std::string& installed, const std::optional<std::string>& remote);
 
-  // Package download state, stepped once per frame while `apkRequest_` is set.
+  // Package download state, stepped once per frame while `apkRequest_` or `apkWrite_` is set.
   void Update() override;
 
  private:
@@ -128,7 +132,13 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
 
   // Package download.
   void StepApkDownload();
+  void FinishApkWrite();
+  // Logs the failure and offers the download again.
+  void FailApkDownload(const std::string& error);
   std::shared_ptr<engine::WebRequest> apkRequest_;
+  // The package being stored, and whether a newer download has replaced it meanwhile.
+  std::shared_ptr<engine::AtomicWriteJob> apkWrite_;
+  bool apkWriteSuperseded_ = false;
   bool apkFirstStep_ = false;
   std::uint64_t apkTotal_ = 0;
   std::uint64_t apkLast_ = 0;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,7 +33,11 @@ void FileIO::WriteAtomic(const std::filesystem::path& path, std::string_view con
     throw std::runtime_error(std::string(what) + " " + path.string() + ": " + std::strerror(errno));
   };
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-  const std::string tmp = path.string() + ".tmp" + std::to_string(::getpid());
+  // Unique within the process too: writes of one target may overlap on the workers (a stored
+  // file still being written when the next update writes it again).
+  static std::atomic<std::uint64_t> serial{0};
+  const std::string tmp = path.string() + ".tmp" + std::to_string(::getpid()) + "-" +
+                          std::to_string(serial.fetch_add(1, std::memory_order_relaxed));
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) fail("cannot write");
   std::size_t written = 0;

@@ -17,6 +17,7 @@ struct FileIO {
   static std::optional<std::string> ReadText(const std::filesystem::path& path);
   static std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path);
   // Creates missing parent folders. Throws std::runtime_error with the path and the reason.
+  // Thread-safe: the player's workers store files with it too.
   static void WriteAtomic(const std::filesystem::path& path, std::string_view content);
   static void WriteAtomic(const std::filesystem::path& path, const std::vector<std::uint8_t>& content);
 };

@@ -1,15 +1,19 @@
 // One download slot against the resource host with scripted faults: digest mismatches and
 // transport errors retried every 2 s with their message at the 3rd and 5th counted failure,
 // counters that start again for a new file, storage failures told every time and retried
-// after 3 s, error pages never stored, and nothing but complete verified files under listed
+// after 3 s (a write the worker could not finish too), frames that go on while a body is
+// stored, error pages never stored, and nothing but complete verified files under listed
 // names.
 
 #include "update/ab_down_load.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,7 +22,9 @@
 #include "engine/crypto/md5.h"
 #include "engine/net/web_request.h"
 #include "engine/text/composite_format.h"
+#include "shell/app_setting.h"
 #include "tasks/c_task_extension.h"
+#include "tests/support/worker_gate.h"
 #include "tests/update/update_fixture.h"
 #include "update/ver_check_lang.h"
 
@@ -27,15 +33,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Frames of 0.25 s: an attempt's answer arrives one frame after its request, and the next
-// request follows its pause after that answer.
+// Frames of 0.25 s: an attempt's answer arrives one frame after its request, its digest a
+// frame after the answer (hashed on a worker) and, when it matches, the file is in place a
+// frame after that (written on a worker). The next request follows its pause after the
+// failure is known: the answer's frame for a transport error, the digest's for a mismatch,
+// the write's for a storage failure.
 constexpr float kDt = 0.25f;
+constexpr float kToAnswer = kDt;
+constexpr float kToDigest = 2 * kDt;
+constexpr float kToStored = 3 * kDt;
 
 class ABDownLoadTest : public UpdateTest {
  protected:
   // A remote copy of one bundle; its list entry as the scheduler hands it to a slot.
-  ABResFile PackOne(const std::string& bundlePath = "Res/B00", int version = 5) {
-    const tools::PackResult packed = PackRemote({{bundlePath, Bundles(1)[0].text}}, version);
+  ABResFile PackOne(const std::string& bundlePath = "Res/B00", int version = 5, int bytes = 3000) {
+    const tools::PackResult packed = PackRemote({{bundlePath, Bundles(1, 0, bytes)[0].text}}, version);
     for (const tools::ResourceFile& f : packed.files)
       if (f.file == FileOf(bundlePath)) return {f.file, f.md5, f.size, false, version};
     ADD_FAILURE() << "no " << FileOf(bundlePath) << " in the pack";
@@ -145,7 +157,7 @@ TEST_F(ABDownLoadTest, AnUpperCaseDigestIsRetriedEveryTwoSecondsWithTheMessageAt
 
   ASSERT_EQ(sent.size(), 10u);
   for (std::size_t i = 1; i < sent.size(); ++i)
-    EXPECT_FLOAT_EQ(sent[i] - sent[i - 1], kDt + 2.0f) << "attempt " << i + 1;
+    EXPECT_FLOAT_EQ(sent[i] - sent[i - 1], kToDigest + 2.0f) << "attempt " << i + 1;
   EXPECT_EQ(shown, (std::vector<std::pair<int, std::string>>{{6, mismatch}, {9, mismatch}}));
   EXPECT_EQ(log.Count("文件MD5值错误 配置MD5:" + file.MD5 + "  实际下载MD5:" + actual), 9);
   EXPECT_FALSE(fs::exists(Stored(file.File)));
@@ -178,7 +190,7 @@ TEST_F(ABDownLoadTest, TransportErrorsAreRetriedEveryTwoSecondsWithTheMessageAtT
     });
     ASSERT_TRUE(StepUntil([&] { return slot->IsDownload(); }, 10, kDt));
 
-    for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_FLOAT_EQ(sent[i] - sent[i - 1], kDt + 2.0f);
+    for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_FLOAT_EQ(sent[i] - sent[i - 1], kToAnswer + 2.0f);
     // The fifth failure is counted at once; its message comes after the pause, when the
     // sixth attempt is under way, and the counter starts again from 0.
     EXPECT_EQ(shownAt, 6);
@@ -233,7 +245,7 @@ TEST_F(ABDownLoadTest, AStorageFailureIsToldEveryTimeAndRetriedAfterThreeSeconds
     PressConfirm();
   });
   ASSERT_EQ(sent.size(), 3u);
-  for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_FLOAT_EQ(sent[i] - sent[i - 1], kDt + 3.0f);
+  for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_FLOAT_EQ(sent[i] - sent[i - 1], kToStored + 3.0f);
   EXPECT_EQ(shown, 2) << "told after each of the two failed attempts so far";
   EXPECT_EQ(log.Count("文件保存失败！！！！" + file.File + "\n"), 2);
   EXPECT_EQ(slot->saveErrorNum, 0);
@@ -244,6 +256,96 @@ TEST_F(ABDownLoadTest, AStorageFailureIsToldEveryTimeAndRetriedAfterThreeSeconds
   ASSERT_TRUE(StepUntil([&] { return slot->IsDownload(); }, 30, kDt));
   EXPECT_EQ(Hits(file.File), 3) << "the attempt under way when the folder was freed stored it";
   EXPECT_EQ(ReadFile(Stored(file.File)), RemoteBytes(file.File));
+}
+
+TEST_F(ABDownLoadTest, FramesGoOnWhileALargeBodyIsStoredAndTheSlotStaysBusyUntilItIsInPlace) {
+  const ABResFile file = PackOne("Res/B00", 5, 2 << 20);
+  ASSERT_GT(file.Size, 1u << 20);
+  Begin();
+  fs::create_directories(Stored(file.File).parent_path());
+  std::ofstream(Stored(file.File)) << "the bundle of the last version";
+  WorkerGate gate(WorkerGate::Writes());
+  Start(file);
+  // The body arrives and its digest matches; its write waits at the gate.
+  ASSERT_TRUE(RawStepUntil([&] { return gate.Held() == 1; }, 2000, kDt));
+
+  const int frameHeld = player->frameCount();
+  for (int frame = 0; frame < 40; ++frame) {
+    RawFrame(kDt);
+    ASSERT_EQ(gate.Held(), 1);
+    EXPECT_FALSE(slot->IsCanDownload()) << "a slot storing its file is busy";
+    EXPECT_FALSE(slot->IsDownload());
+    ASSERT_NE(slot->request, nullptr);
+    EXPECT_EQ(slot->ByteDownloaded(), file.Size) << "the scheduler counts its bytes as in flight";
+  }
+  EXPECT_EQ(player->frameCount(), frameHeld + 40);
+  EXPECT_EQ(ReadFile(Stored(file.File)), "the bundle of the last version");
+  EXPECT_EQ(FilesBeside(file.File), std::vector<std::string>{"b00.brund3d"});
+
+  gate.Open();
+  Frame(kDt);
+  EXPECT_TRUE(slot->IsDownload()) << "in place at the first frame after the write";
+  EXPECT_TRUE(slot->IsCanDownload());
+  EXPECT_EQ(ReadFile(Stored(file.File)), RemoteBytes(file.File));
+  EXPECT_EQ(FilesBeside(file.File), std::vector<std::string>{"b00.brund3d"});
+  EXPECT_EQ(Hits(file.File), 1);
+  EXPECT_EQ(log.Count("文件保存失败"), 0);
+}
+
+// Writes of more than `bytes` bytes to any file of this process fail with EFBIG while it
+// lives (the soft limit only; signals of the limit are ignored meanwhile).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, saved_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, savedSignal_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*savedSignal_)(int) = nullptr;
+};
+
+TEST_F(ABDownLoadTest, AWriteCutShortByTheFileSizeLimitTakesTheSaveFailurePathAndKeepsTheOldCopy) {
+  const ABResFile file = PackOne();
+  ASSERT_GT(file.Size, 1000u);
+  Begin();
+  fs::create_directories(Stored(file.File).parent_path());
+  std::ofstream(Stored(file.File)) << "the bundle of the last version";
+  const std::string failure = "文件保存失败！！！！" + file.File + "\ncannot write " +
+                              AppSetting::PersistentDataPath() + file.File + ": " + std::strerror(EFBIG);
+  std::vector<float> sent;
+  int shown = 0;
+  {
+    const FileSizeLimit limit(1000);
+    Start(file);
+    // The worker's write stops at the limit; the next attempt follows the 3 s pause.
+    sent = StepAttempts(file.File, 2, [&] {
+      if (!DialogShows()) return;
+      ++shown;
+      EXPECT_EQ(DialogText(), VerCheckLang::Version_Update_SaveError());
+      PressConfirm();
+    });
+    EXPECT_EQ(log.Count(failure), 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(slot->IsCanDownload());
+    EXPECT_EQ(slot->saveErrorNum, 0);
+    EXPECT_EQ(ReadFile(Stored(file.File)), "the bundle of the last version");
+    EXPECT_EQ(FilesBeside(file.File), std::vector<std::string>{"b00.brund3d"})
+        << "the cut temporary file is left";
+  }
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_FLOAT_EQ(sent[1] - sent[0], kToStored + 3.0f);
+  // The attempt under way when the limit went stores the file.
+  ASSERT_TRUE(StepUntil([&] { return slot->IsDownload(); }, 10, kDt));
+  EXPECT_EQ(ReadFile(Stored(file.File)), RemoteBytes(file.File));
+  EXPECT_EQ(Hits(file.File), 2);
 }
 
 TEST_F(ABDownLoadTest, AnErrorPageIsNeverStoredEvenWhenItsDigestIsTheListedOne) {

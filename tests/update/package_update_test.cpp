@@ -1,7 +1,8 @@
 // The package update: the check for newer resources the hot-fix code may ask for, the new
 // application package downloaded into the persistent folder with its once-a-second read-out,
-// handed to the installer class of the device, and a package that arrives short or of
-// unknown length neither stored nor installed but offered again.
+// handed to the installer class of the device once it is stored (on a worker, while frames go
+// on), a package replaced by a new download before it landed never kept, and a package that
+// arrives short or of unknown length neither stored nor installed but offered again.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "engine/text/composite_format.h"
 #include "shell/app_setting.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/worker_gate.h"
 #include "tests/update/update_fixture.h"
 #include "update/ver_check_lang.h"
 
@@ -204,7 +206,10 @@ TEST_F(PackageUpdateTest, ASlowPackageUpdatesTheTitleOncePerSecondWithTheGrowthS
   arrive(60000);
   frames(4);
   trickle->Release(100000);
-  Frame(kDt);  // 3.5 s after the start the last bytes are in
+  Frame(kDt);  // 3.5 s after the start the last bytes are in; the package is stored on a worker
+  EXPECT_EQ(InfoText(), titles.back().second);
+  EXPECT_TRUE(Installs().empty());
+  Frame(kDt);  // and is in place a frame later
   titles.emplace_back(player->time() - start, InfoText());
 
   using VC = VersionCheckMgr;
@@ -218,7 +223,7 @@ TEST_F(PackageUpdateTest, ASlowPackageUpdatesTheTitleOncePerSecondWithTheGrowthS
       {1.25f, title(10000, 10000)},
       {2.25f, title(40000, 30000)},
       {3.25f, title(60000, 20000)},
-      {3.5f, VerCheckLang::Version_Download_Complete()},
+      {3.75f, VerCheckLang::Version_Download_Complete()},
   };
   EXPECT_EQ(titles, expected);
   EXPECT_EQ(ReadFile(InstallPath()), trickle->body());
@@ -263,6 +268,63 @@ TEST_F(PackageUpdateTest, AFailedPackageIsNeitherStoredNorInstalledAndIsOfferedA
     EXPECT_EQ(ReadFile(InstallPath()), body);
     NextCase();
   }
+}
+
+TEST_F(PackageUpdateTest, APackageIsInstalledOnlyOnceItIsStoredWhileFramesGoOn) {
+  const std::string body = Package(4 << 20);
+  remote.Write("app.apk", body);
+  Serve();
+  StartPlayer();
+  ASSERT_NE(OpenScreen(), nullptr);
+  Frame(kDt);
+  WorkerGate gate(WorkerGate::Writes());
+  Mgr::VersionCheck->DownloadApk(server->ResUrl() + "app.apk", InstallPath());
+  ASSERT_TRUE(RawStepUntil([&] { return gate.Held() == 1; }, 2000, kDt));
+  const std::string title = InfoText();
+  for (int frame = 0; frame < 20; ++frame) {
+    RawFrame(kDt);
+    ASSERT_EQ(gate.Held(), 1);
+    EXPECT_EQ(InfoText(), title);
+    EXPECT_TRUE(Installs().empty()) << "installed before it was stored";
+  }
+  EXPECT_FALSE(fs::exists(InstallPath()));
+
+  gate.Open();
+  Frame(kDt);
+  EXPECT_EQ(InfoText(), VerCheckLang::Version_Download_Complete());
+  EXPECT_EQ(ReadFile(InstallPath()), body);
+  ASSERT_EQ(Installs().size(), 1u);
+  EXPECT_EQ(Installs()[0].args[0].AsString(), InstallPath());
+}
+
+TEST_F(PackageUpdateTest, ADownloadStartedAgainWhileThePackageIsStoredLeavesOnlyTheNewPackage) {
+  const std::string first = Package(300000);
+  std::string second = Package(200000);
+  second[0] = 'N';
+  remote.Write("first.apk", first);
+  remote.Write("second.apk", second);
+  Serve();
+  StartPlayer();
+  ASSERT_NE(OpenScreen(), nullptr);
+  Frame(kDt);
+  WorkerGate gate([writes = 0](const engine::WorkerJob& job) mutable {
+    return WorkerGate::Writes()(job) && writes++ == 0;
+  });
+  Mgr::VersionCheck->DownloadApk(server->ResUrl() + "first.apk", InstallPath());
+  ASSERT_TRUE(RawStepUntil([&] { return gate.Held() == 1; }, 2000, kDt));
+  Mgr::VersionCheck->DownloadApk(server->ResUrl() + "second.apk", InstallPath());
+  ASSERT_TRUE(RawStepUntil([&] { return server->Hits("/res/second.apk") == 1; }, 2000, kDt));
+  for (int frame = 0; frame < 5; ++frame) RawFrame(kDt);
+  EXPECT_EQ(gate.Reached(), 1) << "the second package was stored before the first landed";
+
+  gate.Open();
+  Frame(kDt);
+  EXPECT_FALSE(fs::exists(InstallPath())) << "the replaced package landed and stayed";
+  EXPECT_TRUE(Installs().empty());
+  Frame(kDt);
+  EXPECT_EQ(ReadFile(InstallPath()), second);
+  ASSERT_EQ(Installs().size(), 1u);
+  EXPECT_EQ(InfoText(), VerCheckLang::Version_Download_Complete());
 }
 
 TEST_F(PackageUpdateTest, APackageWhoseLengthIsNeverToldIsNotInstalled) {

@@ -75,6 +75,8 @@ void UpdateTest::SetUp() {
 void UpdateTest::TearDown() {
   VersionCheckMgr::onUpdateProgress = nullptr;
   player.reset();
+  // Files still being stored on a worker land before their folders go.
+  Settle();
   Mgr::VersionCheck = nullptr;
   Mgr::Task = nullptr;
   server.reset();

@@ -1,7 +1,8 @@
 // The download scheduler of the version check: up to five slots and never more transfers in
 // flight, one new download per frame, the progress and speed read-out, the list saved with
-// header 0 while files arrive, the mobile-data question, and a host that drops connections
-// before it recovers.
+// header 0 while files arrive and in full only once the last file is in place, the
+// mobile-data question, an update torn down while files are being stored, and a host that
+// drops connections before it recovers.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "engine/crypto/md5.h"
 #include "engine/text/composite_format.h"
+#include "tests/support/worker_gate.h"
 #include "tests/update/update_fixture.h"
 #include "update/ver_check_lang.h"
 
@@ -217,6 +219,85 @@ TEST_F(UpdateSchedulerTest, ACompleteListThatCannotBeSavedIsToldAndRetriedUntilI
   EXPECT_EQ(ReadFile(PersistentDir() / "ABFiles.txt"), ReadFile(remote.Path() / "ABFiles.txt"));
   EXPECT_EQ(RegisteredUrl("res/b00.brund3d"), PersistentUrl("res/b00.brund3d"));
   EXPECT_EQ(TotalHits(packed.files), static_cast<int>(packed.files.size())) << "nothing is fetched twice";
+}
+
+// What lies in the persistent folder that is not a listed file: temporary files of writes.
+std::vector<std::string> StrayFiles(const fs::path& folder, const tools::PackResult& packed) {
+  std::vector<std::string> stray;
+  if (!fs::exists(folder)) return stray;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = fs::relative(entry.path(), folder).generic_string();
+    const bool listed = name == "ABFiles.txt" || std::any_of(packed.files.begin(), packed.files.end(),
+                                                             [&](const auto& f) { return f.file == name; });
+    if (!listed) stray.push_back(name);
+  }
+  return stray;
+}
+
+TEST_F(UpdateSchedulerTest, WhileFilesAreBeingStoredNothingCountsAsDoneAndTheListWaitsForTheLast) {
+  const tools::PackResult packed = PackRemote(Bundles(3), 5);
+  ASSERT_EQ(packed.files.size(), 4u);
+  Serve();
+  WriteReply(Reply(5));
+  StartPlayer();
+  std::size_t filesDone = 0;
+  Mgr::VersionCheck->onUpdateProgress = [&](const VersionCheckMgr::UpdateProgress& p) {
+    filesDone = p.filesDone;
+  };
+  WorkerGate gate(WorkerGate::Writes());
+  const auto check = RunCheck();
+  // Every file fetched and verified, every write held: four busy slots.
+  ASSERT_TRUE(RawStepUntil([&] { return gate.Held() == 4; }, 2000, kDt));
+  // Five seconds of frames: two list saves would be due if any file were in place.
+  for (int frame = 0; frame < 20; ++frame) RawFrame(kDt);
+  EXPECT_FALSE(check->ended());
+  EXPECT_EQ(filesDone, 0u);
+  EXPECT_FALSE(fs::exists(PersistentDir() / "ABFiles.txt")) << "a list saved while no file was stored";
+  EXPECT_EQ(StrayFiles(PersistentDir(), packed), std::vector<std::string>{});
+  for (const tools::ResourceFile& f : packed.files) EXPECT_EQ(server->Hits("/res/" + f.file), 1) << f.file;
+
+  gate.Open();
+  ASSERT_TRUE(StepUntil([&] { return check->ended(); }, 40, kDt));
+  ASSERT_TRUE(check->done) << check->error;
+  EXPECT_EQ(filesDone, 4u);
+  ExpectStoredAsRemote(packed);
+  EXPECT_EQ(ReadFile(PersistentDir() / "ABFiles.txt"), ReadFile(remote.Path() / "ABFiles.txt"));
+}
+
+TEST_F(UpdateSchedulerTest, AnUpdateTornDownWhileAFileIsStoredLeavesItWholeAndTheNextCheckFinishes) {
+  const tools::PackResult packed = PackRemote(Bundles(4), 5);
+  Serve();
+  WriteReply(Reply(5));
+  StartPlayer();
+  // The first write is held; every later one passes.
+  WorkerGate gate([writes = 0](const engine::WorkerJob& job) mutable {
+    return WorkerGate::Writes()(job) && writes++ == 0;
+  });
+  RunCheck();
+  ASSERT_TRUE(RawStepUntil([&] { return gate.Held() == 1; }, 2000, kDt));
+
+  // The player goes, and with it the managers, the task tree, the scheduler and its slots.
+  player.reset();
+  Mgr::VersionCheck = nullptr;
+  Mgr::Task = nullptr;
+  log.Clear();
+
+  // A new start runs a check of its own to the end while the old write is still held.
+  StartPlayer();
+  const auto check = RunCheck();
+  ASSERT_TRUE(RawStepUntil([&] { return check->ended(); }, 4000, kDt));
+  ASSERT_TRUE(check->done) << check->error;
+  EXPECT_TRUE(log.Contains("全部需要重新下载"));
+  EXPECT_EQ(gate.Held(), 1);
+  ExpectStoredAsRemote(packed);
+
+  // The old write lands (the same verified bytes) and its completion finds nobody waiting.
+  gate.Open();
+  for (int frame = 0; frame < 3; ++frame) Frame(kDt);
+  ExpectStoredAsRemote(packed);
+  EXPECT_EQ(StrayFiles(PersistentDir(), packed), std::vector<std::string>{});
+  EXPECT_EQ(ReadFile(PersistentDir() / "ABFiles.txt"), ReadFile(remote.Path() / "ABFiles.txt"));
 }
 
 TEST_F(UpdateSchedulerTest, AHostThatDropsConnectionsIsRetriedUntilEveryFileArrives) {
