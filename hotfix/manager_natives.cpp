@@ -240,10 +240,30 @@ MonoObject* PoolGet(MonoString* poolName) {
   return NativeCall([&] { return FrameworkClasses::Wrap(Pools().Get(TextOf(poolName))); });
 }
 
+// Pool failures are log lines only: an unknown pool name warns whatever the object is, and a
+// null or destroyed object is not taken into a pool.
+engine::GameObject* PoolObject(std::int32_t gameObjectId) {
+  return dynamic_cast<engine::GameObject*>(engine::Object::FindById(gameObjectId));
+}
+
 void PoolRelease(MonoString* poolName, std::int32_t gameObjectId) {
-  NativeCall([&] {
-    Pools().Release(TextOf(poolName), &LiveObject<engine::GameObject>(gameObjectId, "Mgr.PoolMgr.Release"));
-  });
+  NativeCall([&] { Pools().Release(TextOf(poolName), PoolObject(gameObjectId)); });
+}
+
+// The pool a managed SceneObjectPool names; pools are never removed, so one made by
+// CreatePool or found by GetPool is there (a replaced one is its successor).
+SceneObjectPool& NamedPool(MonoString* poolName) {
+  SceneObjectPool* pool = Pools().GetPool(TextOf(poolName));
+  if (pool == nullptr) throw std::logic_error("no pool is named " + TextOf(poolName));
+  return *pool;
+}
+
+MonoObject* PoolNextAvailable(MonoString* poolName) {
+  return NativeCall([&] { return FrameworkClasses::Wrap(NamedPool(poolName).NextAvailableObject()); });
+}
+
+void PoolReturnObject(MonoString* poolName, MonoString* pool, std::int32_t gameObjectId) {
+  NativeCall([&] { NamedPool(poolName).ReturnObjectToPool(TextOf(pool), PoolObject(gameObjectId)); });
 }
 
 }  // namespace
@@ -274,6 +294,8 @@ void RegisterManagerNatives() {
   ClrRuntime::AddInternalCall(prefix + "PoolInfo", &PoolDetail);
   ClrRuntime::AddInternalCall(prefix + "PoolGet", &PoolGet);
   ClrRuntime::AddInternalCall(prefix + "PoolRelease", &PoolRelease);
+  ClrRuntime::AddInternalCall(prefix + "PoolNextAvailable", &PoolNextAvailable);
+  ClrRuntime::AddInternalCall(prefix + "PoolReturnObject", &PoolReturnObject);
 }
 
 }  // namespace quarle

@@ -59,6 +59,10 @@ internal static class ManagerNative {
   internal static extern GameObject PoolGet(string poolName);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void PoolRelease(string poolName, int gameObjectId);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern GameObject PoolNextAvailable(string poolName);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void PoolReturnObject(string poolName, string pool, int gameObjectId);
 }
 
 }  // namespace Quarle.Native
