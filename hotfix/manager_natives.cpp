@@ -9,14 +9,18 @@
 
 #include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
+#include "assets/layer_manager.h"
 #include "assets/pool_mgr.h"
+#include "assets/ui_adaptive.h"
 #include "assets/ui_mgr.h"
 #include "engine/clr/clr_runtime.h"
 #include "hotfix/framework_classes.h"
 #include "hotfix/hot_fix_tasks.h"
+#include "hotfix/managed_component_types.h"
 #include "hotfix/native_call.h"
 #include "hotfix/natives.h"
 #include "shell/mgr.h"
+#include "ui/canvas_adaptive.h"
 #include "update/version_check_mgr.h"
 
 namespace quarle {
@@ -112,6 +116,25 @@ void SetUIBgPadding(std::int32_t rectId) {
 
 MonoObject* GetUIRoot() {
   return NativeCall([] { return FrameworkClasses::Wrap(UI().UIRoot.Get()); });
+}
+
+// Selectors shared with UIMgr.cs: 0 canvas, 1 canvasAdaptive, 2 UICamera.
+MonoObject* GetUIComponent(std::int32_t which) {
+  return NativeCall([&]() -> MonoObject* {
+    UIMgr& ui = UI();
+    switch (which) {
+      case 0:
+        return FrameworkClasses::Wrap(ui.canvas.Get());
+      case 1:
+        return FrameworkClasses::Wrap(ui.canvasAdaptive.Get());
+      default:
+        return FrameworkClasses::Wrap(ui.UICamera.Get());
+    }
+  });
+}
+
+void SetNodePadding() {
+  NativeCall([] { UI().SetNodePadding(); });
 }
 
 void* LoadTextAsset(MonoString* assetBundleName, MonoString* assetName, std::uint64_t* id) {
@@ -215,6 +238,14 @@ void* VersionCheckRemoteUpdate(std::uint64_t* id) {
   });
 }
 
+void UIAdaptiveReset(std::int32_t id) {
+  NativeCall([&] { LiveObject<UIAdaptive>(id, "UIAdaptive.Reset").Reset(); });
+}
+
+void LayerManagerSetLayer(std::int32_t id, MonoString* UINode, std::int32_t baselayer) {
+  NativeCall([&] { LiveObject<LayerManager>(id, "LayerManager.SetLayer").SetLayer(TextOf(UINode), baselayer); });
+}
+
 PoolMgr& Pools() {
   if (Mgr::PoolMgr == nullptr) throw std::logic_error("Mgr.PoolMgr has not been created");
   return *Mgr::PoolMgr;
@@ -270,6 +301,8 @@ void PoolReturnObject(MonoString* poolName, MonoString* pool, std::int32_t gameO
 
 void RegisterManagerNatives() {
   using engine::ClrRuntime;
+  ManagedComponentTypes::Register<UIAdaptive>("UIAdaptive");
+  ManagedComponentTypes::Register<LayerManager>("LayerManager");
   const std::string prefix = "Quarle.Native.ManagerNative::";
   ClrRuntime::AddInternalCall(prefix + "HasManager", &HasManager);
   ClrRuntime::AddInternalCall(prefix + "VersionCheckResVersion", &VersionCheckResVersion);
@@ -282,6 +315,10 @@ void RegisterManagerNatives() {
   ClrRuntime::AddInternalCall(prefix + "RefreshLang", &RefreshLang);
   ClrRuntime::AddInternalCall(prefix + "SetUIBgPadding", &SetUIBgPadding);
   ClrRuntime::AddInternalCall(prefix + "GetUIRoot", &GetUIRoot);
+  ClrRuntime::AddInternalCall(prefix + "GetUIComponent", &GetUIComponent);
+  ClrRuntime::AddInternalCall(prefix + "SetNodePadding", &SetNodePadding);
+  ClrRuntime::AddInternalCall(prefix + "UIAdaptiveReset", &UIAdaptiveReset);
+  ClrRuntime::AddInternalCall(prefix + "LayerManagerSetLayer", &LayerManagerSetLayer);
   ClrRuntime::AddInternalCall(prefix + "LoadTextAsset", &LoadTextAsset);
   ClrRuntime::AddInternalCall(prefix + "LoadTemplate", &LoadTemplate);
   ClrRuntime::AddInternalCall(prefix + "UnloadAssetBundle", &UnloadAssetBundle);

@@ -30,6 +30,15 @@ internal static class ManagerNative {
   internal static extern void SetUIBgPadding(int rectTransformId);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern RectTransform GetUIRoot();
+  // which: 0 canvas, 1 canvasAdaptive, 2 UICamera.
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern Component GetUIComponent(int which);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetNodePadding();
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void UIAdaptiveReset(int componentId);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void LayerManagerSetLayer(int componentId, string UINode, int baselayer);
 
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern IntPtr LoadTextAsset(string assetBundleName, string assetName, out ulong id);
