@@ -63,6 +63,12 @@ CTask<ClrValue> LoadText(std::string assetBundleName, std::string assetName) {
   co_return ClrValue(ClrObject(FrameworkClasses::NewTextAsset(asset->name(), asset->bytes)));
 }
 
+// The front has no sprite atlas for hot-fix code: the load fails before it answers one.
+CTask<ClrValue> AtlasLoad(std::string assetBundleName, bool unloadAssetBundle) {
+  co_await Front().LoadSpriteAtlas(std::move(assetBundleName), unloadAssetBundle);
+  co_return ClrValue();
+}
+
 template <typename T>
 T& LiveObject(std::int32_t id, const char* member) {
   auto* object = dynamic_cast<T*>(engine::Object::FindById(id));
@@ -148,6 +154,17 @@ void* LoadTemplate(MonoString* assetBundleName, MonoString* assetName, std::uint
   return NativeCall([&] {
     Front();
     return HotFixTasks::Hand(LoadTemplateCopy(TextOf(assetBundleName), TextOf(assetName)), id);
+  });
+}
+
+void* LoadScene(MonoString* sceneName, MonoBoolean isAdditive, std::uint64_t* id) {
+  return NativeCall([&] { return HotFixTasks::Hand(Front().LoadScene(TextOf(sceneName), isAdditive != 0, {}), id); });
+}
+
+void* LoadSpriteAtlas(MonoString* assetBundleName, MonoBoolean unloadAssetBundle, std::uint64_t* id) {
+  return NativeCall([&] {
+    Front();
+    return HotFixTasks::Hand(AtlasLoad(TextOf(assetBundleName), unloadAssetBundle != 0), id);
   });
 }
 
@@ -321,6 +338,8 @@ void RegisterManagerNatives() {
   ClrRuntime::AddInternalCall(prefix + "LayerManagerSetLayer", &LayerManagerSetLayer);
   ClrRuntime::AddInternalCall(prefix + "LoadTextAsset", &LoadTextAsset);
   ClrRuntime::AddInternalCall(prefix + "LoadTemplate", &LoadTemplate);
+  ClrRuntime::AddInternalCall(prefix + "LoadScene", &LoadScene);
+  ClrRuntime::AddInternalCall(prefix + "LoadSpriteAtlas", &LoadSpriteAtlas);
   ClrRuntime::AddInternalCall(prefix + "UnloadAssetBundle", &UnloadAssetBundle);
   ClrRuntime::AddInternalCall(prefix + "UnloadDelay", &UnloadDelay);
   ClrRuntime::AddInternalCall(prefix + "SubReferencedCount", &SubReferencedCount);

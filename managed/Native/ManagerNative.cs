@@ -45,6 +45,10 @@ internal static class ManagerNative {
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern IntPtr LoadTemplate(string assetBundleName, string assetName, out ulong id);
   [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern IntPtr LoadScene(string sceneName, bool isAdditive, out ulong id);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern IntPtr LoadSpriteAtlas(string assetBundleName, bool unloadAssetBundle, out ulong id);
+  [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void UnloadAssetBundle(string assetBundleName, bool isForce, bool unloadAssets, bool template);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void UnloadDelay(string assetBundleName, int delay, int count);
