@@ -73,6 +73,7 @@ void ILRHelper::RegisterInternalCalls() {
     RegisterEventNatives();
     RegisterGraphicNatives();
     RegisterTweenNatives();
+    RegisterUtilityNatives();
     return true;
   }();
   (void)done;

@@ -9,14 +9,18 @@
 
 #include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
+#include "assets/layer_manager.h"
 #include "assets/pool_mgr.h"
+#include "assets/ui_adaptive.h"
 #include "assets/ui_mgr.h"
 #include "engine/clr/clr_runtime.h"
 #include "hotfix/framework_classes.h"
 #include "hotfix/hot_fix_tasks.h"
+#include "hotfix/managed_component_types.h"
 #include "hotfix/native_call.h"
 #include "hotfix/natives.h"
 #include "shell/mgr.h"
+#include "ui/canvas_adaptive.h"
 #include "update/version_check_mgr.h"
 
 namespace quarle {
@@ -57,6 +61,12 @@ CTask<ClrValue> LoadText(std::string assetBundleName, std::string assetName) {
       co_await Front().LoadAsset<engine::TextAsset>(std::move(assetBundleName), std::move(assetName));
   if (!asset) co_return ClrValue();
   co_return ClrValue(ClrObject(FrameworkClasses::NewTextAsset(asset->name(), asset->bytes)));
+}
+
+// The front has no sprite atlas for hot-fix code: the load fails before it answers one.
+CTask<ClrValue> AtlasLoad(std::string assetBundleName, bool unloadAssetBundle) {
+  co_await Front().LoadSpriteAtlas(std::move(assetBundleName), unloadAssetBundle);
+  co_return ClrValue();
 }
 
 template <typename T>
@@ -114,6 +124,25 @@ MonoObject* GetUIRoot() {
   return NativeCall([] { return FrameworkClasses::Wrap(UI().UIRoot.Get()); });
 }
 
+// Selectors shared with UIMgr.cs: 0 canvas, 1 canvasAdaptive, 2 UICamera.
+MonoObject* GetUIComponent(std::int32_t which) {
+  return NativeCall([&]() -> MonoObject* {
+    UIMgr& ui = UI();
+    switch (which) {
+      case 0:
+        return FrameworkClasses::Wrap(ui.canvas.Get());
+      case 1:
+        return FrameworkClasses::Wrap(ui.canvasAdaptive.Get());
+      default:
+        return FrameworkClasses::Wrap(ui.UICamera.Get());
+    }
+  });
+}
+
+void SetNodePadding() {
+  NativeCall([] { UI().SetNodePadding(); });
+}
+
 void* LoadTextAsset(MonoString* assetBundleName, MonoString* assetName, std::uint64_t* id) {
   return NativeCall([&] {
     Front();
@@ -125,6 +154,17 @@ void* LoadTemplate(MonoString* assetBundleName, MonoString* assetName, std::uint
   return NativeCall([&] {
     Front();
     return HotFixTasks::Hand(LoadTemplateCopy(TextOf(assetBundleName), TextOf(assetName)), id);
+  });
+}
+
+void* LoadScene(MonoString* sceneName, MonoBoolean isAdditive, std::uint64_t* id) {
+  return NativeCall([&] { return HotFixTasks::Hand(Front().LoadScene(TextOf(sceneName), isAdditive != 0, {}), id); });
+}
+
+void* LoadSpriteAtlas(MonoString* assetBundleName, MonoBoolean unloadAssetBundle, std::uint64_t* id) {
+  return NativeCall([&] {
+    Front();
+    return HotFixTasks::Hand(AtlasLoad(TextOf(assetBundleName), unloadAssetBundle != 0), id);
   });
 }
 
@@ -215,6 +255,14 @@ void* VersionCheckRemoteUpdate(std::uint64_t* id) {
   });
 }
 
+void UIAdaptiveReset(std::int32_t id) {
+  NativeCall([&] { LiveObject<UIAdaptive>(id, "UIAdaptive.Reset").Reset(); });
+}
+
+void LayerManagerSetLayer(std::int32_t id, MonoString* UINode, std::int32_t baselayer) {
+  NativeCall([&] { LiveObject<LayerManager>(id, "LayerManager.SetLayer").SetLayer(TextOf(UINode), baselayer); });
+}
+
 PoolMgr& Pools() {
   if (Mgr::PoolMgr == nullptr) throw std::logic_error("Mgr.PoolMgr has not been created");
   return *Mgr::PoolMgr;
@@ -240,16 +288,38 @@ MonoObject* PoolGet(MonoString* poolName) {
   return NativeCall([&] { return FrameworkClasses::Wrap(Pools().Get(TextOf(poolName))); });
 }
 
+// Pool failures are log lines only: an unknown pool name warns whatever the object is, and a
+// null or destroyed object is not taken into a pool.
+engine::GameObject* PoolObject(std::int32_t gameObjectId) {
+  return dynamic_cast<engine::GameObject*>(engine::Object::FindById(gameObjectId));
+}
+
 void PoolRelease(MonoString* poolName, std::int32_t gameObjectId) {
-  NativeCall([&] {
-    Pools().Release(TextOf(poolName), &LiveObject<engine::GameObject>(gameObjectId, "Mgr.PoolMgr.Release"));
-  });
+  NativeCall([&] { Pools().Release(TextOf(poolName), PoolObject(gameObjectId)); });
+}
+
+// The pool a managed SceneObjectPool names; pools are never removed, so one made by
+// CreatePool or found by GetPool is there (a replaced one is its successor).
+SceneObjectPool& NamedPool(MonoString* poolName) {
+  SceneObjectPool* pool = Pools().GetPool(TextOf(poolName));
+  if (pool == nullptr) throw std::logic_error("no pool is named " + TextOf(poolName));
+  return *pool;
+}
+
+MonoObject* PoolNextAvailable(MonoString* poolName) {
+  return NativeCall([&] { return FrameworkClasses::Wrap(NamedPool(poolName).NextAvailableObject()); });
+}
+
+void PoolReturnObject(MonoString* poolName, MonoString* pool, std::int32_t gameObjectId) {
+  NativeCall([&] { NamedPool(poolName).ReturnObjectToPool(TextOf(pool), PoolObject(gameObjectId)); });
 }
 
 }  // namespace
 
 void RegisterManagerNatives() {
   using engine::ClrRuntime;
+  ManagedComponentTypes::Register<UIAdaptive>("UIAdaptive");
+  ManagedComponentTypes::Register<LayerManager>("LayerManager");
   const std::string prefix = "Quarle.Native.ManagerNative::";
   ClrRuntime::AddInternalCall(prefix + "HasManager", &HasManager);
   ClrRuntime::AddInternalCall(prefix + "VersionCheckResVersion", &VersionCheckResVersion);
@@ -262,8 +332,14 @@ void RegisterManagerNatives() {
   ClrRuntime::AddInternalCall(prefix + "RefreshLang", &RefreshLang);
   ClrRuntime::AddInternalCall(prefix + "SetUIBgPadding", &SetUIBgPadding);
   ClrRuntime::AddInternalCall(prefix + "GetUIRoot", &GetUIRoot);
+  ClrRuntime::AddInternalCall(prefix + "GetUIComponent", &GetUIComponent);
+  ClrRuntime::AddInternalCall(prefix + "SetNodePadding", &SetNodePadding);
+  ClrRuntime::AddInternalCall(prefix + "UIAdaptiveReset", &UIAdaptiveReset);
+  ClrRuntime::AddInternalCall(prefix + "LayerManagerSetLayer", &LayerManagerSetLayer);
   ClrRuntime::AddInternalCall(prefix + "LoadTextAsset", &LoadTextAsset);
   ClrRuntime::AddInternalCall(prefix + "LoadTemplate", &LoadTemplate);
+  ClrRuntime::AddInternalCall(prefix + "LoadScene", &LoadScene);
+  ClrRuntime::AddInternalCall(prefix + "LoadSpriteAtlas", &LoadSpriteAtlas);
   ClrRuntime::AddInternalCall(prefix + "UnloadAssetBundle", &UnloadAssetBundle);
   ClrRuntime::AddInternalCall(prefix + "UnloadDelay", &UnloadDelay);
   ClrRuntime::AddInternalCall(prefix + "SubReferencedCount", &SubReferencedCount);
@@ -274,6 +350,8 @@ void RegisterManagerNatives() {
   ClrRuntime::AddInternalCall(prefix + "PoolInfo", &PoolDetail);
   ClrRuntime::AddInternalCall(prefix + "PoolGet", &PoolGet);
   ClrRuntime::AddInternalCall(prefix + "PoolRelease", &PoolRelease);
+  ClrRuntime::AddInternalCall(prefix + "PoolNextAvailable", &PoolNextAvailable);
+  ClrRuntime::AddInternalCall(prefix + "PoolReturnObject", &PoolReturnObject);
 }
 
 }  // namespace quarle

@@ -15,8 +15,8 @@
 namespace quarle {
 namespace {
 
-MonoException* CorlibException(const char* name, const std::string& message) {
-  return mono_exception_from_name_msg(mono_get_corlib(), "System", name, message.c_str());
+MonoException* CorlibException(const char* name, const std::string& message, const char* nameSpace = "System") {
+  return mono_exception_from_name_msg(mono_get_corlib(), nameSpace, name, message.c_str());
 }
 
 // The runtime throws it when the internal call returns.
@@ -39,6 +39,10 @@ void RaiseInManaged(std::exception_ptr error) noexcept {
   } catch (...) {
     Raise(CorlibException("InvalidOperationException", "an unknown native error"));
   }
+}
+
+void RaiseCorlibException(const char* nameSpace, const char* name, const std::string& message) noexcept {
+  Raise(CorlibException(name, message, nameSpace));
 }
 
 void RaiseFrameworkException(const char* exceptionClass, const std::string& message) noexcept {

@@ -33,6 +33,10 @@ auto NativeCall(F&& body) noexcept -> std::invoke_result_t<F> {
   if constexpr (!std::is_void_v<Result>) return Result{};
 }
 
+// The mscorlib exception nameSpace.name (System.IO.IOException, ...) with `message` as its
+// Message, for internal calls whose callers expect the class library's own error types.
+void RaiseCorlibException(const char* nameSpace, const char* name, const std::string& message) noexcept;
+
 // As NativeCall, but an error of type E is thrown into managed code as the framework exception
 // class `exceptionClass` (of Quarle.Framework.dll, made with its one-text constructor), so
 // hot-fix code can catch it by its own type.

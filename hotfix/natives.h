@@ -13,5 +13,6 @@ void RegisterBindingNatives();
 void RegisterEventNatives();
 void RegisterTweenNatives();
 void RegisterGraphicNatives();
+void RegisterUtilityNatives();
 
 }  // namespace quarle

@@ -25,6 +25,20 @@ public sealed class AssetbundleMgr {
 
   public CTask<GameObject> LoadTemplate(string assetBundleName) { return LoadTemplate(assetBundleName, ""); }
 
+  // Removed: the task fails at once with "Removed"; the arguments are not looked at.
+  public CTask LoadScene(string sceneName, bool isAdditive, Action<float> cbProgress) {
+    ulong id;
+    IntPtr task = ManagerNative.LoadScene(sceneName ?? "", isAdditive, out id);
+    return new CTask(task, id);
+  }
+
+  // No longer served: the task fails at once, pointing to LoadHelper.LoadSpriteAtlas.
+  public CTask<global::Object> LoadSpriteAtlas(string assetBundleName, bool unloadAssetBundle) {
+    ulong id;
+    IntPtr task = ManagerNative.LoadSpriteAtlas(assetBundleName ?? "", unloadAssetBundle, out id);
+    return new CTask<global::Object>(task, id);
+  }
+
   public void UnloadAssetBundle(string assetBundleName, bool isForce, bool unloadAssets) {
     ManagerNative.UnloadAssetBundle(assetBundleName, isForce, unloadAssets, false);
   }

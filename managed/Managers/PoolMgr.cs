@@ -20,6 +20,8 @@ public sealed class PoolMgr {
   // An active copy (a new one when the pool is empty), or null for an unknown pool.
   public GameObject Get(string poolName) { return ManagerNative.PoolGet(poolName); }
 
+  // Takes `go` back into the pool of that name; an unknown name only warns, and a null or
+  // destroyed object is left out.
   public void Release(string poolName, GameObject go) { ManagerNative.PoolRelease(poolName, Object.IdOf(go)); }
 }
 
@@ -32,4 +34,12 @@ public sealed class SceneObjectPool {
   // Copies made so far (the pool of this name now).
   public int poolSize { get { return ManagerNative.PoolInfo(m_Name, 1); } }
   public int maxSize { get { return ManagerNative.PoolInfo(m_Name, 2); } }
+
+  // An idle copy, activated (still under the pool root); a new copy when none is idle, with a
+  // warning once poolSize passes maxSize.
+  public GameObject NextAvailableObject() { return ManagerNative.PoolNextAvailable(m_Name); }
+  // Takes `po` back when `pool` is this pool's name; otherwise logs an error and leaves it.
+  public void ReturnObjectToPool(string pool, GameObject po) {
+    ManagerNative.PoolReturnObject(m_Name, pool ?? "", Object.IdOf(po));
+  }
 }

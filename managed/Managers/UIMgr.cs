@@ -28,4 +28,31 @@ public sealed class UIMgr {
   public void RefreshLang() { ManagerNative.RefreshLang(); }
   public void SetUIBgPadding(RectTransform rect) { ManagerNative.SetUIBgPadding(Object.IdOf(rect)); }
   public RectTransform UIRoot { get { return ManagerNative.GetUIRoot(); } }
+
+  const int kCanvas = 0, kCanvasAdaptive = 1, kUICamera = 2;
+  // The canvas of "UICanvas", its adaptation component (the cutout heights) and its world
+  // camera; null when missing or destroyed.
+  public Component canvas { get { return ManagerNative.GetUIComponent(kCanvas); } }
+  public Component canvasAdaptive { get { return ManagerNative.GetUIComponent(kCanvasAdaptive); } }
+  public Component UICamera { get { return ManagerNative.GetUIComponent(kUICamera); } }
+
+  // Every layer node keeps clear of the top cutout and of the bottom inset.
+  public void SetNodePadding() { ManagerNative.SetNodePadding(); }
+}
+
+// Keeps one UI element clear of the display cutout, by its type set in the editor.
+public sealed class UIAdaptive : Component {
+  UIAdaptive() {}
+
+  // Applies the current cutout heights to the placement recorded when the element was made.
+  public void Reset() { ManagerNative.UIAdaptiveReset(m_InstanceID); }
+}
+
+// Gives a screen element with its own canvas a sorting layer and order.
+public sealed class LayerManager : Component {
+  LayerManager() {}
+
+  // The sorting layer named UINode at order baselayer + the element's layer, or the element's
+  // own layer and order when it has a custom one.
+  public void SetLayer(string UINode, int baselayer) { ManagerNative.LayerManagerSetLayer(m_InstanceID, UINode, baselayer); }
 }

@@ -30,11 +30,24 @@ internal static class ManagerNative {
   internal static extern void SetUIBgPadding(int rectTransformId);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern RectTransform GetUIRoot();
+  // which: 0 canvas, 1 canvasAdaptive, 2 UICamera.
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern Component GetUIComponent(int which);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetNodePadding();
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void UIAdaptiveReset(int componentId);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void LayerManagerSetLayer(int componentId, string UINode, int baselayer);
 
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern IntPtr LoadTextAsset(string assetBundleName, string assetName, out ulong id);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern IntPtr LoadTemplate(string assetBundleName, string assetName, out ulong id);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern IntPtr LoadScene(string sceneName, bool isAdditive, out ulong id);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern IntPtr LoadSpriteAtlas(string assetBundleName, bool unloadAssetBundle, out ulong id);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void UnloadAssetBundle(string assetBundleName, bool isForce, bool unloadAssets, bool template);
   [MethodImpl(MethodImplOptions.InternalCall)]
@@ -59,6 +72,10 @@ internal static class ManagerNative {
   internal static extern GameObject PoolGet(string poolName);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void PoolRelease(string poolName, int gameObjectId);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern GameObject PoolNextAvailable(string poolName);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void PoolReturnObject(string poolName, string pool, int gameObjectId);
 }
 
 }  // namespace Quarle.Native
