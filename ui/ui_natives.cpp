@@ -111,6 +111,7 @@ void RegisterUiNatives() {
     ClrRuntime::AddInternalCall(prefix + "GetCallback", &GetCallback);
     ClrRuntime::AddInternalCall(prefix + "SetZoomCallBack", &SetZoomCallBack);
     ClrRuntime::AddInternalCall(prefix + "GetZoomCallBack", &GetZoomCallBack);
+    RegisterCanvasNatives();
     return true;
   }();
   (void)done;

@@ -7,4 +7,7 @@ namespace quarle {
 
 void RegisterUiNatives();
 
+// The parts RegisterUiNatives registers, one per group of components.
+void RegisterCanvasNatives();
+
 }  // namespace quarle
