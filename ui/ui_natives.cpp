@@ -17,6 +17,7 @@
 #include "hotfix/managed_event_data.h"
 #include "hotfix/native_call.h"
 #include "ui/event_listener.h"
+#include "ui/lifecycle_dispatcher.h"
 #include "ui/map_scroll_rect.h"
 
 namespace quarle {
@@ -98,6 +99,44 @@ void SetZoomCallBack(std::int32_t id, MonoObject* delegate) {
 
 MonoObject* GetZoomCallBack(std::int32_t id) { return Slots().Get(id, kZoom); }
 
+// LifecycleDispatcher's selectors (shared with LifecycleDispatcher.cs), and their slots after
+// the zoom callback's.
+enum Lifecycle { kOnEnableEvent, kOnDisableEvent, kOnDestroyEvent, kOnEvent };
+constexpr std::int32_t kLifecycleSlots = kZoom + 1;
+
+constexpr std::function<void()> LifecycleDispatcher::*kLifecycleFields[] = {
+    &LifecycleDispatcher::onEnableEvent, &LifecycleDispatcher::onDisableEvent, &LifecycleDispatcher::onDestroyEvent};
+
+void SetLifecycleCallback(std::int32_t id, std::int32_t which, MonoObject* delegate) {
+  NativeCall([&] {
+    LifecycleDispatcher& dispatcher = LiveObject<LifecycleDispatcher>(id, "the LifecycleDispatcher");
+    if (which >= kOnEnableEvent && which <= kOnDestroyEvent) {
+      std::function<void()> call = DelegateAdapters::Take<void()>(delegate);
+      dispatcher.*kLifecycleFields[which] = call ? std::function<void()>([call = std::move(call)] {
+        GuardedHotFixCall("a LifecycleDispatcher callback", [&] { call(); });
+      })
+                                                 : nullptr;
+    } else if (which == kOnEvent) {
+      std::function<void(std::string)> call = DelegateAdapters::Take<void(std::string)>(delegate);
+      dispatcher.onEvent = call ? std::function<void(const std::string&)>([call = std::move(call)](const std::string& name) {
+        GuardedHotFixCall("a LifecycleDispatcher event", [&] { call(name); });
+      })
+                                : nullptr;
+    } else {
+      throw std::invalid_argument("LifecycleDispatcher has no such callback");
+    }
+    Slots().Set(id, kLifecycleSlots + which, delegate);
+  });
+}
+
+MonoObject* GetLifecycleCallback(std::int32_t id, std::int32_t which) {
+  return Slots().Get(id, kLifecycleSlots + which);
+}
+
+void Dispatch(std::int32_t id, MonoString* eventName) {
+  NativeCall([&] { LiveObject<LifecycleDispatcher>(id, "the LifecycleDispatcher").Dispatch(TextOf(eventName)); });
+}
+
 }  // namespace
 
 void RegisterUiNatives() {
@@ -105,13 +144,18 @@ void RegisterUiNatives() {
     using engine::ClrRuntime;
     ManagedComponentTypes::Register<EventListener>("EventListener");
     ManagedComponentTypes::Register<MapScrollRect>("MapScrollRect");
+    ManagedComponentTypes::Register<LifecycleDispatcher>("LifecycleDispatcher");
     const std::string prefix = "Quarle.Native.UiNative::";
     ClrRuntime::AddInternalCall(prefix + "GetEventListener", &GetEventListener);
     ClrRuntime::AddInternalCall(prefix + "SetCallback", &SetCallback);
     ClrRuntime::AddInternalCall(prefix + "GetCallback", &GetCallback);
     ClrRuntime::AddInternalCall(prefix + "SetZoomCallBack", &SetZoomCallBack);
     ClrRuntime::AddInternalCall(prefix + "GetZoomCallBack", &GetZoomCallBack);
+    ClrRuntime::AddInternalCall(prefix + "SetLifecycleCallback", &SetLifecycleCallback);
+    ClrRuntime::AddInternalCall(prefix + "GetLifecycleCallback", &GetLifecycleCallback);
+    ClrRuntime::AddInternalCall(prefix + "Dispatch", &Dispatch);
     RegisterCanvasNatives();
+    RegisterOutletNatives();
     return true;
   }();
   (void)done;

@@ -9,5 +9,6 @@ void RegisterUiNatives();
 
 // The parts RegisterUiNatives registers, one per group of components.
 void RegisterCanvasNatives();
+void RegisterOutletNatives();
 
 }  // namespace quarle

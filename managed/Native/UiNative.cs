@@ -1,4 +1,5 @@
-// Internal calls of the framework's UI components: EventListener and MapScrollRect.
+// Internal calls of the framework's UI components that take hot-fix delegates: EventListener,
+// MapScrollRect and LifecycleDispatcher.
 using System;
 using System.Runtime.CompilerServices;
 
@@ -15,6 +16,12 @@ internal static class UiNative {
   internal static extern void SetZoomCallBack(int mapId, Delegate callback);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern Delegate GetZoomCallBack(int mapId);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetLifecycleCallback(int dispatcherId, int which, Delegate callback);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern Delegate GetLifecycleCallback(int dispatcherId, int which);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void Dispatch(int dispatcherId, string eventName);
 }
 
 }  // namespace Quarle.Native

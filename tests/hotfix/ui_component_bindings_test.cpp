@@ -8,14 +8,21 @@
 
 #include "engine/clr/clr_error.h"
 #include "engine/core/game_object.h"
+#include "engine/core/rect_transform.h"
+#include "engine/ui/text.h"
 #include "tests/hotfix/hot_fix_test_support.h"
 #include "ui/canvas_adaptive.h"
+#include "ui/lifecycle_dispatcher.h"
+#include "ui/model_outlet.h"
+#include "ui/ui_outlet.h"
+#include "ui/ui_skin.h"
 #include "ui/ui_natives.h"
 
 namespace quarle::testing {
 namespace {
 
 using engine::ClrValue;
+using engine::LogType;
 using engine::Rect;
 
 const char* kCases = "HotFix_Quarle.UiComponentCases";
@@ -29,6 +36,16 @@ class UiComponents : public HotFixEngineTest {
 
   engine::GameObject* Element(const std::string& name) {
     return engine::GameObject::Create(name, nullptr, engine::TransformKind::Rect);
+  }
+  engine::Text* Labelled(const std::string& name, const std::string& text) {
+    engine::Text* label = Element(name)->AddComponent<engine::Text>();
+    label->SetText(text);
+    return label;
+  }
+  int ErrorsWith(const std::string& text) {
+    int count = 0;
+    for (const std::string& e : log.Lines(LogType::Error)) count += e.find(text) != std::string::npos;
+    return count;
   }
 
   // Keeps a wrapper with `keep`, destroys `object`, then uses the wrapper with `use`: the error.
@@ -75,6 +92,87 @@ TEST_P(UiComponents, HotFixCodeReadsTheMeasuredCutoutsAndOverwritesTheHeightsAnd
   EXPECT_FLOAT_EQ(adaptive->HightScale, 1.5f);
 
   EXPECT_PRED1(IsDestroyedError, ErrorAfterDestroy("KeepAdaptive", "UseKeptAdaptive", canvas));
+}
+
+TEST_P(UiComponents, HotFixCodeReadsTheRegistriesAndSkinsAndSnapshotsRectangles) {
+  engine::Text* title = Labelled("Title", "Welcome");
+  engine::GameObject* screen = Element("Screen");
+  auto* outlet = screen->AddComponent<UIOutlet>();
+  outlet->OutletInfos = {{"Title", "Text", title}, {"Root", "GameObject", screen}, {"Gone", "Button", nullptr}};
+  EXPECT_EQ(Text(kCases, "Outlets", {ClrValue("Screen")}),
+            "Title Text Title (Text);Root GameObject Screen (GameObject);Gone Button null;");
+
+  auto* model = Element("Model")->AddComponent<ModelOutlet>();
+  model->OutletInfos = {{"Weapon", Labelled("Sword", "sword")->transform()}, {"Hand", Element("Hand")->transform()}};
+  struct NodeCase {
+    const char* name;
+    const char* expected;  // the node's name, then its text
+  };
+  for (const NodeCase& c : {NodeCase{"Weapon", "Sword sword"}, {"Hand", "Hand no text"}, {"Tail", "null no text"}})
+    EXPECT_EQ(Text(kCases, "Node", {ClrValue("Model"), ClrValue(c.name)}), c.expected) << c.name;
+
+  engine::RectTransform* rect = title->gameObject()->rectTransform();
+  rect->SetAnchoredPosition({1, 2});
+  rect->SetSizeDelta({3, 4});
+  auto* skin = Element("Skins")->AddComponent<UISkin>();
+  skin->dicSkinInfo = {{1, 10, {}}, {2, 20, {RectInfo(title->gameObject())}}, {2, 21, {}}};
+  struct SkinCase {
+    int currSkinId;
+    const char* expected;  // id, name, then each rectangle's element, position, size and IsShow
+  };
+  for (const SkinCase& c : {SkinCase{2, "2 20 Title(1.0, 2.0, 0.0)(3.0, 4.0)False"}, {1, "1 10"}, {5, "null"}}) {
+    EXPECT_EQ(Text(kCases, "Skin", {ClrValue("Skins"), ClrValue(c.currSkinId)}), c.expected);
+    EXPECT_EQ(skin->currSkinId, c.currSkinId);
+  }
+  Call(kCases, "Skin", {ClrValue("Skins"), ClrValue(2)});
+  Call(kCases, "ChooseSkin", {ClrValue("Skins")});
+  ASSERT_TRUE(skin->currSkin.has_value());
+  EXPECT_EQ(skin->currSkin->skinName, 7);
+  ASSERT_EQ(skin->currSkin->objRectInfo.size(), 1u);
+  EXPECT_EQ(skin->currSkin->objRectInfo[0].obj.Get(), title->gameObject());
+  EXPECT_EQ(skin->currSkin->objRectInfo[0].anchoredPosition, (engine::Vector3{9, 9, 0}));
+  EXPECT_TRUE(skin->currSkin->objRectInfo[0].IsShow);
+  EXPECT_EQ(skin->CurrSkin()->skinName, 20) << "reading the current skin does not consult the stored copy";
+
+  rect->SetAnchorMax({1, 1});
+  rect->SetPivot({0.25f, 0.75f});
+  EXPECT_EQ(Text(kCases, "TakeRect", {ClrValue("Title")}),
+            "(1.0, 2.0, 0.0) (1.0, 1.0) (0.5, 0.5) (3.0, 4.0) (0.3, 0.8)");
+  rect->SetAnchoredPosition({0, 0});
+  rect->SetSizeDelta({8, 8});
+  Call(kCases, "ApplyRect");
+  EXPECT_EQ(rect->anchoredPosition(), (engine::Vector2{1, 2}));
+  EXPECT_EQ(rect->sizeDelta(), (engine::Vector2{3, 4}));
+  EXPECT_EQ(rect->pivot(), (engine::Vector2{0.25f, 0.75f}));
+  engine::GameObject::Create("Plain", nullptr, engine::TransformKind::Plain);
+  EXPECT_EQ(Text(kCases, "TakeRect", {ClrValue("Plain")}), "(0.0, 0.0, 0.0) (0.0, 0.0) (0.0, 0.0) (0.0, 0.0) (0.0, 0.0)");
+  EXPECT_EQ(ErrorsWith("请添加正确的对象[Plain]"), 1);
+
+  EXPECT_PRED1(IsDestroyedError, ErrorAfterDestroy("KeepSkin", "UseKeptSkin", skin->gameObject()));
+}
+
+TEST_P(UiComponents, TheLifecycleDispatcherCallsTheCallbacksHotFixCodeSet) {
+  engine::GameObject* element = Element("Life");
+  auto* dispatcher = element->AddComponent<LifecycleDispatcher>();
+  Call(kCases, "ListenLifecycle", {ClrValue("Life")});
+  EXPECT_EQ(Text(kCases, "LifecycleSet", {ClrValue("Life")}), "True True");
+  struct Case {
+    std::function<void()> step;
+    const char* heard;
+  };
+  const Case cases[] = {
+      {[&] { element->SetActive(false); }, "disable"},
+      {[&] { element->SetActive(true); }, "enable"},
+      {[&] { dispatcher->Dispatch("open"); }, "event open"},
+      {[&] { Call(kCases, "DispatchFromHotFix", {ClrValue("Life"), ClrValue("close")}); }, "event close"},
+      {[&] { engine::Object::DestroyImmediate(element); }, "disable;destroy"},
+  };
+  for (const Case& c : cases) {
+    c.step();
+    EXPECT_EQ(Text(kCases, "Heard"), c.heard);
+  }
+  EXPECT_EQ(ErrorsWith("a LifecycleDispatcher event failed: System.InvalidOperationException: event failed"), 2)
+      << "the failing second handler of the combined callback is logged each time";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UiComponents, BothEngines(), EngineName);
