@@ -8,7 +8,9 @@
 
 #include <mono/metadata/object.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <type_traits>
 
 #include "hotfix/live_object.h"
@@ -52,6 +54,13 @@ void StructFieldGetter(std::int32_t id, typename FieldOf<decltype(Field)>::Type*
 template <auto Field, const char* What>
 void StructFieldSetter(std::int32_t id, const typename FieldOf<decltype(Field)>::Type* value) noexcept {
   NativeCall([&] { LiveField<Field, What>(id) = *value; });
+}
+
+// One of a table of fields of the same type, by the selector the managed side passes.
+template <typename C, typename M, std::size_t N>
+M& FieldAt(M C::* const (&fields)[N], C& component, std::int32_t which) {
+  if (which < 0 || static_cast<std::size_t>(which) >= N) throw std::invalid_argument("no such field");
+  return component.*fields[which];
 }
 
 // A method without arguments of the live component.

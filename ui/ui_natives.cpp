@@ -156,6 +156,7 @@ void RegisterUiNatives() {
     ClrRuntime::AddInternalCall(prefix + "Dispatch", &Dispatch);
     RegisterCanvasNatives();
     RegisterOutletNatives();
+    RegisterMapScrollNatives();
     return true;
   }();
   (void)done;

@@ -10,5 +10,6 @@ void RegisterUiNatives();
 // The parts RegisterUiNatives registers, one per group of components.
 void RegisterCanvasNatives();
 void RegisterOutletNatives();
+void RegisterMapScrollNatives();
 
 }  // namespace quarle

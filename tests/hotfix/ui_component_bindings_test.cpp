@@ -9,10 +9,12 @@
 #include "engine/clr/clr_error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
+#include "engine/tween/dotween.h"
 #include "engine/ui/text.h"
 #include "tests/hotfix/hot_fix_test_support.h"
 #include "ui/canvas_adaptive.h"
 #include "ui/lifecycle_dispatcher.h"
+#include "ui/map_scroll_rect.h"
 #include "ui/model_outlet.h"
 #include "ui/ui_outlet.h"
 #include "ui/ui_skin.h"
@@ -32,6 +34,10 @@ class UiComponents : public HotFixEngineTest {
   void SetUp() override {
     RegisterUiNatives();
     HotFixEngineTest::SetUp();
+  }
+  void TearDown() override {
+    engine::DOTween::KillAll();
+    HotFixTest::TearDown();
   }
 
   engine::GameObject* Element(const std::string& name) {
@@ -173,6 +179,116 @@ TEST_P(UiComponents, TheLifecycleDispatcherCallsTheCallbacksHotFixCodeSet) {
   }
   EXPECT_EQ(ErrorsWith("a LifecycleDispatcher event failed: System.InvalidOperationException: event failed"), 2)
       << "the failing second handler of the combined callback is logged each time";
+}
+
+TEST_P(UiComponents, HotFixCodeWritesAndReadsEachMapField) {
+  auto* map = Element("Map")->AddComponent<MapScrollRect>();
+  struct FloatCase {
+    const char* name;
+    float MapScrollRect::*field;
+  };
+  const FloatCase floats[] = {
+      {"scaleUnit", &MapScrollRect::scaleUnit},           {"MaxScale", &MapScrollRect::MaxScale},
+      {"MinScale", &MapScrollRect::MinScale},             {"scaleOffset", &MapScrollRect::scaleOffset},
+      {"autoInitSpeed", &MapScrollRect::autoInitSpeed},   {"VistaMoveSpeed", &MapScrollRect::VistaMoveSpeed},
+      {"CloseShotMoveSpeed", &MapScrollRect::CloseShotMoveSpeed}, {"MaxScaleOffces", &MapScrollRect::MaxScaleOffces},
+      {"MinScaleOffces", &MapScrollRect::MinScaleOffces}, {"distance", &MapScrollRect::distance},
+      {"NewDistance", &MapScrollRect::NewDistance},
+  };
+  float value = 0.5f;  // each field its own value: 1.5, 2.5, ...
+  for (const FloatCase& c : floats) {
+    SCOPED_TRACE(c.name);
+    value += 1;
+    Call(kCases, "SetMapFloat", {ClrValue("Map"), ClrValue(c.name), ClrValue(value)});
+    EXPECT_FLOAT_EQ(map->*c.field, value);
+    map->*c.field = value + 0.5f;
+    EXPECT_EQ(Text(kCases, "GetMapValue", {ClrValue("Map"), ClrValue(c.name)}), std::to_string(static_cast<int>(value + 0.5f)));
+  }
+  struct FlagCase {
+    const char* name;
+    bool MapScrollRect::*field;
+  };
+  const FlagCase flags[] = {
+      {"IsEnabledDrag", &MapScrollRect::IsEnabledDrag}, {"IsLock", &MapScrollRect::IsLock},
+      {"IsStartScale", &MapScrollRect::IsStartScale},   {"IsInitScale", &MapScrollRect::IsInitScale},
+      {"IsLookAt", &MapScrollRect::IsLookAt},           {"IsReadVisualAreaPos", &MapScrollRect::IsReadVisualAreaPos},
+  };
+  for (const FlagCase& c : flags) {
+    SCOPED_TRACE(c.name);
+    for (const bool flag : {true, false}) {
+      Call(kCases, "SetMapFlag", {ClrValue("Map"), ClrValue(c.name), ClrValue(flag)});
+      EXPECT_EQ(map->*c.field, flag);
+      for (const FlagCase& other : flags)
+        if (other.field != c.field) map->*other.field = !flag;
+      EXPECT_EQ(Text(kCases, "GetMapValue", {ClrValue("Map"), ClrValue(c.name)}), flag ? "True" : "False");
+    }
+  }
+
+  engine::GameObject* anchor = Element("Anchor");
+  Element("Area");
+  map->Vista = Element("Far")->rectTransform();
+  Call(kCases, "SetMapState", {ClrValue("Map"), ClrValue("Anchor"), ClrValue("Area")});
+  EXPECT_EQ(map->WorldPos, (engine::Vector3{1, 2, 3}));
+  EXPECT_EQ(map->LookAtBeforeConnetPos, (engine::Vector3{4, 5, 6}));
+  EXPECT_EQ(map->LookAtBeforeConnetScale, (engine::Vector3{7, 8, 9}));
+  EXPECT_EQ(map->VistaPos, (engine::Vector2{10, 11}));
+  EXPECT_EQ(map->CloseShotPos, (engine::Vector2{12, 13}));
+  EXPECT_EQ(map->anchorsPoint.Get(), anchor->rectTransform());
+  EXPECT_EQ(map->visualArea->gameObject()->name(), "Area");
+  EXPECT_EQ(map->Vista.Get(), nullptr);
+  EXPECT_EQ(map->WorldPosVisualArea[0], (engine::Vector2{-5, -5}));
+  EXPECT_EQ(map->WorldPosVisualArea[1], (engine::Vector2{5, 5}));
+  EXPECT_EQ(map->times, (std::vector<float>{0.2f, 0.1f}));
+  EXPECT_EQ(map->touchNum, 2);
+  map->WorldPos = {-1, 0, 1};
+  map->WorldPosVisualArea[1] = {6, 7};
+  EXPECT_EQ(Text(kCases, "MapState", {ClrValue("Map")}),
+            "(-1.0, 0.0, 1.0) (7.0, 8.0, 9.0) (12.0, 13.0) Anchor True (-5.0, -5.0)(6.0, 7.0) 0.2,0.1 2");
+}
+
+TEST_P(UiComponents, HotFixCodeMovesZoomsAndFreezesTheMap) {
+  engine::GameObject* view = Element("Map");
+  auto* map = view->AddComponent<MapScrollRect>();
+  engine::GameObject* content = engine::GameObject::Create("Content", view->transform(), engine::TransformKind::Rect);
+  map->SetContent(content->rectTransform());
+  map->anchorsPoint = engine::GameObject::Create("anchorsPoint", content->transform(), engine::TransformKind::Rect)->rectTransform();
+  map->times = {0.2f, 0.1f};
+  engine::GameObject* near = Element("Near");
+  near->rectTransform()->SetSizeDelta({1, 1});
+  engine::GameObject* far = Element("Far");
+  far->rectTransform()->SetSizeDelta({1, 1});
+  far->rectTransform()->SetAnchoredPosition({40, 0});
+
+  struct Case {
+    std::function<void()> step;
+    int frames;
+    const char* heard;  // the end callbacks called by then
+    bool scrolling;
+    float scale;  // the content's
+    bool lookAt;
+  };
+  const Case cases[] = {
+      {[&] { Call(kCases, "MoveTo", {ClrValue("Map"), ClrValue("Near")}); }, 0, "moved to Near", false, 1, false},
+      {[&] { Call(kCases, "Freeze", {ClrValue("Map"), ClrValue(true)}); }, 0, "", true, 1, false},
+      {[&] { Call(kCases, "MoveTo", {ClrValue("Map"), ClrValue("Far")}); }, 0, "", false, 1, false},
+      {[] {}, 15, "moved to Far", false, 1, false},
+      {[&] { Call(kCases, "LookAt", {ClrValue("Map"), ClrValue("Near")}); }, 10, "", true, 2, true},
+      {[&] { Call(kCases, "UnLookAt", {ClrValue("Map")}); }, 10, "", true, 1, false},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i));
+    const Case& c = cases[i];
+    c.step();
+    for (int f = 0; f < c.frames; ++f) Frame(0.05f);
+    EXPECT_EQ(Text(kCases, "Heard"), c.heard);
+    EXPECT_EQ(map->horizontal, c.scrolling);
+    EXPECT_EQ(map->vertical, c.scrolling);
+    EXPECT_NEAR(content->transform()->localScale().x, c.scale, 1e-4f);
+    EXPECT_EQ(map->IsLookAt, c.lookAt);
+  }
+  EXPECT_EQ(Text(kCases, "TwoFingers", {ClrValue("Map")}), "50 True");
+
+  EXPECT_PRED1(IsDestroyedError, ErrorAfterDestroy("KeepMap", "UseKeptMap", view));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UiComponents, BothEngines(), EngineName);
