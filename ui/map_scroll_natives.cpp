@@ -11,9 +11,7 @@
 
 #include "engine/clr/clr_runtime.h"
 #include "engine/core/rect_transform.h"
-#include "hotfix/delegate_adapters.h"
 #include "hotfix/framework_classes.h"
-#include "hotfix/hot_fix_listener.h"
 #include "hotfix/live_object.h"
 #include "hotfix/native_call.h"
 #include "ui/map_scroll_rect.h"
@@ -114,12 +112,7 @@ void SetTouchNum(std::int32_t id, std::int32_t value) {
 void MoveToTarget(std::int32_t id, std::int32_t targetId, MonoObject* moveEndAction) {
   NativeCall([&] {
     MapScrollRect& map = LiveMap(id);
-    std::function<void()> call = DelegateAdapters::Take<void()>(moveEndAction);
-    std::function<void()> end;
-    if (call) {
-      end = [call = std::move(call)] { GuardedHotFixCall("a MapScrollRect move's end callback", [&] { call(); }); };
-    }
-    map.MoveToTarget(RectOrNull(targetId), std::move(end));
+    map.MoveToTarget(RectOrNull(targetId), Guarded<>(moveEndAction, "a MapScrollRect move's end callback"));
   });
 }
 

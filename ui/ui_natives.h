@@ -3,7 +3,24 @@
 // (Quarle.Native.UiNative: EventListener's callbacks, MapScrollRect's zoom callback), and their
 // framework classes. Registered with the component types; kept until the runtime starts.
 
+#include <mono/metadata/object.h>
+
+#include <functional>
+#include <type_traits>
+
+#include "hotfix/delegate_adapters.h"
+#include "hotfix/hot_fix_listener.h"
+
 namespace quarle {
+
+// A hot-fix delegate as a native callback (empty for null); an error it raises is logged with
+// its stack trace as the error of `what` and goes no further.
+template <typename... Args>
+std::function<void(Args...)> Guarded(MonoObject* delegate, const char* what) {
+  std::function<void(std::decay_t<Args>...)> call = DelegateAdapters::Take<void(std::decay_t<Args>...)>(delegate);
+  if (!call) return {};
+  return [call = std::move(call), what](Args... args) { GuardedHotFixCall(what, [&] { call(args...); }); };
+}
 
 void RegisterUiNatives();
 
@@ -11,5 +28,6 @@ void RegisterUiNatives();
 void RegisterCanvasNatives();
 void RegisterOutletNatives();
 void RegisterMapScrollNatives();
+void RegisterWidgetNatives();
 
 }  // namespace quarle

@@ -1,5 +1,5 @@
 // Internal calls of the framework's UI components that take hot-fix delegates: EventListener,
-// MapScrollRect and LifecycleDispatcher.
+// MapScrollRect, LifecycleDispatcher, CustomScroll and DragDirEventTrigger.
 using System;
 using System.Runtime.CompilerServices;
 
@@ -22,6 +22,14 @@ internal static class UiNative {
   internal static extern Delegate GetLifecycleCallback(int dispatcherId, int which);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void Dispatch(int dispatcherId, string eventName);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetScrollAction(int scrollId, int which, Delegate action);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern Delegate GetScrollAction(int scrollId, int which);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetDragDirCallback(int triggerId, bool click, Delegate callback);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern Delegate GetDragDirCallback(int triggerId, bool click);
 }
 
 }  // namespace Quarle.Native

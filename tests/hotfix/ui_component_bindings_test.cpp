@@ -10,9 +10,17 @@
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
 #include "engine/tween/dotween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "tests/hotfix/hot_fix_test_support.h"
 #include "ui/canvas_adaptive.h"
+#include "ui/custom_scroll.h"
+#include "ui/drag_dir_event_trigger.h"
+#include "ui/event_listener.h"
+#include "ui/image_sprite_index.h"
+#include "ui/ui_effect_sort.h"
 #include "ui/lifecycle_dispatcher.h"
 #include "ui/map_scroll_rect.h"
 #include "ui/model_outlet.h"
@@ -289,6 +297,86 @@ TEST_P(UiComponents, HotFixCodeMovesZoomsAndFreezesTheMap) {
   EXPECT_EQ(Text(kCases, "TwoFingers", {ClrValue("Map")}), "50 True");
 
   EXPECT_PRED1(IsDestroyedError, ErrorAfterDestroy("KeepMap", "UseKeptMap", view));
+}
+
+TEST_P(UiComponents, HotFixCodeDrivesTheSmallerWidgetsAndPointerTriggers) {
+  engine::GameObject* view = Element("Scroll");
+  auto* scroll = view->AddComponent<CustomScroll>();
+  Frame();
+  Call(kCases, "ListenScroll", {ClrValue("Scroll")});
+  struct ScrollCase {
+    bool isLock, drag, zoom;
+    const char* heard;  // one frame's actions
+  };
+  const ScrollCase scrolls[] = {
+      {false, true, true, "drag;zoom;update;bg"},
+      {false, false, true, "zoom;update;bg"},
+      {false, true, false, "drag;update;bg"},
+      {true, true, true, "bg"},
+  };
+  for (const ScrollCase& c : scrolls) {
+    SCOPED_TRACE(c.heard);
+    EXPECT_EQ(Text(kCases, "SwitchScroll", {ClrValue("Scroll"), ClrValue(c.isLock), ClrValue(c.drag), ClrValue(c.zoom)}),
+              std::string(c.isLock ? "True " : "False ") + (c.drag ? "True " : "False ") + (c.zoom ? "True" : "False") +
+                  " True");
+    EXPECT_EQ(scroll->IsLock, c.isLock);
+    EXPECT_EQ(scroll->EnableZoom(), c.zoom);
+    EXPECT_EQ(scroll->horizontal, c.drag) << "EnableDrag switches the view's scrolling";
+    EXPECT_EQ(scroll->vertical, c.drag);
+    Frame();
+    EXPECT_EQ(Text(kCases, "Heard"), c.heard);
+  }
+
+  engine::GameObject* canvas = Element("EffectCanvas");
+  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(5);
+  engine::GameObject* panel = engine::GameObject::Create("Effects", canvas->transform(), engine::TransformKind::Rect);
+  auto* spark = engine::GameObject::Create("spark", panel->transform())->AddComponent<engine::SpriteRenderer>();
+  panel->AddComponent<UIEffectSort>();
+  Frame();
+  EXPECT_EQ(Text(kCases, "Sort", {ClrValue("Effects"), ClrValue(20)}), "6 True|20 False");
+  EXPECT_EQ(spark->sortingOrder, 20);
+
+  auto sprites = [](const char* prefix, int n) {
+    std::vector<std::shared_ptr<engine::Sprite>> v;
+    for (int i = 0; i < n; ++i) v.push_back(std::make_shared<engine::Sprite>(prefix + std::to_string(i)));
+    return v;
+  };
+  auto* a = Element("a")->AddComponent<engine::Image>();
+  auto* b = Element("b")->AddComponent<engine::Image>();
+  auto* index = Element("Sprites")->AddComponent<ImageSpriteIndex>();
+  index->ImageList = {{a, sprites("a", 3)}, {b, sprites("b", 2)}};
+  EXPECT_EQ(Call(kCases, "PickSprites", {ClrValue("Sprites"), ClrValue(1)}).AsInt32(), 1);
+  EXPECT_EQ(Call(kCases, "PickSprites", {ClrValue("Sprites"), ClrValue(2)}).AsInt32(), 2);
+  EXPECT_EQ(a->sprite()->name(), "a2");
+  EXPECT_EQ(b->sprite()->name(), "b1") << "an image without a sprite at the index keeps its own";
+
+  auto* trigger = Element("Grid")->AddComponent<DragDirEventTrigger>();
+  Call(kCases, "ListenDragDir", {ClrValue("Grid")});
+  struct DragCase {
+    engine::Vector2 to;  // from (100, 100); none: a tap
+    const char* heard;
+  };
+  const DragCase drags[] = {{{100, 130}, "step (0, -1)"}, {{70, 100}, "step (-1, 0)"}, {{100, 100}, "tap"}};
+  EXPECT_EQ(Text(kCases, "Heard"), "bg") << "the locked scroll view's late move of the frame since";
+  for (const DragCase& c : drags) {
+    engine::PointerEventData press;
+    press.position = {100, 100};
+    trigger->OnPointerDown(press);
+    engine::PointerEventData move = press;
+    move.position = c.to;
+    trigger->OnDrag(move);
+    trigger->OnPointerClick(move);
+    trigger->OnPointerUp(move);
+    EXPECT_EQ(Text(kCases, "Heard"), c.heard);
+  }
+
+  engine::GameObject* label = Labelled("Label", "hi")->gameObject();
+  EXPECT_EQ(Text(kCases, "ListenerOf", {ClrValue("Label")}), "True True");
+  int listeners = 0;
+  for (const auto& component : label->components()) listeners += dynamic_cast<EventListener*>(component.get()) != nullptr;
+  EXPECT_EQ(listeners, 1);
+
+  EXPECT_PRED1(IsDestroyedError, ErrorAfterDestroy("KeepScroll", "UseKeptScroll", view));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UiComponents, BothEngines(), EngineName);
