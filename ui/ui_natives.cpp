@@ -191,6 +191,7 @@ void RegisterUiNatives() {
     RegisterOutletNatives();
     RegisterMapScrollNatives();
     RegisterWidgetNatives();
+    RegisterTextPathNatives();
     return true;
   }();
   (void)done;

@@ -29,5 +29,6 @@ void RegisterCanvasNatives();
 void RegisterOutletNatives();
 void RegisterMapScrollNatives();
 void RegisterWidgetNatives();
+void RegisterTextPathNatives();
 
 }  // namespace quarle

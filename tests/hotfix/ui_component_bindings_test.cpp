@@ -20,7 +20,9 @@
 #include "ui/drag_dir_event_trigger.h"
 #include "ui/event_listener.h"
 #include "ui/image_sprite_index.h"
+#include "ui/path_gim.h"
 #include "ui/ui_effect_sort.h"
+#include "ui/ui_lang_text.h"
 #include "ui/lifecycle_dispatcher.h"
 #include "ui/map_scroll_rect.h"
 #include "ui/model_outlet.h"
@@ -377,6 +379,57 @@ TEST_P(UiComponents, HotFixCodeDrivesTheSmallerWidgetsAndPointerTriggers) {
   EXPECT_EQ(listeners, 1);
 
   EXPECT_PRED1(IsDestroyedError, ErrorAfterDestroy("KeepScroll", "UseKeptScroll", view));
+}
+
+TEST_P(UiComponents, HotFixCodeRelabelsLanguageTextsAndWalksAPathFigure) {
+  engine::Text* label = Labelled("Label", "placeholder");
+  auto* lang = label->gameObject()->AddComponent<UILangText>();
+  lang->key = "title";
+  Frame();
+  struct LangCase {
+    const char* key;
+    const char* value;
+    const char* expected;  // after the key | after the value | after the refresh
+  };
+  const LangCase langs[] = {
+      {"ok", "typed", "ok=ok@-1|typed|ok@-1"},
+      {"ok", "again", "ok=ok@-1|again|ok@-1"},  // the same key shows nothing new
+      {"", "", "=@-1||@-1"},
+  };
+  for (const LangCase& c : langs) {
+    EXPECT_EQ(Text(kCases, "Relabel", {ClrValue("Label"), ClrValue(c.key), ClrValue(c.value)}), c.expected);
+    EXPECT_EQ(lang->key, c.key);
+    EXPECT_EQ(label->text(), lang->Value());
+  }
+
+  auto* gim = Element("Route")->AddComponent<PathGim>();
+  engine::GameObject* figure = Element("Soldier");
+  Call(kCases, "Patrol", {ClrValue("Route"), ClrValue("Soldier")});
+  EXPECT_FALSE(gim->reverse);
+  EXPECT_EQ(gim->WayPoint, (std::vector<engine::Vector3>{{0, 0, 0}, {4, 0, 0}, {4, 2, 0}}));
+  EXPECT_FLOAT_EQ(gim->MoveTime, 6);
+  EXPECT_EQ(gim->moveType, MoveType::Wait);
+  EXPECT_EQ(gim->aniTypeArry, (std::vector<AniType>{AniType::RightDown, AniType::RightUp, AniType::LeftUp}));
+  EXPECT_EQ(gim->soldier.Get(), figure);
+  struct WalkCase {
+    std::function<void()> step;
+    bool moves;  // over the next second
+  };
+  const WalkCase walks[] = {
+      {[] {}, true},
+      {[&] { Call(kCases, "PausePatrol", {ClrValue("Route"), ClrValue(0.0f)}); }, false},
+      {[&] { Call(kCases, "ResumePatrol", {ClrValue("Route")}); }, true},
+      {[&] { Call(kCases, "PausePatrol", {ClrValue("Route"), ClrValue(0.5f)}); }, true},  // walks on by itself
+  };
+  for (std::size_t i = 0; i < std::size(walks); ++i) {
+    SCOPED_TRACE("walk " + std::to_string(i));
+    walks[i].step();
+    const engine::Vector3 before = figure->transform()->localPosition();
+    for (int f = 0; f < 10; ++f) Frame(0.1f);
+    EXPECT_EQ(figure->transform()->localPosition() != before, walks[i].moves);
+  }
+
+  EXPECT_PRED1(IsDestroyedError, ErrorAfterDestroy("KeepGim", "UseKeptGim", gim->gameObject()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UiComponents, BothEngines(), EngineName);
