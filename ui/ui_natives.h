@@ -1,7 +1,10 @@
 #pragma once
-// The internal calls of the framework's UI components as hot-fix code reaches them
-// (Quarle.Native.UiNative: EventListener's callbacks, MapScrollRect's zoom callback), and their
-// framework classes. Registered with the component types; kept until the runtime starts.
+// The internal calls of the framework's UI components as hot-fix code reaches them, and their
+// framework classes: the callbacks that take hot-fix delegates (Quarle.Native.UiNative:
+// EventListener, MapScrollRect's zoom, LifecycleDispatcher, CustomScroll's actions,
+// DragDirEventTrigger), and one part per group of components for the rest (screen adaptation,
+// element registries and skins, the map view, the smaller widgets, language texts and path
+// figures). Registered with the component types; kept until the runtime starts.
 
 #include <mono/metadata/object.h>
 
