@@ -51,6 +51,16 @@ public class SDKManager {
   public static string GetUniqueIdentificationCode() { return SdkNative.GetUniqueIdentificationCode(); }
   public static string GetTestChannel() { return SdkNative.GetTestChannel(); }
 
+  // The display cutouts in screen pixels, possibly none: the engine's, or on Android 9 and
+  // later the window's cutout rectangles as (left, top, width, height).
+  public static Rect[] GetCutouts() {
+    float[] values = CanvasNative.GetCutouts();
+    var cutouts = new Rect[values.Length / 4];
+    for (int i = 0; i < cutouts.Length; i++)
+      cutouts[i] = new Rect(values[4 * i], values[4 * i + 1], values[4 * i + 2], values[4 * i + 3]);
+    return cutouts;
+  }
+
   // Puts str on the system clipboard.
   public static void CopyStr(string str) { SdkServiceNative.CopyStr(str); }
 

@@ -40,7 +40,7 @@ namespace quarle {
 
 void RegisterFrameworkUiComponents() {
   using engine::ComponentRegistry;
-  // What hot-fix code reaches of them (EventListener's and MapScrollRect's callbacks).
+  // What hot-fix code reaches of them (their framework classes' members and callbacks).
   RegisterUiNatives();
   ComponentRegistry::Register<UIAdaptive>("UIAdaptive");
   ComponentRegistry::Register<LayerManager>("LayerManager");

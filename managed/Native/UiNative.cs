@@ -1,4 +1,5 @@
-// Internal calls of the framework's UI components: EventListener and MapScrollRect.
+// Internal calls of the framework's UI components that take hot-fix delegates: EventListener,
+// MapScrollRect, LifecycleDispatcher, CustomScroll and DragDirEventTrigger.
 using System;
 using System.Runtime.CompilerServices;
 
@@ -15,6 +16,20 @@ internal static class UiNative {
   internal static extern void SetZoomCallBack(int mapId, Delegate callback);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern Delegate GetZoomCallBack(int mapId);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetLifecycleCallback(int dispatcherId, int which, Delegate callback);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern Delegate GetLifecycleCallback(int dispatcherId, int which);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void Dispatch(int dispatcherId, string eventName);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetScrollAction(int scrollId, int which, Delegate action);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern Delegate GetScrollAction(int scrollId, int which);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetDragDirCallback(int triggerId, bool click, Delegate callback);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern Delegate GetDragDirCallback(int triggerId, bool click);
 }
 
 }  // namespace Quarle.Native

@@ -53,3 +53,21 @@ public struct Vector3 {
     return string.Format(CultureInfo.InvariantCulture, "({0:F1}, {1:F1}, {2:F1})", x, y, z);
   }
 }
+
+// A rectangle in screen pixels: its corner (x, y) and its size.
+[StructLayout(LayoutKind.Sequential)]
+public struct Rect {
+  public float x, y, width, height;
+
+  public Rect(float x, float y, float width, float height) {
+    this.x = x;
+    this.y = y;
+    this.width = width;
+    this.height = height;
+  }
+
+  public override string ToString() {
+    return string.Format(CultureInfo.InvariantCulture, "(x:{0:F2}, y:{1:F2}, width:{2:F2}, height:{3:F2})", x, y,
+                         width, height);
+  }
+}

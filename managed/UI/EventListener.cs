@@ -19,6 +19,12 @@ public sealed class EventListener : Component {
     return UiNative.GetEventListener(go.GetInstanceID());
   }
 
+  // The listener of the element that carries component.
+  public static EventListener Get(Component component) {
+    if (IsNull(component)) throw new System.ArgumentException("EventListener.Get: the component is null or destroyed");
+    return Get(component.gameObject);
+  }
+
   public PointerDataDelegate onClick { get { return (PointerDataDelegate)Get(kOnClick); } set { Set(kOnClick, value); } }
   public PointerDataDelegate onDown { get { return (PointerDataDelegate)Get(kOnDown); } set { Set(kOnDown, value); } }
   public PointerDataDelegate onEnter { get { return (PointerDataDelegate)Get(kOnEnter); } set { Set(kOnEnter, value); } }

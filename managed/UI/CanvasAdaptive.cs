@@ -1,0 +1,26 @@
+// The UI canvas's fit of the 9:16 design to the screen, and the display cutout it measured:
+// CutoutsHeight is the tallest cutout seen (at most 100 pixels), CutoutsBottonHeight the
+// margin kept at the bottom edge, HightScale the vertical stretch on screens narrower than
+// 9:16. Hot-fix code may overwrite them; the UI root reads them when it pads its nodes.
+using Quarle.Native;
+
+public sealed class CanvasAdaptive : Component {
+  CanvasAdaptive() {}
+
+  public float HightScale {
+    get { return CanvasNative.GetHightScale(m_InstanceID); }
+    set { CanvasNative.SetHightScale(m_InstanceID, value); }
+  }
+  public int CutoutsHeight {
+    get { return CanvasNative.GetCutoutsHeight(m_InstanceID); }
+    set { CanvasNative.SetCutoutsHeight(m_InstanceID, value); }
+  }
+  public int CutoutsBottonHeight {
+    get { return CanvasNative.GetCutoutsBottonHeight(m_InstanceID); }
+    set { CanvasNative.SetCutoutsBottonHeight(m_InstanceID, value); }
+  }
+
+  // Measures the cutouts again (padding the UI root's nodes once it exists) and fits the
+  // canvas to the screen's aspect.
+  public void Adaptive() { CanvasNative.Adaptive(m_InstanceID); }
+}

@@ -1,0 +1,13 @@
+// Draws the effects under an element above its UI: their sorting order follows the nearest
+// canvas above (its order + 1) until SetOrder fixes it.
+using Quarle.Native;
+
+public sealed class UIEffectSort : Component {
+  UIEffectSort() {}
+
+  public int Order { get { return WidgetNative.GetOrder(m_InstanceID); } }
+  public bool IsAutoOrder { get { return WidgetNative.GetIsAutoOrder(m_InstanceID); } }
+
+  // Fixes the order and sorts the renderers again.
+  public void SetOrder(int order) { WidgetNative.SetOrder(m_InstanceID, order); }
+}

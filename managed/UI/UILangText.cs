@@ -1,0 +1,16 @@
+// A text element that shows the game's language text for its key, as the hot-fix code's
+// GetLang(key, -1) answers it: a new Key fetches and shows its text (the same key does
+// nothing), Refresh fetches it again. Value is what the text element shows ("" without one).
+using Quarle.Native;
+
+public sealed class UILangText : Component {
+  UILangText() {}
+
+  public string Key { get { return TextNative.GetLangKey(m_InstanceID); } set { TextNative.SetLangKey(m_InstanceID, value); } }
+  public string Value {
+    get { return TextNative.GetLangValue(m_InstanceID); }
+    set { TextNative.SetLangValue(m_InstanceID, value); }
+  }
+
+  public void Refresh() { TextNative.RefreshLang(m_InstanceID); }
+}
