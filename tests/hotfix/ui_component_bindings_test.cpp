@@ -340,7 +340,8 @@ TEST_P(UiComponents, HotFixCodeDrivesTheSmallerWidgetsAndPointerTriggers) {
 
   auto sprites = [](const char* prefix, int n) {
     std::vector<std::shared_ptr<engine::Sprite>> v;
-    for (int i = 0; i < n; ++i) v.push_back(std::make_shared<engine::Sprite>(prefix + std::to_string(i)));
+    for (int i = 0; i < n; ++i)
+      v.push_back(std::make_shared<engine::Sprite>(std::string(prefix).append(std::to_string(i))));
     return v;
   };
   auto* a = Element("a")->AddComponent<engine::Image>();
