@@ -4,13 +4,13 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
-#include <cstring>
 #include <map>
 
 #include "engine/clr/clr_error.h"
 #include "engine/clr/clr_runtime.h"
 #include "engine/core/game_object.h"
 #include "hotfix/managed_component_types.h"
+#include "hotfix/native_call.h"
 
 namespace quarle {
 namespace {
@@ -94,8 +94,7 @@ MonoObject* FrameworkClasses::NewTextAsset(const std::string& name, std::span<co
   if (binding.image == nullptr)
     throw engine::ClrError("the framework classes are not bound to a hot-fix domain");
   engine::ClrRuntime::EnterDomain(binding.domain);
-  MonoArray* data = mono_array_new(binding.domain, mono_get_byte_class(), bytes.size());
-  if (!bytes.empty()) std::memcpy(mono_array_addr(data, std::uint8_t, 0), bytes.data(), bytes.size());
+  MonoArray* data = ManagedBytes(bytes);
   MonoObject* asset = mono_object_new(binding.domain, binding.textAsset);
   void* args[] = {mono_string_new_len(binding.domain, name.data(), static_cast<unsigned>(name.size())), data};
   MonoObject* exception = nullptr;

@@ -6,6 +6,7 @@
 #include <mono/metadata/image.h>
 #include <mono/metadata/object.h>
 
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/clr/clr_error.h"
@@ -62,5 +63,18 @@ void RaiseFrameworkException(const char* exceptionClass, const std::string& mess
 std::string TextOf(MonoString* text) { return engine::ClrStringToUtf8(text); }
 
 MonoString* ManagedText(const std::string& text) { return engine::ClrStringFromUtf8(text); }
+
+std::vector<std::uint8_t> BytesOf(MonoArray* bytes) {
+  const auto length = static_cast<std::size_t>(mono_array_length(bytes));
+  if (length == 0) return {};
+  const auto* first = mono_array_addr(bytes, std::uint8_t, 0);
+  return {first, first + length};
+}
+
+MonoArray* ManagedBytes(std::span<const std::uint8_t> bytes) {
+  MonoArray* array = mono_array_new(mono_domain_get(), mono_get_byte_class(), bytes.size());
+  if (!bytes.empty()) std::memcpy(mono_array_addr(array, std::uint8_t, 0), bytes.data(), bytes.size());
+  return array;
+}
 
 }  // namespace quarle

@@ -13,9 +13,12 @@
 
 #include <mono/metadata/object.h>
 
+#include <cstdint>
 #include <exception>
+#include <span>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace quarle {
 
@@ -58,5 +61,9 @@ auto NativeCallRaising(const char* exceptionClass, F&& body) noexcept -> std::in
 // Managed text as UTF-8 ("" for null), and back.
 std::string TextOf(MonoString* text);
 MonoString* ManagedText(const std::string& text);
+
+// A managed byte[] (not null) as bytes, and bytes as a new byte[] of the current domain.
+std::vector<std::uint8_t> BytesOf(MonoArray* bytes);
+MonoArray* ManagedBytes(std::span<const std::uint8_t> bytes);
 
 }  // namespace quarle

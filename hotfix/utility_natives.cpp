@@ -8,7 +8,6 @@
 #include <mono/metadata/object.h>
 
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -34,7 +33,8 @@ struct ManagedError {
 constexpr ManagedError kIOError{"System.IO", "IOException"};
 constexpr ManagedError kCipherError{"System.Security.Cryptography", "CryptographicException"};
 
-// As NativeCall, with the error types above; `dataError` is the class of a std::runtime_error
+// As NativeCall, with the error types above (the managed side refuses null arrays before
+// calling); `dataError` is the class of a std::runtime_error
 // (data the cipher or the inflater refuses).
 template <typename F>
 auto UtilityCall(ManagedError dataError, F&& body) noexcept -> std::invoke_result_t<F> {
@@ -53,20 +53,6 @@ auto UtilityCall(ManagedError dataError, F&& body) noexcept -> std::invoke_resul
     RaiseInManaged(std::current_exception());
   }
   if constexpr (!std::is_void_v<Result>) return Result{};
-}
-
-// The managed side refuses null arrays before calling.
-std::vector<std::uint8_t> BytesOf(MonoArray* data) {
-  const auto length = static_cast<std::size_t>(mono_array_length(data));
-  if (length == 0) return {};
-  const auto* first = mono_array_addr(data, std::uint8_t, 0);
-  return {first, first + length};
-}
-
-MonoArray* ManagedBytes(const std::vector<std::uint8_t>& bytes) {
-  MonoArray* array = mono_array_new(mono_domain_get(), mono_get_byte_class(), bytes.size());
-  if (!bytes.empty()) std::memcpy(mono_array_addr(array, std::uint8_t, 0), bytes.data(), bytes.size());
-  return array;
 }
 
 MonoString* MD5FileSized(MonoString* file, std::int64_t* size) {
@@ -101,7 +87,7 @@ void* MD5FileURL(MonoString* fileURL, MonoString* md5, std::uint64_t* id) {
 }
 
 MonoArray* DesIv() {
-  return NativeCall([] { return ManagedBytes({MD5Utils::rgbKey.begin(), MD5Utils::rgbKey.end()}); });
+  return NativeCall([] { return ManagedBytes(MD5Utils::rgbKey); });
 }
 
 MonoArray* EncryptDES(MonoArray* srcBs, std::int32_t key) {
