@@ -131,11 +131,25 @@ void SetText(std::int32_t which, MonoString* value) {
   });
 }
 
+// Which selected channel the managed side last copied: a number that changes whenever
+// AppSetting::channel names another object, whoever assigned it. Not the object's address: a
+// new channel may take the freed place of the one before.
+std::int64_t SelectedChannelToken() {
+  static std::weak_ptr<GameChannel> seen;
+  static std::int64_t token = 0;
+  const std::shared_ptr<GameChannel>& current = AppSetting::channel;
+  if (seen.owner_before(current) || current.owner_before(seen)) {  // another owner: another object
+    seen = current;
+    ++token;
+  }
+  return token;
+}
+
 MonoArray* ChannelFields(MonoString* presetName, std::int32_t* source, std::int64_t* token) {
   return NativeCall([&]() -> MonoArray* {
     std::shared_ptr<GameChannel> channel =
         presetName == nullptr ? AppSetting::channel : GameChannel::LoadChannel(TextOf(presetName));
-    *token = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(channel.get()));
+    *token = presetName == nullptr ? SelectedChannelToken() : 0;
     if (!channel) return nullptr;
     *source = static_cast<std::int32_t>(channel->source);
     MonoArray* fields = mono_array_new(mono_domain_get(), mono_get_string_class(), 4);

@@ -63,9 +63,6 @@ public static class AppSetting {
       return s_Channel;
     }
     set {
-      // The next read copies the new channel again: the native one may reuse the address (the
-      // token) of the channel the copy was made from.
-      s_Channel = null;
       if (value == null) {
         ShellNative.SetChannel(null, 0);
       } else {
