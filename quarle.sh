@@ -41,7 +41,8 @@ case "${1:-}" in
   test)
     install_missing "${FUZZ_PACKAGES[@]}"
     build release
-    ctest --preset release
+    # In random order, so a test that depends on another one's leftovers fails here, not at random.
+    ctest --preset release --schedule-random
     echo "== the same suite under AddressSanitizer + UndefinedBehaviorSanitizer"
     build asan
     ctest --preset asan

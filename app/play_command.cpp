@@ -100,12 +100,6 @@ int PlayMain(int argc, char** argv) {
       engine::WebRequest::SetTrustedCaFile(std::filesystem::absolute(*ca).string());
     }
     const std::optional<std::string> server = cl.Get("server");
-    if (server) AppSetting::OverrideHttpServer(*server);
-    const std::string data = std::filesystem::absolute(*cl.Get("data")).lexically_normal().string();
-    std::filesystem::create_directories(data);
-    if (auto log = cl.Get("log"); log && !engine::EngineLog::SetFile(*log))
-      throw std::invalid_argument("cannot open log file " + *log);
-
     std::optional<int> frames;
     std::optional<double> seconds;
     if (auto n = cl.GetNumber("frames")) frames = static_cast<int>(*n);
@@ -115,17 +109,26 @@ int PlayMain(int argc, char** argv) {
     Screenshots shots;
     for (const std::string& option : cl.GetAll("screenshot")) shots.Add(Screenshots::Parse(option));
     const float fps = static_cast<float>(cl.GetNumber("fps").value_or(30.0));
+    std::optional<PlayScript> script;
+    if (auto file = cl.Get("script") ? cl.Get("script") : cl.Get("native-messages")) script = PlayScript::Load(*file);
+
+    // Every option is checked by now: only a run that will start touches the data folder.
+    const std::string data = std::filesystem::absolute(*cl.Get("data")).lexically_normal().string();
+    if (std::filesystem::exists(data) && !std::filesystem::is_directory(data))
+      throw std::invalid_argument("--data " + data + " is not a folder");
+    std::filesystem::create_directories(data);
+    if (auto log = cl.Get("log"); log && !engine::EngineLog::SetFile(*log))
+      throw std::invalid_argument("cannot open log file " + *log);
+    if (server) AppSetting::OverrideHttpServer(*server);
 
     // Devices interpret the hot-fix code; the JIT is for development.
     if (cl.Has("jit")) ILRMgr::Execution = engine::ClrExecution::Jit;
     RegisterComponents();
     // The device the player holds: its store, ad networks and logins answer.
     engine::SimulatedDevice::SetWorkingPhone(true);
-    // Declared before the player, which calls into it every frame.
-    std::optional<PlayScript> script;
+    // The script is declared before the player, which calls into it every frame.
     engine::Player player({.gameDir = game, .dataDir = data, .editor = cl.Has("editor")});
-    if (auto file = cl.Get("script") ? cl.Get("script") : cl.Get("native-messages")) {
-      script = PlayScript::Load(*file);
+    if (script) {
       script->onScreenshot = [&shots](const std::string& shot) { shots.TakeAtFrameEnd(shot); };
       script->Start(player);
     }

@@ -45,12 +45,18 @@ TEST(QuarlePlayTest, NativeMessageScriptsAreDeliveredAtTheirFrameOrRejectedWithT
   EXPECT_NE(bad.output.find("bad.txt:2:"), std::string::npos) << bad.output;
 }
 
-TEST(QuarlePlayTest, BadArgumentsExplainThemselves) {
+TEST(QuarlePlayTest, BadArgumentsExplainThemselvesAndLeaveTheDataFolderUntouched) {
+  quarle::testing::TempDir dir;
+  const std::string data = dir.Str() + "/data";
+  dir.Write("file", "x");
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"play --game /nonexistent --data /tmp/x", "no game folder at /nonexistent"},
-      {"play --data /tmp/x", "--game and --data are required"},
-      {"play --game . --data /tmp/x --frames 2 --seconds 1", "give --frames or --seconds, not both"},
-      {"play --game . --data /tmp/x --fps fast", "needs a non-negative number"},
+      {"play --game /nonexistent --data " + data, "no game folder at /nonexistent"},
+      {"play --data " + data, "--game and --data are required"},
+      {"play --game . --data " + data + " --frames 2 --seconds 1", "give --frames or --seconds, not both"},
+      {"play --game . --data " + data + " --fps fast", "needs a non-negative number"},
+      {"play --game . --data " + data + " --screenshot shot.png@0", "frames count from 1"},
+      {"play --game . --data " + data + " --script " + dir.Str() + "/none.txt", "none.txt"},
+      {"play --game . --data " + dir.Str() + "/file", "is not a folder"},
       {"play --bogus", "unknown option: --bogus"},
       {"nosuch", "unknown command 'nosuch'"},
   };
@@ -58,7 +64,9 @@ TEST(QuarlePlayTest, BadArgumentsExplainThemselves) {
     const Result r = RunQuarle(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.output.find(message), std::string::npos) << args << "\n" << r.output;
+    EXPECT_FALSE(std::filesystem::exists(data)) << args << ": a refused run creates no data folder";
   }
+  EXPECT_EQ(quarle::testing::ReadFile(dir.Path() / "file"), "x");
   EXPECT_EQ(RunQuarle("play --help").status, 0);
 }
 

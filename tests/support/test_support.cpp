@@ -13,7 +13,11 @@ TempDir::TempDir() {
   for (int attempt = 0; attempt < 100; ++attempt) {
     auto candidate = std::filesystem::temp_directory_path() / ("quarle-test-" + std::to_string(rd()));
     if (std::filesystem::create_directory(candidate)) {
-      path_ = candidate;
+      // The folder a test sees sits inside a parent of its own, so a fixture that writes
+      // "../x" (a path escaping its root, on purpose) still writes nothing shared.
+      parent_ = candidate;
+      path_ = candidate / "t";
+      std::filesystem::create_directory(path_);
       return;
     }
   }
@@ -22,7 +26,7 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
   std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
+  std::filesystem::remove_all(parent_, ec);
 }
 
 std::filesystem::path TempDir::Write(const std::string& relative, const std::string& content) const {

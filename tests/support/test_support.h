@@ -5,7 +5,8 @@
 
 namespace quarle::testing {
 
-// A fresh, empty folder under the system temporary folder, removed when the object dies.
+// A fresh, empty folder under the system temporary folder (inside a parent folder of its own),
+// removed with that parent when the object dies.
 class TempDir {
  public:
   TempDir();
@@ -18,6 +19,7 @@ class TempDir {
   std::filesystem::path Write(const std::string& relative, const std::string& content) const;
 
  private:
+  std::filesystem::path parent_;
   std::filesystem::path path_;
 };
 

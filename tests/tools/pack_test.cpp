@@ -267,7 +267,7 @@ TEST(PackTest, TheCommandLineHelpsAndRefusesBadUse) {
       {{"--source", source, "--out", outDir, "--form", "zip"}, 2},
       {{"--source", source, "--out", outDir, "--res-version", "7x"}, 2},
       {{"--source", source, "--out", outDir, "--bogus", "1"}, 2},
-      {{"--source", source, "--out", outDir, "--file", "nothing=/tmp/x"}, 1},
+      {{"--source", source, "--out", outDir, "--file", "nothing=" + outDir + "/no-such-file"}, 1},
       {{"--source", source, "--out", outDir, "--quiet", "--res-version", "3"}, 0},
   };
   for (const Case& c : cases) {

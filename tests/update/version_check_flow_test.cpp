@@ -234,7 +234,8 @@ TEST_F(VersionCheckFlowTest, ARemoteListNamingAPathOutsideTheRootIsRefusedAndNot
   const tools::PackResult fixed = PackRemote(Bundles(2, 1), 5);
   const std::string good = ReadFile(remote.Path() / "ABFiles.txt");
   remote.Write("ABFiles.txt", good + "../x|0123456789abcdef0123456789abcdef|3|False|5\n");
-  remote.Write("../x", "out");  // what a host that let it through would serve
+  // What a host that let it through would serve; it lands in the fixture's own parent folder.
+  remote.Write("../x", "out");
   Serve();
   WriteReply(Reply(5));
   StartPlayer();
