@@ -1,5 +1,7 @@
 #include "tools/pack.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <set>
 #include <variant>
@@ -65,6 +67,56 @@ ResourceFile WriteFile(const fs::path& out, const std::string& fileName,
   return {fileName, engine::Md5::ToHex(engine::Md5::Of(bytes)), bytes.size()};
 }
 
+// The files an earlier pack listed in the output's ABFiles.txt (the first field of each line
+// after the header); names that would lead out of the folder are not ours to touch.
+std::set<std::string> ListedFiles(const fs::path& out) {
+  std::set<std::string> files;
+  const auto text = engine::FileIO::ReadText(out / "ABFiles.txt");
+  if (!text) return files;
+  std::size_t start = text->find('\n');
+  while (start != std::string::npos && start + 1 < text->size()) {
+    const std::size_t end = text->find('\n', start + 1);
+    const std::string line =
+        text->substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+    const std::string file = line.substr(0, line.find('|'));
+    if (!file.empty() && IsSafeRelativePath(file)) files.insert(file);
+    start = end;
+  }
+  return files;
+}
+
+// The folder a pack is built in: beside the output, so its files move into place by rename.
+fs::path StageFor(const fs::path& out) {
+  const fs::path absolute = fs::absolute(out).lexically_normal();
+  const fs::path parent =
+      absolute.has_filename() ? absolute.parent_path() : absolute.parent_path().parent_path();
+  const std::string name = (absolute.has_filename() ? absolute : absolute.parent_path()).filename().string();
+  return parent / ("." + name + ".packing-" + std::to_string(::getpid()));
+}
+
+// Moves a finished pack into the output folder: the bundles, then ABFiles.txt (so a host
+// serving the folder never lists a file that is not there yet), then removes the bundles the
+// earlier list named and this one does not.
+void Publish(const fs::path& stage, const fs::path& out, const std::vector<ResourceFile>& files) {
+  const std::set<std::string> earlier = ListedFiles(out);
+  try {
+    for (const ResourceFile& f : files) {
+      fs::create_directories((out / f.file).parent_path());
+      fs::rename(stage / f.file, out / f.file);
+    }
+    fs::rename(stage / "ABFiles.txt", out / "ABFiles.txt");
+  } catch (const fs::filesystem_error& e) {
+    throw PackError(std::string("cannot move the pack into ") + out.string() + ": " + e.what());
+  }
+  std::set<std::string> now;
+  for (const ResourceFile& f : files) now.insert(f.file);
+  for (const std::string& file : earlier) {
+    if (now.count(file) != 0) continue;
+    std::error_code ignored;
+    fs::remove(out / file, ignored);
+  }
+}
+
 }  // namespace
 
 PackResult Pack(const PackOptions& options,
@@ -84,6 +136,19 @@ PackResult Pack(const PackOptions& options,
   for (const auto& b : source.bundles)
     if (b.fileName == platform)
       throw PackError("bundle '" + b.path + "' would overwrite the manifest bundle");
+
+  // Everything is built in a folder beside the output and moved in only when the whole pack
+  // succeeded: after any failure the output is exactly as it was.
+  const fs::path stage = StageFor(options.out);
+  std::error_code ignored;
+  fs::remove_all(stage, ignored);
+  struct StageRemover {
+    fs::path path;
+    ~StageRemover() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  } remover{stage};
 
   PackResult result;
   std::vector<engine::ManifestBundle> manifest;
@@ -105,7 +170,7 @@ PackResult Pack(const PackOptions& options,
       throw PackError(bundle.fileName + ": " + e.what());
     }
     Verify(bytes, bundle.fileName);
-    result.files.push_back(WriteFile(options.out, bundle.fileName, bytes));
+    result.files.push_back(WriteFile(stage, bundle.fileName, bytes));
     manifest.push_back({bundle.fileName, result.files.back().md5, bundle.dependencies});
     if (progress) progress(++done, total, bundle.fileName);
   }
@@ -115,16 +180,17 @@ PackResult Pack(const PackOptions& options,
   const std::string json = engine::AssetBundleManifest::ToJson(manifest);
   writer.Add(engine::AssetBundleManifest::kAssetName, AssetType::AssetBundleManifest,
              {json.begin(), json.end()});
-  result.files.push_back(WriteFile(options.out, platform, writer.Write()));
+  result.files.push_back(WriteFile(stage, platform, writer.Write()));
   if (progress) progress(++done, total, platform);
 
   const std::string list =
       WriteResourceList(options.form, options.resVersion, options.versionData, result.files);
   try {
-    engine::FileIO::WriteAtomic(options.out / "ABFiles.txt", list);
+    engine::FileIO::WriteAtomic(stage / "ABFiles.txt", list);
   } catch (const std::exception& e) {
     throw PackError(e.what());
   }
+  Publish(stage, options.out, result.files);
   std::sort(result.files.begin(), result.files.end(),
             [](const auto& a, const auto& b) { return a.file < b.file; });
   return result;

@@ -34,8 +34,10 @@
 //
 // Output: every bundle at its file name, the manifest bundle named after the platform (asset
 // "AssetBundleManifest": each bundle's MD5 and direct dependencies) and ABFiles.txt listing
-// all of them with MD5 and size (see tools/resource_list_writer.h). Files already in the
-// output folder that the pack does not make are left alone.
+// all of them with MD5 and size (see tools/resource_list_writer.h). The pack is built in a
+// folder beside the output and moved in only when it all succeeded, so a failed pack leaves
+// the output as it was. Bundles that the output's earlier ABFiles.txt listed and this pack
+// does not make are removed; other files in the output folder are left alone.
 
 #include <cstdint>
 #include <filesystem>

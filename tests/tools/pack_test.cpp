@@ -253,6 +253,46 @@ TEST(PackTest, BadSourcesFailWithTheReason) {
   }
 }
 
+TEST(PackTest, AFailedPackLeavesTheOutputExactlyAsItWasAndASuccessfulOneDropsUnlistedBundles) {
+  TempDir source, out;
+  auto Source = [&](const std::vector<std::string>& names) {
+    std::string json = R"({"bundles":[)";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i > 0) json += ",";
+      json += R"({"path":")" + names[i] + R"(","assets":[{"file":")" + names[i] + R"(.bytes"}]})";
+    }
+    source.Write("bundles.json", json + "]}");
+  };
+  for (const char* name : {"a", "b", "c"})
+    source.Write(std::string(name) + ".bytes", std::string("v1 ") + name);
+  Source({"a", "b", "c"});
+  PackOptions options;
+  options.source = source.Path();
+  options.out = out.Path();
+  Pack(options);
+  out.Write("notes.txt", "not the pack's");
+  const auto before = FilesUnder(out.Path());
+
+  // The second bundle changes, the third is missing: nothing of the new pack may show.
+  source.Write("a.bytes", "v2 a");
+  fs::remove(source.Path() / "c.bytes");
+  EXPECT_THROW(Pack(options), PackError);
+  EXPECT_EQ(FilesUnder(out.Path()), before);
+  for (const auto& e : fs::directory_iterator(out.Path().parent_path()))
+    EXPECT_EQ(e.path().filename().string().find(".packing"), std::string::npos) << e.path();
+
+  // A pack that no longer lists "b" removes it; files no list named stay.
+  Source({"a", "c"});
+  source.Write("c.bytes", "v2 c");
+  Pack(options);
+  EXPECT_FALSE(fs::exists(out.Path() / "b.brund3d"));
+  EXPECT_EQ(ReadFile(out.Path() / "notes.txt"), "not the pack's");
+  const std::string list = ReadFile(out.Path() / "ABFiles.txt");
+  EXPECT_NE(list.find("a.brund3d|"), std::string::npos);
+  EXPECT_EQ(list.find("b.brund3d|"), std::string::npos);
+  EXPECT_TRUE(fs::exists(out.Path() / "c.brund3d"));
+}
+
 TEST(PackTest, TheCommandLineHelpsAndRefusesBadUse) {
   TempDir out;
   const std::string outDir = out.Str();
