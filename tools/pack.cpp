@@ -11,8 +11,10 @@
 #include "engine/bundle/bundle_archive.h"
 #include "engine/bundle/bundle_error.h"
 #include "engine/bundle/bundle_writer.h"
+#include "engine/core/document.h"
 #include "engine/crypto/md5.h"
 #include "engine/io/file_io.h"
+#include "tools/pack_checks.h"
 
 namespace quarle::tools {
 namespace {
@@ -28,6 +30,10 @@ std::vector<std::uint8_t> AssetBytes(const PackOptions& options, const PackBundl
     return {text.begin(), text.end()};
   }
   auto over = options.files.find(asset.file);
+  if (asset.built && over == options.files.end())
+    throw PackError("bundle '" + bundle.path + "': asset file " + asset.file +
+                    " is a build output (\"built\": true); give the built file with --file " + asset.file +
+                    "=PATH");
   const fs::path path = over != options.files.end() ? over->second : options.source / asset.file;
   auto bytes = engine::FileIO::ReadBytes(path);
   if (!bytes)
@@ -154,14 +160,18 @@ PackResult Pack(const PackOptions& options,
   std::vector<engine::ManifestBundle> manifest;
   const int total = static_cast<int>(source.bundles.size()) + 1;
   int done = 0;
+  const DocumentCheck documents(source);
   for (const PackBundle& bundle : source.bundles) {
     engine::BundleWriter writer(bundle.fileName);
+    std::vector<std::pair<const PackAsset*, std::vector<std::uint8_t>>> templates;
     for (const PackAsset& asset : bundle.assets) {
       // A font keeps its own extension inside the archive, so a user unpacking it can open it.
       std::string ext;
       if (asset.type == AssetType::Font && !asset.file.empty())
         ext = fs::path(asset.file).extension().string();
-      writer.Add(asset.name, asset.type, AssetBytes(options, bundle, asset), ext);
+      std::vector<std::uint8_t> bytes = AssetBytes(options, bundle, asset);
+      if (asset.type == AssetType::GameObject) templates.emplace_back(&asset, bytes);
+      writer.Add(asset.name, asset.type, std::move(bytes), ext);
     }
     std::vector<std::uint8_t> bytes;
     try {
@@ -170,6 +180,11 @@ PackResult Pack(const PackOptions& options,
       throw PackError(bundle.fileName + ": " + e.what());
     }
     Verify(bytes, bundle.fileName);
+    // Decoded by Verify already, so each parses within the player's bounds.
+    for (const auto& [asset, text] : templates)
+      documents.Check(
+          engine::ParseDocument(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())),
+          bundle.fileName, asset->name);
     result.files.push_back(WriteFile(stage, bundle.fileName, bytes));
     manifest.push_back({bundle.fileName, result.files.back().md5, bundle.dependencies});
     if (progress) progress(++done, total, bundle.fileName);

@@ -24,12 +24,15 @@
 // bundle holding object templates, then ".brund3d" ("UI/UIRoot" -> ui/uiroot.template.brund3d,
 // "Data/HotFix/HotFix_Quarle.bytes" -> data/hotfix/hotfix_quarle.bytes.brund3d).
 // An asset is a file of the source folder ("file", a relative path) or inline JSON ("data").
+// `"built": true` marks a file that the build makes (the compiled hot-fix assembly): the file in
+// the source folder is a placeholder, and packing without a --file for it fails.
 // Its name defaults to the file name without its last extension; its type defaults from the
 // extension (.png Texture2D, .wav AudioClip, .ttf/.otf Font, .bytes/.txt/.dll/.pdb/.mdb
 // TextAsset) and must be given for JSON. Types: TextAsset, GameObject (an object document),
 // Texture2D (PNG), Sprite, SpriteAtlas, Material, Shader, AudioClip (WAV), Font; the entry
 // formats are those of engine/bundle/asset_payload.h. Every asset is decoded while packing, so
-// a broken image or document fails the pack, not the game. Dependencies name other bundles
+// a broken image or document fails the pack, not the game; so does an object document the
+// player could not build (tools/pack_checks.h). Dependencies name other bundles
 // by path or by file name; they go to the manifest as given.
 //
 // Output: every bundle at its file name, the manifest bundle named after the platform (asset

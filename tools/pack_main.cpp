@@ -29,7 +29,8 @@ const char* kHelp =
     "  --res-version N       the resource version in the list's header (default 1)\n"
     "  --version-data TEXT   the second field of the list's header (default empty)\n"
     "  --file REL=PATH       read the asset file REL of bundles.json from PATH instead (for built\n"
-    "                        files such as the hot-fix assembly); may be repeated\n"
+    "                        files such as the hot-fix assembly); may be repeated. An asset\n"
+    "                        marked \"built\": true in bundles.json must be given this way\n"
     "  --quiet               print nothing but errors\n"
     "  --help                show this text\n";
 

@@ -16,6 +16,7 @@
 #include "engine/log/engine_log.h"
 #include "tests/support/hostile_input.h"
 #include "tests/support/test_support.h"
+#include "tests/tools/sample_pack.h"
 
 namespace quarle::tools {
 namespace {
@@ -26,7 +27,8 @@ using quarle::testing::NestedTemplate;
 using quarle::testing::ReadFile;
 using quarle::testing::TempDir;
 
-fs::path SampleSource() { return quarle::testing::SourceDir() / "samples/demo/bundles"; }
+using quarle::testing::SampleBuiltFiles;
+using quarle::testing::SampleSource;
 
 // Output of a shell command, and its exit status.
 std::pair<std::string, int> Shell(const std::string& command) {
@@ -53,6 +55,7 @@ PackResult PackSample(const fs::path& out, ResourceListForm form = ResourceListF
   options.form = form;
   options.resVersion = 7;
   options.versionData = "1.0.3";
+  options.files = SampleBuiltFiles();
   return Pack(options);
 }
 
@@ -170,6 +173,7 @@ TEST(PackTest, ABuiltFileReplacesItsSourceAndChangesOnlyItsOwnDigests) {
   options.out = after.Path();
   options.resVersion = 7;
   options.versionData = "1.0.3";
+  options.files = SampleBuiltFiles();
   options.files["Data/HotFix/HotFix_Quarle.bytes"] = dll;
   Pack(options);
 
@@ -231,6 +235,19 @@ TEST(PackTest, BadSourcesFailWithTheReason) {
            "}]}]}",
        "asset 'd' (GameObject): nested deeper than 128 levels"},
       {"deep source", R"({"bundles":[],"x":)" + NestedArrays(50000) + "}", "nested deeper than 134 levels"},
+      // What the player could not build: named by bundle, asset and the object's path.
+      {"unknown component",
+       R"({"bundles":[{"path":"x","assets":[{"file":"imag.json","type":"GameObject"}]}]})",
+       "x.template.brund3d: asset 'imag' (GameObject): object 'Panel/Icon': unknown component type 'Imag'"},
+      {"misspelt sprite",
+       R"({"bundles":[{"path":"x","assets":[{"file":"sprite.json","type":"GameObject"},)" + png +
+           R"(,{"name":"btn_ok","type":"Sprite","data":{"texture":"a","rect":[0,0,4,4]}},)"
+           R"({"name":"common","type":"SpriteAtlas","data":{"sprites":["btn_ok"]}}]}]})",
+       "object 'Panel/Icon': atlas 'common' lists no sprite 'btn_ko'"},
+      {"unknown atlas", R"({"bundles":[{"path":"x","assets":[{"file":"sprite.json","type":"GameObject"}]}]})",
+       "names atlas 'common', which no bundle of the pack holds"},
+      {"built file without --file", R"({"bundles":[{"path":"x","assets":[{"file":"a.png","built":true}]}]})",
+       "give the built file with --file a.png=PATH"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -241,6 +258,12 @@ TEST(PackTest, BadSourcesFailWithTheReason) {
     source.Write("ui.json", "{}");
     source.Write("bad.json", "{\"name\":");
     source.Write("deep.json", NestedTemplate(50000));
+    source.Write("imag.json",
+                 R"({"name":"Panel","rect":{},"children":[{"name":"Icon","rect":{},"components":[)"
+                 R"({"type":"Imag"}]}]})");
+    source.Write("sprite.json",
+                 R"({"name":"Panel","rect":{},"children":[{"name":"Icon","rect":{},"components":[)"
+                 R"({"type":"Image","fields":{"sprite":{"atlas":"common","sprite":"btn_ko"}}}]}]})");
     PackOptions options;
     options.source = source.Path();
     options.out = out.Path();
@@ -297,6 +320,8 @@ TEST(PackTest, TheCommandLineHelpsAndRefusesBadUse) {
   TempDir out;
   const std::string outDir = out.Str();
   const std::string source = SampleSource().string();
+  std::vector<std::string> built;
+  for (const auto& [file, path] : SampleBuiltFiles()) built.push_back(file + "=" + path.string());
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -308,7 +333,10 @@ TEST(PackTest, TheCommandLineHelpsAndRefusesBadUse) {
       {{"--source", source, "--out", outDir, "--res-version", "7x"}, 2},
       {{"--source", source, "--out", outDir, "--bogus", "1"}, 2},
       {{"--source", source, "--out", outDir, "--file", "nothing=" + outDir + "/no-such-file"}, 1},
-      {{"--source", source, "--out", outDir, "--quiet", "--res-version", "3"}, 0},
+      {{"--source", source, "--out", outDir, "--quiet"}, 1},  // the hot-fix assembly is a build output
+      {{"--source", source, "--out", outDir, "--quiet", "--res-version", "3", "--file", built[0], "--file",
+        built[1]},
+       0},
   };
   for (const Case& c : cases) {
     std::vector<char*> argv;
