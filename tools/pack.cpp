@@ -73,21 +73,12 @@ ResourceFile WriteFile(const fs::path& out, const std::string& fileName,
   return {fileName, engine::Md5::ToHex(engine::Md5::Of(bytes)), bytes.size()};
 }
 
-// The files an earlier pack listed in the output's ABFiles.txt (the first field of each line
-// after the header); names that would lead out of the folder are not ours to touch.
+// The files an earlier pack listed in the output's ABFiles.txt; names that would lead out of
+// the folder are not ours to touch.
 std::set<std::string> ListedFiles(const fs::path& out) {
   std::set<std::string> files;
-  const auto text = engine::FileIO::ReadText(out / "ABFiles.txt");
-  if (!text) return files;
-  std::size_t start = text->find('\n');
-  while (start != std::string::npos && start + 1 < text->size()) {
-    const std::size_t end = text->find('\n', start + 1);
-    const std::string line =
-        text->substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
-    const std::string file = line.substr(0, line.find('|'));
-    if (!file.empty() && IsSafeRelativePath(file)) files.insert(file);
-    start = end;
-  }
+  for (const ResourceFile& f : ReadResourceList(out / "ABFiles.txt").value_or(std::vector<ResourceFile>{}))
+    if (IsSafeRelativePath(f.file)) files.insert(f.file);
   return files;
 }
 
@@ -187,6 +178,7 @@ PackResult Pack(const PackOptions& options,
           bundle.fileName, asset->name);
     result.files.push_back(WriteFile(stage, bundle.fileName, bytes));
     manifest.push_back({bundle.fileName, result.files.back().md5, bundle.dependencies});
+    result.dependencies[bundle.fileName] = bundle.dependencies;
     if (progress) progress(++done, total, bundle.fileName);
   }
 

@@ -68,6 +68,7 @@ struct PackOptions {
 
 struct PackResult {
   std::vector<ResourceFile> files;  // every bundle and the manifest bundle, as listed
+  std::map<std::string, std::vector<std::string>> dependencies;  // each bundle's direct ones, by file name
 };
 
 // Throws PackError with the reason (a bad description, a missing or undecodable asset file,

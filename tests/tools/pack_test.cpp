@@ -316,6 +316,53 @@ TEST(PackTest, AFailedPackLeavesTheOutputExactlyAsItWasAndASuccessfulOneDropsUnl
   EXPECT_TRUE(fs::exists(out.Path() / "c.brund3d"));
 }
 
+TEST(PackTest, AReportGivesSizesDependenciesAndWhatAClientAtThePreviousOutputDownloads) {
+  TempDir source, v1, v2;
+  source.Write("a.bytes", "same");
+  source.Write("b.bytes", "first");
+  source.Write("c.bytes", "going");
+  source.Write("bundles.json", R"({"bundles":[{"path":"a","assets":[{"file":"a.bytes"}]},)"
+                               R"({"path":"b","assets":[{"file":"b.bytes"}],"dependencies":["a"]},)"
+                               R"({"path":"c","assets":[{"file":"c.bytes"}]}]})");
+  const auto Run = [&](std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return PackMain(static_cast<int>(argv.size()), argv.data());
+  };
+  ASSERT_EQ(
+      Run({"--source", source.Str(), "--out", v1.Str(), "--quiet", "--report", v1.Str() + "/../r1.json"}), 0);
+  const auto first = nlohmann::json::parse(ReadFile(v1.Path().parent_path() / "r1.json"));
+  ASSERT_EQ(first["bundles"].size(), 4u);  // a, b, c and the manifest
+  for (const auto& b : first["bundles"])
+    if (b["file"] == "b.brund3d") EXPECT_EQ(b["dependencies"], nlohmann::json::array({"a.brund3d"}));
+  EXPECT_FALSE(first.contains("downloadBytes")) << "nothing to compare with";
+
+  source.Write("b.bytes", "second");
+  source.Write("d.bytes", "added");
+  source.Write("bundles.json", R"({"bundles":[{"path":"a","assets":[{"file":"a.bytes"}]},)"
+                               R"({"path":"b","assets":[{"file":"b.bytes"}],"dependencies":["a"]},)"
+                               R"({"path":"d","assets":[{"file":"d.bytes"}]}]})");
+  const std::string report = v2.Str() + "/../r2.json";
+  ASSERT_EQ(Run({"--source", source.Str(), "--out", v2.Str(), "--quiet", "--previous", v1.Str(), "--report",
+                 report}),
+            0);
+  const auto second = nlohmann::json::parse(ReadFile(report));
+  std::map<std::string, std::string> change;
+  std::uint64_t expected = 0;
+  for (const auto& b : second["bundles"]) {
+    change[b["file"]] = b["change"];
+    if (b["change"] != "same") expected += b["size"].get<std::uint64_t>();
+  }
+  EXPECT_EQ(
+      change,
+      (std::map<std::string, std::string>{
+          {"a.brund3d", "same"}, {"b.brund3d", "changed"}, {"d.brund3d", "new"}, {"Android", "changed"}}));
+  EXPECT_EQ(second["removed"], nlohmann::json::array({"c.brund3d"}));
+  EXPECT_EQ(second["downloadBytes"].get<std::uint64_t>(), expected);
+  EXPECT_EQ(expected, fs::file_size(v2.Path() / "b.brund3d") + fs::file_size(v2.Path() / "d.brund3d") +
+                          fs::file_size(v2.Path() / "Android"));
+}
+
 TEST(PackTest, TheCommandLineHelpsAndRefusesBadUse) {
   TempDir out;
   const std::string outDir = out.Str();
@@ -332,6 +379,8 @@ TEST(PackTest, TheCommandLineHelpsAndRefusesBadUse) {
       {{"--source", source, "--out", outDir, "--form", "zip"}, 2},
       {{"--source", source, "--out", outDir, "--res-version", "7x"}, 2},
       {{"--source", source, "--out", outDir, "--bogus", "1"}, 2},
+      {{"--source", source, "--out", outDir, "--frobnicate"}, 2},  // unknown, not "needs a value"
+      {{"--source", source, "--out", outDir, "--previous", outDir + "/none"}, 1},
       {{"--source", source, "--out", outDir, "--file", "nothing=" + outDir + "/no-such-file"}, 1},
       {{"--source", source, "--out", outDir, "--quiet"}, 1},  // the hot-fix assembly is a build output
       {{"--source", source, "--out", outDir, "--quiet", "--res-version", "3", "--file", built[0], "--file",
