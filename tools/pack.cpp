@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <variant>
 
@@ -12,6 +13,7 @@
 #include "engine/bundle/bundle_error.h"
 #include "engine/bundle/bundle_writer.h"
 #include "engine/core/document.h"
+#include "engine/crypto/ed25519.h"
 #include "engine/crypto/md5.h"
 #include "engine/io/file_io.h"
 #include "tools/pack_checks.h"
@@ -21,6 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::AssetType;
+
+constexpr const char* kSignatureFile = "ABFiles.txt.sig";
 
 std::vector<std::uint8_t> AssetBytes(const PackOptions& options, const PackBundle& bundle,
                                      const PackAsset& asset) {
@@ -102,6 +106,10 @@ void Publish(const fs::path& stage, const fs::path& out, const std::vector<Resou
       fs::rename(stage / f.file, out / f.file);
     }
     fs::rename(stage / "ABFiles.txt", out / "ABFiles.txt");
+    if (fs::exists(stage / kSignatureFile))
+      fs::rename(stage / kSignatureFile, out / kSignatureFile);
+    else
+      fs::remove(out / kSignatureFile);  // an earlier pack's signature is over another list
   } catch (const fs::filesystem_error& e) {
     throw PackError(std::string("cannot move the pack into ") + out.string() + ": " + e.what());
   }
@@ -133,6 +141,26 @@ PackResult Pack(const PackOptions& options,
   for (const auto& b : source.bundles)
     if (b.fileName == platform)
       throw PackError("bundle '" + b.path + "' would overwrite the manifest bundle");
+
+  // The signing key is read first (a pack that cannot sign writes nothing), and never from
+  // the folders that ship: the source and the output.
+  std::optional<std::string> key;
+  if (!options.signingKey.empty()) {
+    const fs::path keyPath = fs::weakly_canonical(options.signingKey);
+    for (const fs::path& shipped : {options.source, options.out}) {
+      const fs::path folder = fs::weakly_canonical(shipped);
+      if (std::mismatch(folder.begin(), folder.end(), keyPath.begin(), keyPath.end()).first == folder.end())
+        throw PackError("--sign " + options.signingKey.string() + ": the private key must not lie inside " +
+                        shipped.string() + ", which ships");
+    }
+    key = engine::FileIO::ReadText(options.signingKey);
+    if (!key) throw PackError("--sign " + options.signingKey.string() + ": cannot be read");
+    try {
+      engine::Ed25519::PublicBase64Of(*key);
+    } catch (const std::runtime_error& e) {
+      throw PackError("--sign " + options.signingKey.string() + ": " + e.what());
+    }
+  }
 
   // Everything is built in a folder beside the output and moved in only when the whole pack
   // succeeded: after any failure the output is exactly as it was.
@@ -194,6 +222,12 @@ PackResult Pack(const PackOptions& options,
       WriteResourceList(options.form, options.resVersion, options.versionData, result.files);
   try {
     engine::FileIO::WriteAtomic(stage / "ABFiles.txt", list);
+    if (!options.signingKey.empty()) {
+      const auto signature =
+          engine::Ed25519::Sign(*key, {reinterpret_cast<const std::uint8_t*>(list.data()), list.size()});
+      engine::FileIO::WriteAtomic(stage / kSignatureFile,
+                                  std::vector<std::uint8_t>(signature.begin(), signature.end()));
+    }
   } catch (const std::exception& e) {
     throw PackError(e.what());
   }

@@ -40,7 +40,8 @@
 // all of them with MD5 and size (see tools/resource_list_writer.h). The pack is built in a
 // folder beside the output and moved in only when it all succeeded, so a failed pack leaves
 // the output as it was. Bundles that the output's earlier ABFiles.txt listed and this pack
-// does not make are removed; other files in the output folder are left alone.
+// does not make are removed; other files in the output folder are left alone. With a signing
+// key, ABFiles.txt.sig holds the list's Ed25519 signature (64 raw bytes).
 
 #include <cstdint>
 #include <filesystem>
@@ -64,6 +65,9 @@ struct PackOptions {
   // Asset files taken from elsewhere: the key is the "file" of bundles.json, the value the
   // file to read instead (a build output such as the compiled hot-fix assembly).
   std::map<std::string, std::filesystem::path> files;
+  // The publisher's Ed25519 private key (PEM): ABFiles.txt.sig, a signature over the list's
+  // exact bytes, is written beside the list. Empty: no signature (an old one is removed).
+  std::filesystem::path signingKey;
 };
 
 struct PackResult {

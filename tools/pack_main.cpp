@@ -39,6 +39,9 @@ const char* kHelp =
     "                        --previous, its change); the same as a table unless --quiet\n"
     "  --previous DIR        an earlier output: report what is new, changed and removed, and the\n"
     "                        bytes a client at that version downloads\n"
+    "  --sign KEY.pem        sign ABFiles.txt with this Ed25519 private key (quarle keygen makes\n"
+    "                        one): ABFiles.txt.sig goes beside the list; the key must lie outside\n"
+    "                        --source and --out\n"
     "  --quiet               print nothing but errors\n"
     "  --help                show this text\n";
 
@@ -61,9 +64,9 @@ int PackMain(int argc, char** argv) {
       continue;
     }
     if (arg.rfind("--", 0) != 0) return Usage("unexpected argument '" + arg + "'");
-    static const char* const kValued[] = {"--source", "--out",         "--platform",
-                                          "--form",   "--res-version", "--version-data",
-                                          "--file",   "--report",      "--previous"};
+    static const char* const kValued[] = {"--source",      "--out",          "--platform", "--form",
+                                          "--res-version", "--version-data", "--file",     "--report",
+                                          "--previous",    "--sign"};
     if (std::find(std::begin(kValued), std::end(kValued), arg) == std::end(kValued))
       return Usage("unknown option '" + arg + "'");
     if (i + 1 >= argc) return Usage(arg + " needs a value");
@@ -96,6 +99,8 @@ int PackMain(int argc, char** argv) {
       const std::size_t eq = value.find('=');
       if (eq == std::string::npos || eq == 0 || eq + 1 == value.size()) return Usage("--file needs REL=PATH");
       options.files[value.substr(0, eq)] = value.substr(eq + 1);
+    } else if (arg == "--sign") {
+      options.signingKey = value;
     } else if (arg == "--report") {
       report = value;
     } else {

@@ -13,6 +13,7 @@
 #include "engine/bundle/asset_bundle.h"
 #include "engine/bundle/asset_bundle_manifest.h"
 #include "engine/bundle/png_codec.h"
+#include "engine/crypto/ed25519.h"
 #include "engine/log/engine_log.h"
 #include "tests/support/hostile_input.h"
 #include "tests/support/test_support.h"
@@ -334,7 +335,9 @@ TEST(PackTest, AReportGivesSizesDependenciesAndWhatAClientAtThePreviousOutputDow
   const auto first = nlohmann::json::parse(ReadFile(v1.Path().parent_path() / "r1.json"));
   ASSERT_EQ(first["bundles"].size(), 4u);  // a, b, c and the manifest
   for (const auto& b : first["bundles"])
-    if (b["file"] == "b.brund3d") EXPECT_EQ(b["dependencies"], nlohmann::json::array({"a.brund3d"}));
+    if (b["file"] == "b.brund3d") {
+      EXPECT_EQ(b["dependencies"], nlohmann::json::array({"a.brund3d"}));
+    }
   EXPECT_FALSE(first.contains("downloadBytes")) << "nothing to compare with";
 
   source.Write("b.bytes", "second");
@@ -361,6 +364,52 @@ TEST(PackTest, AReportGivesSizesDependenciesAndWhatAClientAtThePreviousOutputDow
   EXPECT_EQ(second["downloadBytes"].get<std::uint64_t>(), expected);
   EXPECT_EQ(expected, fs::file_size(v2.Path() / "b.brund3d") + fs::file_size(v2.Path() / "d.brund3d") +
                           fs::file_size(v2.Path() / "Android"));
+}
+
+TEST(PackTest, ASignedPackCarriesTheListsSignatureAndTheKeyNeverShips) {
+  TempDir keys, source, out;
+  const engine::Ed25519::KeyPair pair = engine::Ed25519::Generate();
+  keys.Write("update-signing.pem", pair.privatePem);
+  source.Write("a.bytes", "a");
+  source.Write("bundles.json", R"({"bundles":[{"path":"a","assets":[{"file":"a.bytes"}]}]})");
+  PackOptions options;
+  options.source = source.Path();
+  options.out = out.Path();
+  options.form = ResourceListForm::Remote;
+  options.signingKey = keys.Path() / "update-signing.pem";
+  Pack(options);
+  const std::string list = ReadFile(out.Path() / "ABFiles.txt");
+  const std::string signature = ReadFile(out.Path() / "ABFiles.txt.sig");
+  EXPECT_TRUE(engine::Ed25519::Verify(*engine::Ed25519::PublicKeyFromBase64(pair.publicBase64),
+                                      std::vector<std::uint8_t>(list.begin(), list.end()),
+                                      std::vector<std::uint8_t>(signature.begin(), signature.end())));
+
+  // A key inside what ships, or one that is no key, is refused before anything is written.
+  const auto before = FilesUnder(out.Path());
+  source.Write("keys/update-signing.pem", pair.privatePem);
+  keys.Write("broken.pem", "-----BEGIN PRIVATE KEY-----\nnope\n");
+  const std::pair<fs::path, const char*> refused[] = {
+      {source.Path() / "keys/update-signing.pem", "must not lie inside"},
+      {out.Path() / "../t/update.pem", "must not lie inside"},
+      {keys.Path() / "broken.pem", "not an Ed25519 private key"},
+      {keys.Path() / "none.pem", "cannot be read"},
+  };
+  for (const auto& [key, reason] : refused) {
+    options.signingKey = key;
+    try {
+      Pack(options);
+      ADD_FAILURE() << key;
+    } catch (const PackError& e) {
+      EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(FilesUnder(out.Path()), before) << key;
+  }
+
+  // Packed again without a key: the old signature is over another list and goes.
+  source.Write("a.bytes", "a2");
+  options.signingKey.clear();
+  Pack(options);
+  EXPECT_FALSE(fs::exists(out.Path() / "ABFiles.txt.sig"));
 }
 
 TEST(PackTest, TheCommandLineHelpsAndRefusesBadUse) {
