@@ -91,7 +91,7 @@ bool MeshDrawer::DrawAsRectangle(SDL_Texture* texture, TexelSize size, const SDL
     return false;
 
   const SDL_Color c = v[0]->color;
-  if (texture != nullptr && DrawVisiblePart(texture, c, {x0, y0, x1 - x0, y1 - y0}, tl, tr, bl)) return true;
+  if (texture != nullptr && DrawVisiblePart(c, {x0, y0, x1 - x0, y1 - y0}, tl, tr, bl)) return true;
   Flush(texture);
   const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
   if (texture == nullptr) {
@@ -113,8 +113,7 @@ bool MeshDrawer::DrawAsRectangle(SDL_Texture* texture, TexelSize size, const SDL
   return true;
 }
 
-bool MeshDrawer::DrawVisiblePart(SDL_Texture* texture, SDL_Color c, SDL_FRect dst, SDL_FPoint tl,
-                                 SDL_FPoint tr, SDL_FPoint bl) {
+bool MeshDrawer::DrawVisiblePart(SDL_Color c, SDL_FRect dst, SDL_FPoint tl, SDL_FPoint tr, SDL_FPoint bl) {
   // SDL's software copy scales through a surface of the destination's size, and its triangle
   // filler gives up on coordinates far off the screen: a rectangle much larger than the screen
   // is cut to the screen first and drawn as triangles, texture coordinates cut to match.
