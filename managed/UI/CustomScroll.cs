@@ -5,7 +5,7 @@
 using Quarle.Native;
 
 public sealed class CustomScroll : ScrollRect {
-  // Selectors shared with ui_natives.cpp.
+  // Selectors shared with hotfix/ui_natives.cpp.
   const int kBGMoveAction = 0, kDragAction = 1, kZoomAction = 2, kUpdateAction = 3;
 
   CustomScroll() {}

@@ -7,7 +7,7 @@ using Quarle.Native;
 public sealed class MapScrollRect : ScrollRect {
   public delegate void ZoomDelegate(Vector3 scale);
 
-  // Selectors shared with map_scroll_natives.cpp, one list per kind of field.
+  // Selectors shared with hotfix/ui_map_scroll_natives.cpp, one list per kind of field.
   const int kScaleUnit = 0, kMaxScale = 1, kMinScale = 2, kScaleOffset = 3, kAutoInitSpeed = 4, kVistaMoveSpeed = 5,
             kCloseShotMoveSpeed = 6, kMaxScaleOffces = 7, kMinScaleOffces = 8, kDistance = 9, kNewDistance = 10;
   const int kIsEnabledDrag = 0, kIsLock = 1, kIsStartScale = 2, kIsInitScale = 3, kIsLookAt = 4,

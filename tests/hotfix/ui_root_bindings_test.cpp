@@ -76,13 +76,13 @@ struct Step {
 };
 
 TEST_P(HotFixUiRoot, HotFixCallsLeaveTheNativeCallsState) {
-  auto part = [](const engine::Component* c, const char* on) {
-    return std::to_string(c->GetInstanceID()) + " Component on " + on;
+  auto part = [](const engine::Component* c, const char* on, const char* managedClass = "Component") {
+    return std::to_string(c->GetInstanceID()) + " " + managedClass + " on " + on;
   };
   engine::RectTransform* node = Mgr::UI->GetUINode("UIMain");
   const std::vector<Step> steps = {
       {"the canvas, its adaptation and its camera", [] {}, "Parts", {},
-       [&] { return part(Mgr::UI->canvas.Get(), "UICanvas") + "|" + part(adaptive, "UICanvas") + "|" +
+       [&] { return part(Mgr::UI->canvas.Get(), "UICanvas") + "|" + part(adaptive, "UICanvas", "CanvasAdaptive") + "|" +
                     part(camera, "UICamera"); },
        [] {}},
       {"node padding", [] {}, "PadNodes", {}, [] { return "padded"; },

@@ -4,7 +4,7 @@
 // EventListener, MapScrollRect's zoom, LifecycleDispatcher, CustomScroll's actions,
 // DragDirEventTrigger), and one part per group of components for the rest (screen adaptation,
 // element registries and skins, the map view, the smaller widgets, language texts and path
-// figures). Registered with the component types; kept until the runtime starts.
+// figures). ILRHelper registers them with the other internal calls, before the hot-fix code runs.
 
 #include <mono/metadata/object.h>
 

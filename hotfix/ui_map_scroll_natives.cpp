@@ -14,9 +14,9 @@
 #include "hotfix/framework_classes.h"
 #include "hotfix/live_object.h"
 #include "hotfix/native_call.h"
+#include "hotfix/native_fields.h"
+#include "hotfix/ui_natives.h"
 #include "ui/map_scroll_rect.h"
-#include "ui/native_fields.h"
-#include "ui/ui_natives.h"
 
 namespace quarle {
 namespace {

@@ -1,7 +1,7 @@
 // Internal calls of Quarle.Native.UiNative. A hot-fix delegate assigned to a callback field is
 // taken by its signature and called with a managed copy of the event data; the handler's Use()
 // reaches the native event, and an error it raises is logged with its stack trace.
-#include "ui/ui_natives.h"
+#include "hotfix/ui_natives.h"
 
 #include <mono/metadata/object.h>
 
