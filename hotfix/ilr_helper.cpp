@@ -76,6 +76,7 @@ void ILRHelper::RegisterInternalCalls() {
     RegisterTweenNatives();
     RegisterUtilityNatives();
     RegisterUiNatives();
+    RegisterEngineUiNatives();
     return true;
   }();
   (void)done;

@@ -14,7 +14,6 @@
 #include "hotfix/hot_fix_listener.h"
 #include "hotfix/live_object.h"
 #include "hotfix/managed_component_types.h"
-#include "hotfix/managed_event_data.h"
 #include "hotfix/native_call.h"
 #include "ui/custom_scroll.h"
 #include "ui/drag_dir_event_trigger.h"
@@ -35,18 +34,9 @@ DelegateSlots& Slots() {
   return slots;
 }
 
-// A hot-fix handler of one kind of event data as the native callback.
 template <typename Data>
 std::function<void(Data&)> Handler(MonoObject* delegate) {
-  std::function<void(ClrObject)> call = DelegateAdapters::Take<void(ClrObject)>(delegate);
-  if (!call) return {};
-  return [call = std::move(call)](Data& data) {
-    GuardedHotFixCall("an EventListener callback", [&] {
-      const ClrObject managed = ManagedEventData::Wrap(data);
-      call(managed);
-      ManagedEventData::ReadBack(managed, data);
-    });
-  };
+  return EventDataHandler<Data>(delegate, "an EventListener callback");
 }
 
 MonoObject* GetEventListener(std::int32_t gameObjectId) {
@@ -192,6 +182,9 @@ void RegisterUiNatives() {
     RegisterMapScrollNatives();
     RegisterWidgetNatives();
     RegisterTextPathNatives();
+    RegisterTriggerNatives();
+    RegisterSceneWidgetNatives();
+    RegisterFieldNatives();
     return true;
   }();
   (void)done;

@@ -15,6 +15,9 @@ public struct Vector2 {
   public static Vector2 one { get { return new Vector2(1, 1); } }
   public static Vector2 up { get { return new Vector2(0, 1); } }
 
+  public float magnitude { get { return (float)System.Math.Sqrt(x * x + y * y); } }
+  public static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude; }
+
   public static Vector2 operator +(Vector2 a, Vector2 b) { return new Vector2(a.x + b.x, a.y + b.y); }
   public static Vector2 operator -(Vector2 a, Vector2 b) { return new Vector2(a.x - b.x, a.y - b.y); }
   public static Vector2 operator *(Vector2 a, float d) { return new Vector2(a.x * d, a.y * d); }

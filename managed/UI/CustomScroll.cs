@@ -23,6 +23,22 @@ public sealed class CustomScroll : ScrollRect {
     set { WidgetNative.SetIsLock(m_InstanceID, value); }
   }
 
+  // x: the UI root canvas scaler's reference width; y: x scaled by the screen's height over
+  // its width.
+  public Vector2 screenSize {
+    get { return FieldNative.Point2(this, FieldNative.kScreenSize); }
+    set { FieldNative.Point2(this, FieldNative.kScreenSize, value); }
+  }
+  // The far and the near background layer, for the actions to move.
+  public RectTransform imgFarBG {
+    get { return (RectTransform)FieldNative.Ref(this, FieldNative.kImgFarBG); }
+    set { FieldNative.Ref(this, FieldNative.kImgFarBG, value); }
+  }
+  public RectTransform imgCloseBG {
+    get { return (RectTransform)FieldNative.Ref(this, FieldNative.kImgCloseBG); }
+    set { FieldNative.Ref(this, FieldNative.kImgCloseBG, value); }
+  }
+
   public EngineAction BGMoveAction { get { return Get(kBGMoveAction); } set { Set(kBGMoveAction, value); } }
   public EngineAction DragAction { get { return Get(kDragAction); } set { Set(kDragAction, value); } }
   public EngineAction ZoomAction { get { return Get(kZoomAction); } set { Set(kZoomAction, value); } }

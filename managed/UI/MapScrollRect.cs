@@ -37,6 +37,17 @@ public sealed class MapScrollRect : ScrollRect {
   // Prepares a two-finger zoom: the anchor between the two screen points, held there.
   public void GetTargetPos(Vector2 Pos01, Vector2 Pos02) { MapNative.GetTargetPos(m_InstanceID, ref Pos01, ref Pos02); }
 
+  public void TestLookAtOnClickBtn(RectTransform rect) { LookAt(rect); }
+  public void TestOnClickBtn(RectTransform rect) { MoveToTarget(rect, null); }
+
+  // Replaces each point, in place, by the x and y of transform's local-to-world transform of
+  // (x, y, 0).
+  public static void TransformPoint(Vector2[] Points, Transform transform) {
+    if (Points == null) throw new System.ArgumentException("MapScrollRect.TransformPoint: no points");
+    if (IsNull(transform)) throw new System.ArgumentException("MapScrollRect.TransformPoint: the transform is null or destroyed");
+    MapNative.TransformPoint(Points, transform.GetInstanceID());
+  }
+
   public float scaleUnit { get { return GetFloat(kScaleUnit); } set { SetFloat(kScaleUnit, value); } }
   public float MaxScale { get { return GetFloat(kMaxScale); } set { SetFloat(kMaxScale, value); } }
   public float MinScale { get { return GetFloat(kMinScale); } set { SetFloat(kMinScale, value); } }

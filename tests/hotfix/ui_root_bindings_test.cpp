@@ -83,7 +83,7 @@ TEST_P(HotFixUiRoot, HotFixCallsLeaveTheNativeCallsState) {
   const std::vector<Step> steps = {
       {"the canvas, its adaptation and its camera", [] {}, "Parts", {},
        [&] { return part(Mgr::UI->canvas.Get(), "UICanvas") + "|" + part(adaptive, "UICanvas", "CanvasAdaptive") + "|" +
-                    part(camera, "UICamera"); },
+                    part(camera, "UICamera", "Camera"); },
        [] {}},
       {"node padding", [] {}, "PadNodes", {}, [] { return "padded"; },
        [&] {
@@ -111,7 +111,7 @@ TEST_P(HotFixUiRoot, HotFixCallsLeaveTheNativeCallsState) {
        [] { return "System.ArgumentException: UIAdaptive.Reset: the object is null or destroyed"; },
        [] {}},
       {"no adaptation", [&] { engine::Object::DestroyImmediate(adaptive); }, "Parts", {},
-       [&] { return part(Mgr::UI->canvas.Get(), "UICanvas") + "|null|" + part(camera, "UICamera"); }, [] {}},
+       [&] { return part(Mgr::UI->canvas.Get(), "UICanvas") + "|null|" + part(camera, "UICamera", "Camera"); }, [] {}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
