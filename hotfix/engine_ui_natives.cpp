@@ -1,7 +1,8 @@
 // Internal calls of Quarle.Native.EngineUiNative: the player's touches (Input), cameras, and
 // the parts of the engine's UI that the framework's widgets are made of as hot-fix code
 // reaches them: a graphic's raycast filter, a raw image's texture rectangle, a polygon
-// collider's points, an input field's text and a scroll view's content and scrolling flags.
+// collider's points, an input field's text, a scroll view's content and scrolling flags, and
+// the canvas scaler and aspect-ratio fitter that the screen adaptation sets.
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
@@ -12,7 +13,9 @@
 
 #include "engine/clr/clr_runtime.h"
 #include "engine/core/time.h"
+#include "engine/ui/aspect_ratio_fitter.h"
 #include "engine/ui/camera.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -145,6 +148,50 @@ void SetScrolling(std::int32_t id, std::int32_t which, MonoBoolean value) {
   });
 }
 
+// The canvas scaler's values: 0 the width/height match, 1 the scale factor (read only); the
+// reference resolution apart.
+float GetScalerValue(std::int32_t id, std::int32_t which) {
+  return NativeCall([&] {
+    const auto& scaler = LiveObject<engine::CanvasScaler>(id, "the CanvasScaler");
+    return which == 0 ? scaler.matchWidthOrHeight() : scaler.scaleFactor();
+  });
+}
+
+void SetMatchWidthOrHeight(std::int32_t id, float match) {
+  NativeCall([&] { LiveObject<engine::CanvasScaler>(id, "the CanvasScaler").SetMatchWidthOrHeight(match); });
+}
+
+void GetReferenceResolution(std::int32_t id, Vector2* value) {
+  NativeCall([&] { *value = LiveObject<engine::CanvasScaler>(id, "the CanvasScaler").referenceResolution(); });
+}
+
+void SetReferenceResolution(std::int32_t id, const Vector2* value) {
+  NativeCall([&] { LiveObject<engine::CanvasScaler>(id, "the CanvasScaler").SetReferenceResolution(*value); });
+}
+
+// The fitter's mode (as AspectMode.cs numbers it) and ratio.
+std::int32_t GetAspectMode(std::int32_t id) {
+  return NativeCall([&] {
+    return static_cast<std::int32_t>(LiveObject<engine::AspectRatioFitter>(id, "the AspectRatioFitter").aspectMode());
+  });
+}
+
+void SetAspectMode(std::int32_t id, std::int32_t mode) {
+  NativeCall([&] {
+    if (mode < 0 || mode > static_cast<std::int32_t>(engine::AspectMode::EnvelopeParent))
+      throw std::invalid_argument("no such aspect mode: " + std::to_string(mode));
+    LiveObject<engine::AspectRatioFitter>(id, "the AspectRatioFitter").SetAspectMode(static_cast<engine::AspectMode>(mode));
+  });
+}
+
+float GetAspectRatio(std::int32_t id) {
+  return NativeCall([&] { return LiveObject<engine::AspectRatioFitter>(id, "the AspectRatioFitter").aspectRatio(); });
+}
+
+void SetAspectRatio(std::int32_t id, float ratio) {
+  NativeCall([&] { LiveObject<engine::AspectRatioFitter>(id, "the AspectRatioFitter").SetAspectRatio(ratio); });
+}
+
 }  // namespace
 
 void RegisterEngineUiNatives() {
@@ -154,6 +201,8 @@ void RegisterEngineUiNatives() {
   ManagedComponentTypes::Register<engine::RawImage>("RawImage");
   ManagedComponentTypes::Register<engine::PolygonCollider2D>("PolygonCollider2D");
   ManagedComponentTypes::Register<engine::InputField>("InputField");
+  ManagedComponentTypes::Register<engine::CanvasScaler>("CanvasScaler");
+  ManagedComponentTypes::Register<engine::AspectRatioFitter>("AspectRatioFitter");
   const std::string prefix = "Quarle.Native.EngineUiNative::";
   ClrRuntime::AddInternalCall(prefix + "TouchCount", &TouchCount);
   ClrRuntime::AddInternalCall(prefix + "GetTouch", &GetTouch);
@@ -170,6 +219,14 @@ void RegisterEngineUiNatives() {
   ClrRuntime::AddInternalCall(prefix + "SetContent", &SetContent);
   ClrRuntime::AddInternalCall(prefix + "GetScrolling", &GetScrolling);
   ClrRuntime::AddInternalCall(prefix + "SetScrolling", &SetScrolling);
+  ClrRuntime::AddInternalCall(prefix + "GetScalerValue", &GetScalerValue);
+  ClrRuntime::AddInternalCall(prefix + "SetMatchWidthOrHeight", &SetMatchWidthOrHeight);
+  ClrRuntime::AddInternalCall(prefix + "GetReferenceResolution", &GetReferenceResolution);
+  ClrRuntime::AddInternalCall(prefix + "SetReferenceResolution", &SetReferenceResolution);
+  ClrRuntime::AddInternalCall(prefix + "GetAspectMode", &GetAspectMode);
+  ClrRuntime::AddInternalCall(prefix + "SetAspectMode", &SetAspectMode);
+  ClrRuntime::AddInternalCall(prefix + "GetAspectRatio", &GetAspectRatio);
+  ClrRuntime::AddInternalCall(prefix + "SetAspectRatio", &SetAspectRatio);
 }
 
 }  // namespace quarle

@@ -1,7 +1,7 @@
 // Internal calls of Quarle.Native.FieldNative: the plain fields of the UI components whose
 // framework classes only pass values through (the pointer triggers' settings and press
 // state, Inputs' field, the scene widgets' settings and references, CustomScroll's screen size
-// and layers), a few calls per kind of value, each field by a selector shared with
+// and layers, CanvasAdaptive's scaler and fitter), a few calls per kind of value, each field by a selector shared with
 // FieldNative.cs.
 #include <mono/metadata/object.h>
 
@@ -11,6 +11,7 @@
 #include "engine/clr/clr_runtime.h"
 #include "hotfix/native_fields.h"
 #include "hotfix/ui_natives.h"
+#include "ui/canvas_adaptive.h"
 #include "ui/contry_click.h"
 #include "ui/custom_scroll.h"
 #include "ui/drag_dir_event_trigger.h"
@@ -37,6 +38,7 @@ constexpr char kImageScroll[] = "the ImageScroll";
 constexpr char kLookAt[] = "the LookAtCamera";
 constexpr char kContry[] = "the ContryClick";
 constexpr char kScroll[] = "the CustomScroll";
+constexpr char kAdaptive[] = "the CanvasAdaptive";
 
 using Dir = DragDirEventTrigger;
 using Press = LongPressEventTrigger;
@@ -81,7 +83,8 @@ constexpr RefFieldAccess kRefs[] = {
     Access<&Inputs::input, kInputs>(),          Access<&CustomScroll::imgFarBG, kScroll>(),
     Access<&CustomScroll::imgCloseBG, kScroll>(), Access<&ImageScrol::Target, kImageScrol>(),
     Access<&LookAtCamera::target, kLookAt>(),   Access<&ContryClick::cam, kContry>(),
-    Access<&ImageScroll::img, kImageScroll>(),
+    Access<&ImageScroll::img, kImageScroll>(),  Access<&CanvasAdaptive::canvas, kAdaptive>(),
+    Access<&CanvasAdaptive::aspect, kAdaptive>(),
 };
 
 }  // namespace

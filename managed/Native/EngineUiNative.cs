@@ -1,6 +1,6 @@
 // Internal calls of the player's touches and cameras and of the engine's UI parts that the
 // framework's widgets are made of (graphics, raw images, polygon colliders, input fields,
-// scroll views).
+// scroll views, canvas scalers, aspect-ratio fitters).
 using System.Runtime.CompilerServices;
 
 namespace Quarle.Native {
@@ -43,6 +43,24 @@ internal static class EngineUiNative {
   internal static extern bool GetScrolling(int scrollId, int which);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void SetScrolling(int scrollId, int which, bool value);
+
+  internal const int kMatchWidthOrHeight = 0, kScaleFactor = 1;
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern float GetScalerValue(int scalerId, int which);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetMatchWidthOrHeight(int scalerId, float match);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void GetReferenceResolution(int scalerId, out Vector2 value);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetReferenceResolution(int scalerId, ref Vector2 value);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern int GetAspectMode(int fitterId);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetAspectMode(int fitterId, int mode);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern float GetAspectRatio(int fitterId);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetAspectRatio(int fitterId, float ratio);
 }
 
 }  // namespace Quarle.Native

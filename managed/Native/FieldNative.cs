@@ -25,7 +25,7 @@ internal static class FieldNative {
   internal const int kEarthStartPos = 0;
   // Scene object references.
   internal const int kInputsInput = 0, kImgFarBG = 1, kImgCloseBG = 2, kImageScrolTarget = 3, kLookAtTarget = 4,
-                     kCam = 5, kImg = 6;
+                     kCam = 5, kImg = 6, kAdaptiveCanvas = 7, kAdaptiveAspect = 8;
 
   internal static float Float(Component c, int which) { return GetFloat(c.m_InstanceID, which); }
   internal static void Float(Component c, int which, float value) { SetFloat(c.m_InstanceID, which, value); }

@@ -15,8 +15,11 @@ public struct Vector2 {
   public static Vector2 one { get { return new Vector2(1, 1); } }
   public static Vector2 up { get { return new Vector2(0, 1); } }
 
-  public float magnitude { get { return (float)System.Math.Sqrt(x * x + y * y); } }
-  public static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude; }
+  // A method, not a property: the JSON mapper writes a vector's properties.
+  public static float Distance(Vector2 a, Vector2 b) {
+    float dx = a.x - b.x, dy = a.y - b.y;
+    return (float)System.Math.Sqrt(dx * dx + dy * dy);
+  }
 
   public static Vector2 operator +(Vector2 a, Vector2 b) { return new Vector2(a.x + b.x, a.y + b.y); }
   public static Vector2 operator -(Vector2 a, Vector2 b) { return new Vector2(a.x - b.x, a.y - b.y); }

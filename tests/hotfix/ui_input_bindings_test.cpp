@@ -10,7 +10,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
 #include "engine/ui/camera.h"
+#include "engine/ui/aspect_ratio_fitter.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "tests/hotfix/hot_fix_test_support.h"
+#include "ui/canvas_adaptive.h"
 #include "ui/contry_click.h"
 #include "ui/custom_scroll.h"
 #include "ui/drag_dir_event_trigger.h"
@@ -249,6 +252,30 @@ TEST_P(UiInput, APolygonImageTakesOnlyTheTouchesInsideTheAreaHotFixCodeShaped) {
   // Through the camera the country tests the viewport point (0.42, 0.42), far outside its
   // polygon around (500, 500).
   EXPECT_FALSE(Call(kCases, "Hits", {ClrValue("Country"), ClrValue(420.0f), ClrValue(420.0f), ClrValue(true)}).AsBool());
+}
+
+TEST_P(UiInput, HotFixCodeReadsAndOverridesTheCanvasFitTheAdaptationChose) {
+  GameObject* root = GameObject::Create("Root", nullptr, engine::TransformKind::Rect);
+  root->AddComponent<engine::Canvas>();
+  auto* scaler = root->AddComponent<engine::CanvasScaler>();
+  scaler->SetReferenceResolution({1080, 1920});
+  auto* adaptive = root->AddComponent<CanvasAdaptive>();
+  struct Case {
+    int width, height;
+    const char* chosen;  // match, reference, mode, ratio
+  };
+  const Case cases[] = {
+      {1080, 2400, "0 (1080.0, 1920.0) WidthControlsHeight 0.45"},
+      {1600, 2560, "1 (1080.0, 1920.0) HeightControlsWidth 0.625"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    player->device().screenWidth = c.width;
+    player->device().screenHeight = c.height;
+    EXPECT_EQ(Text(kCases, "Fit", {ClrValue("Root")}), c.chosen);
+    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight(), 0.5f);
+    EXPECT_EQ(adaptive->aspect->aspectMode(), engine::AspectMode::FitInParent);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UiInput, BothEngines(), EngineName);
