@@ -49,7 +49,9 @@ void GetTouch(std::int32_t index, engine::Touch* touch) {
   });
 }
 
-MonoObject* MainCamera() { return NativeCall([] { return FrameworkClasses::Wrap(Camera::main()); }); }
+MonoObject* MainCamera() {
+  return NativeCall([] { return FrameworkClasses::Wrap(Camera::main()); });
+}
 
 // Camera point conversions, by the selector Camera.cs shares.
 enum CameraPoint { kScreenToWorld, kWorldToScreen, kScreenToViewport, kWorldToViewport, kViewportToWorld };
@@ -123,7 +125,8 @@ void SetInputText(std::int32_t id, MonoString* text) {
 }
 
 MonoObject* GetContent(std::int32_t id) {
-  return NativeCall([&] { return FrameworkClasses::Wrap(LiveObject<engine::ScrollRect>(id, "the ScrollRect").content()); });
+  return NativeCall(
+      [&] { return FrameworkClasses::Wrap(LiveObject<engine::ScrollRect>(id, "the ScrollRect").content()); });
 }
 
 void SetContent(std::int32_t id, std::int32_t contentId) {
@@ -162,17 +165,20 @@ void SetMatchWidthOrHeight(std::int32_t id, float match) {
 }
 
 void GetReferenceResolution(std::int32_t id, Vector2* value) {
-  NativeCall([&] { *value = LiveObject<engine::CanvasScaler>(id, "the CanvasScaler").referenceResolution(); });
+  NativeCall(
+      [&] { *value = LiveObject<engine::CanvasScaler>(id, "the CanvasScaler").referenceResolution(); });
 }
 
 void SetReferenceResolution(std::int32_t id, const Vector2* value) {
-  NativeCall([&] { LiveObject<engine::CanvasScaler>(id, "the CanvasScaler").SetReferenceResolution(*value); });
+  NativeCall(
+      [&] { LiveObject<engine::CanvasScaler>(id, "the CanvasScaler").SetReferenceResolution(*value); });
 }
 
 // The fitter's mode (as AspectMode.cs numbers it) and ratio.
 std::int32_t GetAspectMode(std::int32_t id) {
   return NativeCall([&] {
-    return static_cast<std::int32_t>(LiveObject<engine::AspectRatioFitter>(id, "the AspectRatioFitter").aspectMode());
+    return static_cast<std::int32_t>(
+        LiveObject<engine::AspectRatioFitter>(id, "the AspectRatioFitter").aspectMode());
   });
 }
 
@@ -180,16 +186,19 @@ void SetAspectMode(std::int32_t id, std::int32_t mode) {
   NativeCall([&] {
     if (mode < 0 || mode > static_cast<std::int32_t>(engine::AspectMode::EnvelopeParent))
       throw std::invalid_argument("no such aspect mode: " + std::to_string(mode));
-    LiveObject<engine::AspectRatioFitter>(id, "the AspectRatioFitter").SetAspectMode(static_cast<engine::AspectMode>(mode));
+    LiveObject<engine::AspectRatioFitter>(id, "the AspectRatioFitter")
+        .SetAspectMode(static_cast<engine::AspectMode>(mode));
   });
 }
 
 float GetAspectRatio(std::int32_t id) {
-  return NativeCall([&] { return LiveObject<engine::AspectRatioFitter>(id, "the AspectRatioFitter").aspectRatio(); });
+  return NativeCall(
+      [&] { return LiveObject<engine::AspectRatioFitter>(id, "the AspectRatioFitter").aspectRatio(); });
 }
 
 void SetAspectRatio(std::int32_t id, float ratio) {
-  NativeCall([&] { LiveObject<engine::AspectRatioFitter>(id, "the AspectRatioFitter").SetAspectRatio(ratio); });
+  NativeCall(
+      [&] { LiveObject<engine::AspectRatioFitter>(id, "the AspectRatioFitter").SetAspectRatio(ratio); });
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <mono/metadata/object.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 

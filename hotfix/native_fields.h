@@ -10,14 +10,14 @@
 //
 // Components with many such fields share a few calls per kind of value, each taking a
 // selector into a table of accessors (the selectors shared with the managed class):
-//   constexpr FieldAccess<float> kFloats[] = {Access<&LongPressEventTrigger::durationThreshold, kPress>(), ...};
+//   constexpr FieldAccess<float> kFloats[] = {Access<&Trigger::durationThreshold, kPress>(), ...};
 //   ClrRuntime::AddInternalCall(prefix + "GetFloat", &GetSelected<kFloats>);
 
 #include <mono/metadata/object.h>
 
 #include <cstddef>
-#include <exception>
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <type_traits>
 
@@ -97,7 +97,8 @@ using FieldAccess = FieldAccessOf<V (*)(std::int32_t) noexcept, void (*)(std::in
 template <typename V>
 using StructFieldAccess =
     FieldAccessOf<void (*)(std::int32_t, V*) noexcept, void (*)(std::int32_t, const V*) noexcept>;
-using RefFieldAccess = FieldAccessOf<MonoObject* (*)(std::int32_t) noexcept, void (*)(std::int32_t, std::int32_t) noexcept>;
+using RefFieldAccess =
+    FieldAccessOf<MonoObject* (*)(std::int32_t) noexcept, void (*)(std::int32_t, std::int32_t) noexcept>;
 
 template <auto Field, const char* What>
 constexpr auto Access() {
@@ -124,12 +125,8 @@ const Row* SelectedRow(const Row (&table)[N], std::int32_t which) noexcept {
 template <const auto& Table, typename... Value>
 auto GetSelected(std::int32_t id, std::int32_t which, Value... value) noexcept {
   const auto* row = SelectedRow(Table, which);
-  using Result = decltype(row->get(id, value...));
-  if (row == nullptr) {
-    if constexpr (std::is_void_v<Result>) return;
-    else return Result{};
-  }
-  return row->get(id, value...);
+  using Result = decltype(row->get(id, value...));  // void for the struct getters
+  return row != nullptr ? row->get(id, value...) : Result();
 }
 
 template <const auto& Table, typename Value>

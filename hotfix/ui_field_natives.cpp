@@ -1,8 +1,8 @@
 // Internal calls of Quarle.Native.FieldNative: the plain fields of the UI components whose
 // framework classes only pass values through (the pointer triggers' settings and press
 // state, Inputs' field, the scene widgets' settings and references, CustomScroll's screen size
-// and layers, CanvasAdaptive's scaler and fitter), a few calls per kind of value, each field by a selector shared with
-// FieldNative.cs.
+// and layers, CanvasAdaptive's scaler and fitter), a few calls per kind of value, each field by a selector
+// shared with FieldNative.cs.
 #include <mono/metadata/object.h>
 
 #include <cstdint>
@@ -80,10 +80,14 @@ constexpr StructFieldAccess<engine::Vector2> kVector2s[] = {
 };
 constexpr StructFieldAccess<engine::Vector3> kVector3s[] = {Access<&ContryClick::earthStartPos, kContry>()};
 constexpr RefFieldAccess kRefs[] = {
-    Access<&Inputs::input, kInputs>(),          Access<&CustomScroll::imgFarBG, kScroll>(),
-    Access<&CustomScroll::imgCloseBG, kScroll>(), Access<&ImageScrol::Target, kImageScrol>(),
-    Access<&LookAtCamera::target, kLookAt>(),   Access<&ContryClick::cam, kContry>(),
-    Access<&ImageScroll::img, kImageScroll>(),  Access<&CanvasAdaptive::canvas, kAdaptive>(),
+    Access<&Inputs::input, kInputs>(),
+    Access<&CustomScroll::imgFarBG, kScroll>(),
+    Access<&CustomScroll::imgCloseBG, kScroll>(),
+    Access<&ImageScrol::Target, kImageScrol>(),
+    Access<&LookAtCamera::target, kLookAt>(),
+    Access<&ContryClick::cam, kContry>(),
+    Access<&ImageScroll::img, kImageScroll>(),
+    Access<&CanvasAdaptive::canvas, kAdaptive>(),
     Access<&CanvasAdaptive::aspect, kAdaptive>(),
 };
 

@@ -35,14 +35,16 @@ MonoArray* GetLevelList(std::int32_t id) {
     const auto& markers = LiveObject<ContryClick>(id, kContry).levelList;
     MonoClass* gameObject = FrameworkClasses::Find("GameObject");
     MonoArray* list = mono_array_new(mono_domain_get(), gameObject, markers.size());
-    for (std::size_t i = 0; i < markers.size(); ++i) mono_array_setref(list, i, FrameworkClasses::Wrap(markers[i].Get()));
+    for (std::size_t i = 0; i < markers.size(); ++i)
+      mono_array_setref(list, i, FrameworkClasses::Wrap(markers[i].Get()));
     return list;
   });
 }
 
 MonoObject* GetAreaPolygon(std::int32_t id) {
-  return NativeCall(
-      [&] { return FrameworkClasses::Wrap(LiveObject<PolygonHitImage>(id, "the polygon image").areaPolygon()); });
+  return NativeCall([&] {
+    return FrameworkClasses::Wrap(LiveObject<PolygonHitImage>(id, "the polygon image").areaPolygon());
+  });
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ namespace {
 
 TEST(MapTourTest, ScriptedFingersDragPinchAndHoldTheSampleMap) {
   TempDir dir;
-  const QuarleResult r = RunCommand("cd '" + dir.Str() + "' && " +
-                                    (SourceDir() / "samples/demo/scripts/play.sh").string() + " " +
-                                    BuildDir().string() + " map-tour.script --fps 200");
+  const QuarleResult r =
+      RunCommand("cd '" + dir.Str() + "' && " + (SourceDir() / "samples/demo/scripts/play.sh").string() +
+                 " " + BuildDir().string() + " map-tour.script --fps 200");
   ASSERT_EQ(r.status, 0) << r.output;
   std::size_t at = 0;
   for (const std::string line :

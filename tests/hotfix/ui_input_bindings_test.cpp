@@ -9,8 +9,8 @@
 #include "engine/clr/clr_error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
-#include "engine/ui/camera.h"
 #include "engine/ui/aspect_ratio_fitter.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
@@ -98,7 +98,8 @@ TEST_P(UiInput, HotFixCodeReadsEachFramesTouchesWithTheirPhasesAndMovement) {
        "2|0 Began (100.0, 100.0) (0.0, 0.0)|1 Began (300.0, 100.0) (0.0, 0.0)"},
       {{{1, {340, 130}, TouchPhase::Moved}},
        "2|0 Stationary (100.0, 100.0) (0.0, 0.0)|1 Moved (340.0, 130.0) (40.0, 30.0)"},
-      {{{0, {90, 100}, TouchPhase::Ended}}, "2|0 Ended (90.0, 100.0) (-10.0, 0.0)|1 Stationary (340.0, 130.0) (0.0, 0.0)"},
+      {{{0, {90, 100}, TouchPhase::Ended}},
+       "2|0 Ended (90.0, 100.0) (-10.0, 0.0)|1 Stationary (340.0, 130.0) (0.0, 0.0)"},
       {{{1, {340, 130}, TouchPhase::Canceled}}, "1|1 Canceled (340.0, 130.0) (0.0, 0.0)"},
       {{}, "0"},
   };
@@ -122,11 +123,13 @@ TEST_P(UiInput, ScriptedTouchesRaiseTheTriggersHotFixCodeListensTo) {
   auto* press = Element<engine::Image>("Marker", {800, 800})->AddComponent<LongPressEventTrigger>();
   Element<engine::Image>("Button", {200, 200})->AddComponent<LongPressOrClickEventTrigger>();
   auto* dir = Element<engine::Image>("Grid", {800, 200})->AddComponent<DragDirEventTrigger>();
-  Call(kCases, "ListenTriggers", {ClrValue("Card"), ClrValue("Marker"), ClrValue("Button"), ClrValue("Grid")});
+  Call(kCases, "ListenTriggers",
+       {ClrValue("Card"), ClrValue("Marker"), ClrValue("Button"), ClrValue("Grid")});
   EXPECT_FLOAT_EQ(press->durationThreshold, 0.5f);
   EXPECT_FLOAT_EQ(dir->DragMinDis, 50);
-  EXPECT_EQ(Text(kCases, "Settings", {ClrValue("Card"), ClrValue("Marker"), ClrValue("Button"), ClrValue("Grid")}),
-            "0.5 10 False|0.7 0.25 10 True 1|50 False|True");
+  EXPECT_EQ(
+      Text(kCases, "Settings", {ClrValue("Card"), ClrValue("Marker"), ClrValue("Button"), ClrValue("Grid")}),
+      "0.5 10 False|0.7 0.25 10 True 1|50 False|True");
 
   const Vector2 card{200, 800}, marker{800, 800}, button{200, 200}, grid{800, 200};
   struct Case {
@@ -137,23 +140,36 @@ TEST_P(UiInput, ScriptedTouchesRaiseTheTriggersHotFixCodeListensTo) {
   const Case cases[] = {
       {"a tap on the card", {{TouchPhase::Began, card}, {TouchPhase::Ended, card}}, "click 7"},
       {"a drag of the card: no click at its end",
-       {{TouchPhase::Began, card}, {TouchPhase::Moved, {card.x + 30, card.y}}, {TouchPhase::Moved, {card.x + 50, card.y}},
+       {{TouchPhase::Began, card},
+        {TouchPhase::Moved, {card.x + 30, card.y}},
+        {TouchPhase::Moved, {card.x + 50, card.y}},
         {TouchPhase::Ended, {card.x + 50, card.y}}},
        "begin 7;drag (30.0, 0.0);drag (20.0, 0.0);end True"},
-      {"a marker held 0.375 s", {{TouchPhase::Began, marker}, {kHold, {}, 0, 6}, {TouchPhase::Ended, marker}}, ""},
-      {"a marker held 0.75 s", {{TouchPhase::Began, marker}, {kHold, {}, 0, 12}, {TouchPhase::Ended, marker}},
+      {"a marker held 0.375 s",
+       {{TouchPhase::Began, marker}, {kHold, {}, 0, 6}, {TouchPhase::Ended, marker}},
+       ""},
+      {"a marker held 0.75 s",
+       {{TouchPhase::Began, marker}, {kHold, {}, 0, 12}, {TouchPhase::Ended, marker}},
        "long press True"},
       // A lifted finger leaves the element too: its exit is a second onUp.
-      {"a quick tap on the button", {{TouchPhase::Began, button}, {TouchPhase::Ended, button}}, "up;click;up"},
-      {"the button held 0.375 s", {{TouchPhase::Began, button}, {kHold, {}, 0, 6}, {TouchPhase::Ended, button}},
+      {"a quick tap on the button",
+       {{TouchPhase::Began, button}, {TouchPhase::Ended, button}},
+       "up;click;up"},
+      {"the button held 0.375 s",
+       {{TouchPhase::Began, button}, {kHold, {}, 0, 6}, {TouchPhase::Ended, button}},
        "down;up;click;up"},
-      {"the button held 1 s", {{TouchPhase::Began, button}, {kHold, {}, 0, 16}, {TouchPhase::Ended, button}},
+      {"the button held 1 s",
+       {{TouchPhase::Began, button}, {kHold, {}, 0, 16}, {TouchPhase::Ended, button}},
        "down;long;up;up"},
       {"a drag on the grid shorter than DragMinDis",
-       {{TouchPhase::Began, grid}, {TouchPhase::Moved, {grid.x - 30, grid.y}}, {TouchPhase::Ended, {grid.x - 30, grid.y}}},
+       {{TouchPhase::Began, grid},
+        {TouchPhase::Moved, {grid.x - 30, grid.y}},
+        {TouchPhase::Ended, {grid.x - 30, grid.y}}},
        "tap"},
       {"a drag on the grid to the left",
-       {{TouchPhase::Began, grid}, {TouchPhase::Moved, {grid.x - 60, grid.y}}, {TouchPhase::Ended, {grid.x - 60, grid.y}}},
+       {{TouchPhase::Began, grid},
+        {TouchPhase::Moved, {grid.x - 60, grid.y}},
+        {TouchPhase::Ended, {grid.x - 60, grid.y}}},
        "step (-1, 0) from (800.0, 200.0)"},
   };
   for (const Case& c : cases) {
@@ -203,14 +219,19 @@ TEST_P(UiInput, HotFixCodeSetsTheWidgetsAndTheyActOnIt) {
   board->transform()->SetLocalPosition({0, 0, 5});
   board->AddComponent<LookAtCamera>();
   Frame(kStep);
-  Call(kCases, "SetUpWidgets", {ClrValue("Turn"), ClrValue("Globe"), ClrValue("Camera"), ClrValue("Ground"), ClrValue("Board")});
+  Call(kCases, "SetUpWidgets",
+       {ClrValue("Turn"), ClrValue("Globe"), ClrValue("Camera"), ClrValue("Ground"), ClrValue("Board")});
   for (int f = 0; f < 4; ++f) Frame(kStep);  // the ground scrolls a quarter of a second
-  EXPECT_EQ(Text(kCases, "Widgets", {ClrValue("Turn"), ClrValue("Globe"), ClrValue("Ground"), ClrValue("Board")}),
-            "Globe True False 0.5|3 True False False|Camera (0.0, 1.0, -9.0) Paris,Lima,|Ground 0.25 0.063|Globe False");
+  EXPECT_EQ(
+      Text(kCases, "Widgets", {ClrValue("Turn"), ClrValue("Globe"), ClrValue("Ground"), ClrValue("Board")}),
+      "Globe True False 0.5|3 True False False|Camera (0.0, 1.0, -9.0) Paris,Lima,|Ground 0.25 0.063|Globe "
+      "False");
   EXPECT_EQ(globe->GetComponent<ContryClick>()->cam.Get(), camera->transform());
 
   // A 40-pixel drag on the turn element turns the globe by -40 x 0.5 degrees about y.
-  Play({{TouchPhase::Began, {500, 500}}, {TouchPhase::Moved, {520, 500}}, {TouchPhase::Moved, {540, 500}},
+  Play({{TouchPhase::Began, {500, 500}},
+        {TouchPhase::Moved, {520, 500}},
+        {TouchPhase::Moved, {540, 500}},
         {TouchPhase::Ended, {540, 500}}});
   EXPECT_NEAR(globe->transform()->localEulerAngles().y, 340, 1e-3f) << "two drags of 20 pixels: -20 degrees";
 }
@@ -218,7 +239,8 @@ TEST_P(UiInput, HotFixCodeSetsTheWidgetsAndTheyActOnIt) {
 TEST_P(UiInput, APolygonImageTakesOnlyTheTouchesInsideTheAreaHotFixCodeShaped) {
   Element<UIPolygonImage>("Country", {500, 500})->AddComponent<engine::PolygonCollider2D>();
   Element<NonRectangularButtonImage>("Island", {500, 500})->AddComponent<engine::PolygonCollider2D>();
-  EXPECT_EQ(Text(kCases, "Shape", {ClrValue("Country"), ClrValue(100.0f), ClrValue(100.0f)}), "3 UIPolygonImage");
+  EXPECT_EQ(Text(kCases, "Shape", {ClrValue("Country"), ClrValue(100.0f), ClrValue(100.0f)}),
+            "3 UIPolygonImage");
   EXPECT_EQ(Text(kCases, "Shape", {ClrValue("Island"), ClrValue(50.0f), ClrValue(50.0f)}),
             "3 NonRectangularButtonImage");
   struct Case {
@@ -234,7 +256,8 @@ TEST_P(UiInput, APolygonImageTakesOnlyTheTouchesInsideTheAreaHotFixCodeShaped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.at.x));
     for (const auto& [name, expected] : {std::pair{"Country", c.country}, std::pair{"Island", c.island}})
-      EXPECT_EQ(Call(kCases, "Hits", {ClrValue(name), ClrValue(c.at.x), ClrValue(c.at.y), ClrValue(false)}).AsBool(),
+      EXPECT_EQ(Call(kCases, "Hits", {ClrValue(name), ClrValue(c.at.x), ClrValue(c.at.y), ClrValue(false)})
+                    .AsBool(),
                 expected)
           << name;
     Play({{TouchPhase::Began, c.at}, {TouchPhase::Ended, c.at}});
@@ -251,7 +274,8 @@ TEST_P(UiInput, APolygonImageTakesOnlyTheTouchesInsideTheAreaHotFixCodeShaped) {
   EXPECT_EQ(Text(kCases, "MainCamera"), "Eye (0.4, 4.6, 0.0) (540.0, 960.0, 10.0)");
   // Through the camera the country tests the viewport point (0.42, 0.42), far outside its
   // polygon around (500, 500).
-  EXPECT_FALSE(Call(kCases, "Hits", {ClrValue("Country"), ClrValue(420.0f), ClrValue(420.0f), ClrValue(true)}).AsBool());
+  EXPECT_FALSE(Call(kCases, "Hits", {ClrValue("Country"), ClrValue(420.0f), ClrValue(420.0f), ClrValue(true)})
+                   .AsBool());
 }
 
 TEST_P(UiInput, HotFixCodeReadsAndOverridesTheCanvasFitTheAdaptationChose) {
