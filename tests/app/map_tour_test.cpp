@@ -1,6 +1,7 @@
 // The sample's map screen played by samples/demo/scripts/map-tour.script through play.sh:
-// the scripted fingers drag it, pinch it open and hold the harbour, the hot-fix code hears
-// each, and the picture the script saves shows the zoomed map with the held marker named.
+// the scripted fingers open it from the login screen, drag it, pinch it open and hold the
+// harbour, the hot-fix code hears each, and the picture the script saves shows the zoomed map
+// with the held marker under the finger.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,8 @@ TEST(MapTourTest, ScriptedFingersDragPinchAndHoldTheSampleMap) {
   ASSERT_EQ(r.status, 0) << r.output;
   std::size_t at = 0;
   for (const std::string line :
-       {"MapTour: the map is shown; main camera, UICamera", "MapTour: the map dragged to, (-80.0, 100.0)",
+       {"MapTour: the login screen tapped at, (540.0, 700.0)",
+        "MapTour: the map is shown; main camera, UICamera", "MapTour: the map dragged to, (-80.0, 100.0)",
         "MapTour: pinched to scale, 1.67", "MapTour:, Harbour, on screen at, (840.0, 308.0)",
         "MapTour: long press on, Harbour, at scale, 1.67"}) {
     at = r.output.find(line, at);

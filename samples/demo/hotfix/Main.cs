@@ -21,7 +21,6 @@ public static class Main {
     VersionCheckMgr check = Mgr.VersionCheck;
     CLog.Sys("hot-fix code:", Build, "resource version:", check == null ? 0 : check.ResVersion);
     CTaskExtension.Run(ShowScreens(), () => CLog.Log("screens shown"));
-    MapTour.Start();
     // A host without the SDK bridge (a bare hot-fix host) still shows the screens.
     try {
       SdkTour.Start();
@@ -52,6 +51,7 @@ public static class Main {
     if (check != null) check.SetPhase(VersionCheckMgr.Phase.PreloadAssets);
     GameObject login = await ui.LoadUI("Login/LoginUI", "UIMain");
     CLog.Sys("screen loaded:", login.name, "under", login.transform.parent.name);
+    MapTour.OpenOnTap(login);
     if (check != null) {
       check.SetPhase(VersionCheckMgr.Phase.Finish);
       await check.Close();

@@ -1,8 +1,9 @@
-// The sample's map screen as a player uses it: one finger drags the map (the MapScrollRect
-// does that), two fingers pinch it between MinScaleOffces and MaxScaleOffces about the point
-// between them (GetTargetPos puts the map's anchor there; each frame the content is moved so
-// the anchor stays put), and holding a marker names it in the caption. The tour steps itself
-// every frame while the screen exists. samples/demo/scripts/map-tour.script plays it.
+// The sample's map screen as a player uses it: a tap on the login screen opens it, one finger
+// drags the map (the MapScrollRect does that), two fingers pinch it between MinScaleOffces and
+// MaxScaleOffces about the point between them (GetTargetPos puts the map's anchor there; each
+// frame the content is moved so the anchor stays put), and holding a marker names it in the
+// caption. The tour steps itself every frame while the screen exists.
+// samples/demo/scripts/map-tour.script plays it.
 using System;
 
 namespace HotFix_Quarle {
@@ -16,18 +17,16 @@ public static class MapTour {
   static bool s_Pinching, s_Dragged;
   static float s_StartScale;
 
-  public static void Start() {
-    CTaskExtension.Run(Show(), () => CLog.Log("MapTour: the map screen is closed"));
+  // The first tap on `login` opens the map above it.
+  public static void OpenOnTap(GameObject login) {
+    EventListener.Get(login).onClick = e => {
+      EventListener.Get(login).onClick = null;
+      CLog.Sys("MapTour: the login screen tapped at", e.position);
+      CTaskExtension.Run(Show(Mgr.UI), () => CLog.Log("MapTour: the map screen is closed"));
+    };
   }
 
-  static async CTask Show() {
-    UIMgr ui = Mgr.UI;
-    if (ui == null) {
-      CLog.Error("MapTour: the UI root is not available");
-    } else {
-      await Tour(await ui.LoadUI("Map/MapUI", "UIPopup"));
-    }
-  }
+  static async CTask Show(UIMgr ui) { await Tour(await ui.LoadUI("Map/MapUI", "UIPopup")); }
 
   static async CTask Tour(GameObject screen) {
     s_Map = screen.transform.Find("View").GetComponent<MapScrollRect>();
