@@ -31,6 +31,7 @@
 #include "ui/long_press_event_trigger.h"
 #include "ui/long_press_or_click_event_trigger.h"
 #include "ui/look_at_camera.h"
+#include "ui/map_scroll_rect.h"
 #include "ui/model_scrol.h"
 #include "ui/non_rectangular_button_image.h"
 #include "ui/ui_polygon_image.h"
@@ -116,6 +117,48 @@ TEST_P(UiInput, HotFixCodeReadsEachFramesTouchesWithTheirPhasesAndMovement) {
     EXPECT_EQ(e.TypeName(), "System.ArgumentException");
     EXPECT_EQ(e.Message(), "Input.GetTouch: no touch 0 in this frame");
   }
+}
+
+TEST_P(UiInput, TwoFingersZoomTheMapAboutThePointBetweenThemInHotFixCode) {
+  GameObject* view = Element<engine::Image>("Map", {500, 500});
+  view->rectTransform()->SetSizeDelta({1000, 1000});
+  GameObject* content = GameObject::Create("Content", view->transform(), engine::TransformKind::Rect);
+  content->rectTransform()->SetSizeDelta({600, 600});
+  GameObject::Create("anchorsPoint", content->transform(), engine::TransformKind::Rect);
+  view->SetActive(false);  // the map finds its anchor when it wakes, as a template's would
+  auto* map = view->AddComponent<MapScrollRect>();
+  map->SetContent(content->rectTransform());
+  map->movementType = engine::MovementType::Unrestricted;  // no elastic pull after the fingers lift
+  view->SetActive(true);
+  ASSERT_TRUE(map->anchorsPoint);
+  struct Step {
+    Vector2 a, b;  // the two fingers (moved, or put down on the first step)
+    const char* zoom;
+  };
+  // The fingers' midpoint (400, 600) stays put: the content's centre, 100 to the right of it
+  // and 100 below, moves out with the scale.
+  const Step steps[] = {
+      {{300, 600}, {500, 600}, "start 200 True"},
+      {{250, 600}, {550, 600}, "1.5 (550.0, 450.0, 0.0)"},
+      {{150, 600}, {650, 600}, "2.2 (620.0, 380.0, 0.0)"},  // held at MaxScaleOffces
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.zoom);
+    const TouchPhase phase = &s == steps ? TouchPhase::Began : TouchPhase::Moved;
+    player->QueueTouch({0, s.a, phase});
+    player->QueueTouch({1, s.b, phase, {}});
+    Frame(kStep);
+    EXPECT_EQ(Text(kCases, "Pinch", {ClrValue("Map")}), s.zoom);
+  }
+  EXPECT_EQ(map->touchNum, 2) << "the map saw the two fingers and left the dragging to them";
+  player->QueueTouch({0, {150, 600}, TouchPhase::Ended});
+  player->QueueTouch({1, {650, 600}, TouchPhase::Ended});
+  ASSERT_TRUE(StepUntil([&] { return content->transform()->localScale().x == map->MaxScale; }, 20, kStep))
+      << "the scale springs back to MaxScale, holding the anchor";
+  EXPECT_EQ(Text(kCases, "Pinch", {ClrValue("Map")}), "idle");
+  const engine::Vector3 anchor = map->anchorsPoint->position();
+  EXPECT_NEAR(anchor.x, 400, 1e-3f);
+  EXPECT_NEAR(anchor.y, 600, 1e-3f);
 }
 
 TEST_P(UiInput, ScriptedTouchesRaiseTheTriggersHotFixCodeListensTo) {
