@@ -9,6 +9,7 @@
 #include "hotfix/delegate_converters.h"
 #include "hotfix/framework_classes.h"
 #include "hotfix/natives.h"
+#include "hotfix/ui_natives.h"
 
 namespace quarle {
 
@@ -74,6 +75,8 @@ void ILRHelper::RegisterInternalCalls() {
     RegisterGraphicNatives();
     RegisterTweenNatives();
     RegisterUtilityNatives();
+    RegisterUiNatives();
+    RegisterEngineUiNatives();
     return true;
   }();
   (void)done;

@@ -76,14 +76,14 @@ struct Step {
 };
 
 TEST_P(HotFixUiRoot, HotFixCallsLeaveTheNativeCallsState) {
-  auto part = [](const engine::Component* c, const char* on) {
-    return std::to_string(c->GetInstanceID()) + " Component on " + on;
+  auto part = [](const engine::Component* c, const char* on, const char* managedClass = "Component") {
+    return std::to_string(c->GetInstanceID()) + " " + managedClass + " on " + on;
   };
   engine::RectTransform* node = Mgr::UI->GetUINode("UIMain");
   const std::vector<Step> steps = {
       {"the canvas, its adaptation and its camera", [] {}, "Parts", {},
-       [&] { return part(Mgr::UI->canvas.Get(), "UICanvas") + "|" + part(adaptive, "UICanvas") + "|" +
-                    part(camera, "UICamera"); },
+       [&] { return part(Mgr::UI->canvas.Get(), "UICanvas") + "|" + part(adaptive, "UICanvas", "CanvasAdaptive") + "|" +
+                    part(camera, "UICamera", "Camera"); },
        [] {}},
       {"node padding", [] {}, "PadNodes", {}, [] { return "padded"; },
        [&] {
@@ -111,7 +111,7 @@ TEST_P(HotFixUiRoot, HotFixCallsLeaveTheNativeCallsState) {
        [] { return "System.ArgumentException: UIAdaptive.Reset: the object is null or destroyed"; },
        [] {}},
       {"no adaptation", [&] { engine::Object::DestroyImmediate(adaptive); }, "Parts", {},
-       [&] { return part(Mgr::UI->canvas.Get(), "UICanvas") + "|null|" + part(camera, "UICamera"); }, [] {}},
+       [&] { return part(Mgr::UI->canvas.Get(), "UICanvas") + "|null|" + part(camera, "UICamera", "Camera"); }, [] {}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
