@@ -120,13 +120,28 @@ void AwaitOnCompleted(void* task, std::uint64_t id, void* awaited, std::uint64_t
   });
 }
 
+// A continuation given by code that is not a task body. Accepted only where something will
+// finish the task: a task under a manager, or a marker task (a resumer or a group completes
+// it); a parentless marker is then kept until it ends instead of being let go at the end of
+// the frame. A task that has just finished runs it at once; a stopped one drops it.
 void OnCompleted(void* task, std::uint64_t id, MonoObject* continuation) {
   NativeCall([&] {
     std::function<void()> callback = DelegateAdapters::Take<void()>(continuation);
-    if (RoutineBase* routine = HotFixTasks::Live(task, id))
-      routine->OnCompleted(Continuation::Callback(std::move(callback)));
+    RoutineBase* routine = HotFixTasks::Live(task, id);
+    if (routine == nullptr) {
+      if (callback && HotFixTasks::JustEnded(task, id)) callback();
+      return;
+    }
+    if (routine->Manager() == nullptr) {
+      if (routine->HasBody() || routine->GetState() == RoutineBase::State::NotStarted)
+        throw std::runtime_error("Routine is not associated with a manager!");
+      if (routine->Parent() == nullptr) HotFixTasks::KeepUntilEnd(Ref<RoutineBase>(routine));
+    }
+    routine->OnCompleted(Continuation::Callback(std::move(callback)));
   });
 }
+
+MonoBoolean IsStepping() { return RoutineBase::Current() != nullptr; }
 
 void SetResult(void* task, std::uint64_t id) {
   NativeCall([&] {
@@ -258,6 +273,7 @@ void RegisterTaskNatives() {
   ClrRuntime::AddInternalCall(prefix + "WaitForAll", &WaitForAll);
   ClrRuntime::AddInternalCall(prefix + "WaitForAny", &WaitForAny);
   ClrRuntime::AddInternalCall(prefix + "Run", &Run);
+  ClrRuntime::AddInternalCall(prefix + "IsStepping", &IsStepping);
 }
 
 }  // namespace quarle

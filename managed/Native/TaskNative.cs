@@ -57,6 +57,9 @@ internal static class TaskNative {
   // Runs the task as a root of the framework's task manager; answers the handle's pair.
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern IntPtr Run(IntPtr task, ulong id, Action onCompleted, out ulong handleId);
+  // True while a task body is being advanced (the caller runs inside a task).
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern bool IsStepping();
 }
 
 }  // namespace Quarle.Native

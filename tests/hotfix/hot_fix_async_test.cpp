@@ -150,6 +150,44 @@ TEST_P(AsyncCTask, FrameworkErrorsReachHotFixCodeAsExceptions) {
   EXPECT_EQ(Text(kCases, "RunWithFailingCompletion"), "caught completion failed");
 }
 
+// Code that is not a task body (an `async void` or `async Task` method, a continuation given
+// by hand) may await a task only when the task runs under a manager: awaiting one that has
+// none is refused with the task library's error, which is also logged with the caller's
+// stack, since the compiler's builders of those methods keep it to themselves. A
+// continuation that is accepted runs. An `async void` error is logged; the process goes on.
+TEST_P(AsyncCTask, AwaitsFromOutsideAnyTaskAreRefusedAloudOrRun) {
+  const char* kOutside = "HotFix_Quarle.OutsideTaskCases";
+  const std::string kNoManager = "Routine is not associated with a manager!";
+  const struct {
+    const char* method;
+    std::string returned;  // what the call answers ("" for a void method)
+    std::string trace;     // the trace once a few frames have run
+    std::string logged;    // an error line that names the caller ("" for none)
+  } cases[] = {
+      {"AwaitScreenFromAsyncVoid", "", "void;", kNoManager},
+      {"AwaitHotFixTaskFromAsyncTask", "", "task;", kNoManager},
+      {"ContinuationOnATaskWithoutManager", kNoManager, "", kNoManager},
+      {"FailInAsyncVoid", "", "fails;", "thrown from async void"},
+      {"AwaitARunningRoot", "", "root awaited;", ""},
+      {"ContinuationOnARoot", "accepted", "root continued;", ""},
+      {"ContinuationOnAFinishedRoot", "accepted", "finished continued;", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    Call(kOutside, "Reset");
+    log.Clear();
+    const ClrValue returned = Call(kOutside, c.method);
+    EXPECT_EQ(returned.IsNull() ? "" : returned.AsString(), c.returned);
+    for (int frame = 0; frame < 6; ++frame) Frame();
+    EXPECT_EQ(Text(kOutside, "Trace"), c.trace);
+    EXPECT_EQ(log.Lines(engine::LogType::Error).empty(), c.logged.empty());
+    if (!c.logged.empty()) {
+      EXPECT_TRUE(log.Contains(c.logged));
+      EXPECT_TRUE(log.Contains("OutsideTaskCases")) << "the log names the caller";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AsyncCTask,
                          ::testing::Values(engine::ClrExecution::Interpreter, engine::ClrExecution::Jit),
                          [](const auto& info) { return std::string(engine::ClrExecutionName(info.param)); });
