@@ -74,6 +74,7 @@ void ILRHelper::RegisterInternalCalls() {
     RegisterGraphicNatives();
     RegisterTweenNatives();
     RegisterUtilityNatives();
+    RegisterResumerNatives();
     return true;
   }();
   (void)done;

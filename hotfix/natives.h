@@ -14,5 +14,6 @@ void RegisterEventNatives();
 void RegisterTweenNatives();
 void RegisterGraphicNatives();
 void RegisterUtilityNatives();
+void RegisterResumerNatives();
 
 }  // namespace quarle

@@ -110,6 +110,12 @@ void Stop(void* task, std::uint64_t id) {
   });
 }
 
+void Step(void* task, std::uint64_t id) {
+  NativeCall([&] {
+    if (RoutineBase* routine = HotFixTasks::Live(task, id)) routine->Step();
+  });
+}
+
 void AwaitOnCompleted(void* task, std::uint64_t id, void* awaited, std::uint64_t awaitedId) {
   NativeCall([&] {
     RoutineBase* awaiting = HotFixTasks::Live(task, id);
@@ -259,6 +265,7 @@ void RegisterTaskNatives() {
   ClrRuntime::AddInternalCall(prefix + "IsDead", &IsDead);
   ClrRuntime::AddInternalCall(prefix + "CurrentId", &CurrentId);
   ClrRuntime::AddInternalCall(prefix + "Stop", &Stop);
+  ClrRuntime::AddInternalCall(prefix + "Step", &Step);
   ClrRuntime::AddInternalCall(prefix + "AwaitOnCompleted", &AwaitOnCompleted);
   ClrRuntime::AddInternalCall(prefix + "OnCompleted", &OnCompleted);
   ClrRuntime::AddInternalCall(prefix + "SetResult", &SetResult);

@@ -24,6 +24,8 @@ internal static class TaskNative {
   internal static extern ulong CurrentId(IntPtr task, ulong id);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void Stop(IntPtr task, ulong id);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void Step(IntPtr task, ulong id);
   // The awaiting task's Step becomes the continuation of the awaited one.
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void AwaitOnCompleted(IntPtr task, ulong id, IntPtr awaited, ulong awaitedId);

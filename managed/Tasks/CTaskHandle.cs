@@ -7,6 +7,12 @@ public struct CTaskHandle {
   readonly IntPtr m_Task;
   readonly ulong m_Id;
 
+  // A handle of `routine` as it is now: dead when the task has ended (or for null).
+  public CTaskHandle(CTask routine) {
+    m_Task = routine == null ? IntPtr.Zero : routine.m_Task;
+    m_Id = routine == null ? 0 : routine.Id;
+  }
+
   internal CTaskHandle(IntPtr task, ulong id) {
     m_Task = task;
     m_Id = id;
