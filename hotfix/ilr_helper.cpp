@@ -75,6 +75,7 @@ void ILRHelper::RegisterInternalCalls() {
     RegisterTweenNatives();
     RegisterUtilityNatives();
     RegisterResumerNatives();
+    RegisterCameraNatives();
     return true;
   }();
   (void)done;

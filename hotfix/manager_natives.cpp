@@ -128,13 +128,14 @@ MonoObject* GetUIRoot() {
 MonoObject* GetUIComponent(std::int32_t which) {
   return NativeCall([&]() -> MonoObject* {
     UIMgr& ui = UI();
+    // Each as its own framework class, whichever module registered the component types.
     switch (which) {
       case 0:
-        return FrameworkClasses::Wrap(ui.canvas.Get());
+        return FrameworkClasses::Wrap(ui.canvas.Get(), FrameworkClasses::Find("Canvas"));
       case 1:
-        return FrameworkClasses::Wrap(ui.canvasAdaptive.Get());
+        return FrameworkClasses::Wrap(ui.canvasAdaptive.Get(), FrameworkClasses::Find("CanvasAdaptive"));
       default:
-        return FrameworkClasses::Wrap(ui.UICamera.Get());
+        return FrameworkClasses::Wrap(ui.UICamera.Get(), FrameworkClasses::Find("Camera"));
     }
   });
 }

@@ -15,5 +15,6 @@ void RegisterTweenNatives();
 void RegisterGraphicNatives();
 void RegisterUtilityNatives();
 void RegisterResumerNatives();
+void RegisterCameraNatives();
 
 }  // namespace quarle

@@ -32,9 +32,9 @@ public sealed class UIMgr {
   const int kCanvas = 0, kCanvasAdaptive = 1, kUICamera = 2;
   // The canvas of "UICanvas", its adaptation component (the cutout heights) and its world
   // camera; null when missing or destroyed.
-  public Component canvas { get { return ManagerNative.GetUIComponent(kCanvas); } }
-  public Component canvasAdaptive { get { return ManagerNative.GetUIComponent(kCanvasAdaptive); } }
-  public Component UICamera { get { return ManagerNative.GetUIComponent(kUICamera); } }
+  public Canvas canvas { get { return ManagerNative.GetUIComponent(kCanvas) as Canvas; } }
+  public CanvasAdaptive canvasAdaptive { get { return ManagerNative.GetUIComponent(kCanvasAdaptive) as CanvasAdaptive; } }
+  public Camera UICamera { get { return ManagerNative.GetUIComponent(kUICamera) as Camera; } }
 
   // Every layer node keeps clear of the top cutout and of the bottom inset.
   public void SetNodePadding() { ManagerNative.SetNodePadding(); }

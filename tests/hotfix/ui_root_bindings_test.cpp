@@ -15,6 +15,7 @@
 #include "shell/mgr.h"
 #include "tests/hotfix/hot_fix_test_support.h"
 #include "ui/canvas_adaptive.h"
+#include "ui/ui_natives.h"
 
 namespace quarle::testing {
 namespace {
@@ -28,6 +29,7 @@ const char* kCases = "HotFix_Quarle.UiRootCases";
 class HotFixUiRoot : public HotFixEngineTest {
  protected:
   void SetUp() override {
+    RegisterUiNatives();  // CanvasAdaptive's members
     HotFixEngineTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     CreateUIRoot();
@@ -76,15 +78,27 @@ struct Step {
 };
 
 TEST_P(HotFixUiRoot, HotFixCallsLeaveTheNativeCallsState) {
-  auto part = [](const engine::Component* c, const char* on) {
-    return std::to_string(c->GetInstanceID()) + " Component on " + on;
+  auto part = [](const engine::Component* c, const char* type, const char* on) {
+    return std::to_string(c->GetInstanceID()) + " " + type + " on " + on;
   };
   engine::RectTransform* node = Mgr::UI->GetUINode("UIMain");
   const std::vector<Step> steps = {
       {"the canvas, its adaptation and its camera", [] {}, "Parts", {},
-       [&] { return part(Mgr::UI->canvas.Get(), "UICanvas") + "|" + part(adaptive, "UICanvas") + "|" +
-                    part(camera, "UICamera"); },
+       [&] { return part(Mgr::UI->canvas.Get(), "Canvas", "UICanvas") + "|" +
+                    part(adaptive, "CanvasAdaptive", "UICanvas") + "|" + part(camera, "Camera", "UICamera"); },
        [] {}},
+      {"the parts through their own types", [&] { camera->mainCamera = true; }, "Typed", {},
+       [] { return "40 20 True True True True"; }, [] {}},
+      {"the canvas and its camera set", [] {}, "Arrange", {},
+       [] { return "ScreenSpaceCamera 7 (1.0, 2.0, 10.0)"; },
+       [&] {
+         EXPECT_EQ(Mgr::UI->canvas->renderMode(), engine::RenderMode::ScreenSpaceCamera);
+         EXPECT_EQ(Mgr::UI->canvas->sortingOrder(), 7);
+         EXPECT_EQ(Mgr::UI->canvas->planeDistance(), 50);
+         EXPECT_TRUE(camera->orthographic);
+         EXPECT_EQ(camera->orthographicSize, 3);
+         EXPECT_EQ(camera->depth, 2);
+       }},
       {"node padding", [] {}, "PadNodes", {}, [] { return "padded"; },
        [&] {
          EXPECT_EQ(node->offsetMax(), (Vector2{0, -40}));
@@ -111,7 +125,8 @@ TEST_P(HotFixUiRoot, HotFixCallsLeaveTheNativeCallsState) {
        [] { return "System.ArgumentException: UIAdaptive.Reset: the object is null or destroyed"; },
        [] {}},
       {"no adaptation", [&] { engine::Object::DestroyImmediate(adaptive); }, "Parts", {},
-       [&] { return part(Mgr::UI->canvas.Get(), "UICanvas") + "|null|" + part(camera, "UICamera"); }, [] {}},
+       [&] { return part(Mgr::UI->canvas.Get(), "Canvas", "UICanvas") + "|null|" + part(camera, "Camera", "UICamera"); },
+       [] {}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
