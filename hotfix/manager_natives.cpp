@@ -4,8 +4,10 @@
 // that wraps the object for the hot-fix code.
 #include <mono/metadata/object.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
@@ -277,13 +279,46 @@ MonoBoolean CreatePool(MonoString* poolName, std::int32_t initSize, std::int32_t
   });
 }
 
-std::int32_t PoolDetail(MonoString* poolName, std::int32_t which) {
+// Pools the hot-fix code makes with the SceneObjectPool constructor, outside the manager's
+// named pools, by number (0 is none: the manager's pool of the name). Like the manager's
+// pools they are never removed.
+std::vector<std::unique_ptr<SceneObjectPool>>& OwnPools() {
+  static std::vector<std::unique_ptr<SceneObjectPool>> pools;
+  return pools;
+}
+
+std::int32_t NewPool(MonoString* poolName, std::int32_t templateId, std::int32_t initCount, std::int32_t maxSize,
+                     std::int32_t rootId) {
   return NativeCall([&]() -> std::int32_t {
-    SceneObjectPool* pool = Pools().GetPool(TextOf(poolName));
+    engine::GameObject& tpl = LiveObject<engine::GameObject>(templateId, "SceneObjectPool");
+    auto* root = dynamic_cast<engine::Transform*>(engine::Object::FindById(rootId));
+    OwnPools().push_back(std::make_unique<SceneObjectPool>(TextOf(poolName), engine::TemplateSource(&tpl),
+                                                           initCount, maxSize, root));
+    return static_cast<std::int32_t>(OwnPools().size());
+  });
+}
+
+SceneObjectPool* FindPool(MonoString* poolName, std::int32_t own) {
+  if (own > 0 && static_cast<std::size_t>(own) <= OwnPools().size()) return OwnPools()[own - 1].get();
+  return own == 0 ? Pools().GetPool(TextOf(poolName)) : nullptr;
+}
+
+std::int32_t PoolDetail(MonoString* poolName, std::int32_t own, std::int32_t which) {
+  return NativeCall([&]() -> std::int32_t {
+    SceneObjectPool* pool = FindPool(poolName, own);
     if (pool == nullptr) return 0;
     return which == 0 ? 1 : which == 1 ? pool->poolSize : pool->maxSize;
   });
 }
+
+MonoObject* PoolRoot(MonoString* poolName, std::int32_t own) {
+  return NativeCall([&]() -> MonoObject* {
+    SceneObjectPool* pool = FindPool(poolName, own);
+    return pool != nullptr ? FrameworkClasses::Wrap(pool->poolRoot.Get()) : nullptr;
+  });
+}
+
+void ObjectPoolReleasedTwice() { ObjectPoolBase::ReportReleasedTwice(); }
 
 MonoObject* PoolGet(MonoString* poolName) {
   return NativeCall([&] { return FrameworkClasses::Wrap(Pools().Get(TextOf(poolName))); });
@@ -301,18 +336,18 @@ void PoolRelease(MonoString* poolName, std::int32_t gameObjectId) {
 
 // The pool a managed SceneObjectPool names; pools are never removed, so one made by
 // CreatePool or found by GetPool is there (a replaced one is its successor).
-SceneObjectPool& NamedPool(MonoString* poolName) {
-  SceneObjectPool* pool = Pools().GetPool(TextOf(poolName));
+SceneObjectPool& NamedPool(MonoString* poolName, std::int32_t own) {
+  SceneObjectPool* pool = FindPool(poolName, own);
   if (pool == nullptr) throw std::logic_error("no pool is named " + TextOf(poolName));
   return *pool;
 }
 
-MonoObject* PoolNextAvailable(MonoString* poolName) {
-  return NativeCall([&] { return FrameworkClasses::Wrap(NamedPool(poolName).NextAvailableObject()); });
+MonoObject* PoolNextAvailable(MonoString* poolName, std::int32_t own) {
+  return NativeCall([&] { return FrameworkClasses::Wrap(NamedPool(poolName, own).NextAvailableObject()); });
 }
 
-void PoolReturnObject(MonoString* poolName, MonoString* pool, std::int32_t gameObjectId) {
-  NativeCall([&] { NamedPool(poolName).ReturnObjectToPool(TextOf(pool), PoolObject(gameObjectId)); });
+void PoolReturnObject(MonoString* poolName, std::int32_t own, MonoString* pool, std::int32_t gameObjectId) {
+  NativeCall([&] { NamedPool(poolName, own).ReturnObjectToPool(TextOf(pool), PoolObject(gameObjectId)); });
 }
 
 }  // namespace
@@ -353,6 +388,9 @@ void RegisterManagerNatives() {
   ClrRuntime::AddInternalCall(prefix + "PoolRelease", &PoolRelease);
   ClrRuntime::AddInternalCall(prefix + "PoolNextAvailable", &PoolNextAvailable);
   ClrRuntime::AddInternalCall(prefix + "PoolReturnObject", &PoolReturnObject);
+  ClrRuntime::AddInternalCall(prefix + "NewPool", &NewPool);
+  ClrRuntime::AddInternalCall(prefix + "PoolRoot", &PoolRoot);
+  ClrRuntime::AddInternalCall(prefix + "ObjectPoolReleasedTwice", &ObjectPoolReleasedTwice);
 }
 
 }  // namespace quarle

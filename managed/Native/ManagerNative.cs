@@ -65,17 +65,26 @@ internal static class ManagerNative {
 
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern bool CreatePool(string poolName, int initSize, int maxSize, int templateId);
+  // A pool of the hot-fix code's own (SceneObjectPool's constructor): its number. The pool
+  // calls take that number as `own`, 0 for the manager's pool named poolName.
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern int NewPool(string poolName, int templateId, int initCount, int maxSize, int rootId);
   // which: 0 exists (1/0), 1 poolSize, 2 maxSize.
   [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern int PoolInfo(string poolName, int which);
+  internal static extern int PoolInfo(string poolName, int own, int which);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern Transform PoolRoot(string poolName, int own);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern GameObject PoolGet(string poolName);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void PoolRelease(string poolName, int gameObjectId);
   [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern GameObject PoolNextAvailable(string poolName);
+  internal static extern GameObject PoolNextAvailable(string poolName, int own);
   [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern void PoolReturnObject(string poolName, string pool, int gameObjectId);
+  internal static extern void PoolReturnObject(string poolName, int own, string pool, int gameObjectId);
+  // The error line of an element released twice in a row into an ObjectPool<T>.
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void ObjectPoolReleasedTwice();
 }
 
 }  // namespace Quarle.Native
