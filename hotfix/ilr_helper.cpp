@@ -76,6 +76,7 @@ void ILRHelper::RegisterInternalCalls() {
     RegisterUtilityNatives();
     RegisterResumerNatives();
     RegisterCameraNatives();
+    RegisterAssetNatives();
     return true;
   }();
   (void)done;

@@ -5,6 +5,7 @@
 #include <mono/metadata/object.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/clr/clr_runtime.h"
 #include "hotfix/framework_classes.h"
 #include "hotfix/hot_fix_tasks.h"
+#include "hotfix/managed_assets.h"
 #include "hotfix/managed_component_types.h"
 #include "hotfix/native_call.h"
 #include "hotfix/natives.h"
@@ -63,6 +65,23 @@ CTask<ClrValue> LoadText(std::string assetBundleName, std::string assetName) {
       co_await Front().LoadAsset<engine::TextAsset>(std::move(assetBundleName), std::move(assetName));
   if (!asset) co_return ClrValue();
   co_return ClrValue(ClrObject(FrameworkClasses::NewTextAsset(asset->name(), asset->bytes)));
+}
+
+// Any other kind: its framework class (an object template as a GameObject). A read of any
+// kind (Object) does not answer a text asset, which hot-fix code reads as TextAsset.
+CTask<ClrValue> LoadOfKind(std::string assetBundleName, std::string assetName, engine::AssetType type) {
+  std::shared_ptr<engine::Asset> asset =
+      co_await Front().LoadAsset(std::move(assetBundleName), std::move(assetName), type);
+  if (type == engine::AssetType::Object && std::dynamic_pointer_cast<engine::TextAsset>(asset)) co_return ClrValue();
+  MonoObject* wrapper = ManagedAssets::Wrap(asset);
+  co_return wrapper != nullptr ? ClrValue(ClrObject(wrapper)) : ClrValue();
+}
+
+template <typename T>
+CTask<ClrValue> Loaded(CTask<std::shared_ptr<T>> load) {
+  std::shared_ptr<T> asset = co_await std::move(load);
+  MonoObject* wrapper = ManagedAssets::Wrap(asset);
+  co_return wrapper != nullptr ? ClrValue(ClrObject(wrapper)) : ClrValue();
 }
 
 // The front has no sprite atlas for hot-fix code: the load fails before it answers one.
@@ -151,6 +170,25 @@ void* LoadTextAsset(MonoString* assetBundleName, MonoString* assetName, std::uin
     Front();
     return HotFixTasks::Hand(LoadText(TextOf(assetBundleName), TextOf(assetName)), id);
   });
+}
+
+void* LoadAssetOfKind(MonoString* assetBundleName, MonoString* assetName, MonoString* kind, std::uint64_t* id) {
+  return NativeCall([&] {
+    Front();
+    const std::string name = TextOf(kind);
+    const std::optional<engine::AssetType> type = engine::ParseAssetType(name);
+    if (!type || *type == engine::AssetType::AssetBundleManifest || *type == engine::AssetType::TextAsset)
+      throw std::invalid_argument("LoadAsset<" + name + ">: " + name + " is not a kind of asset a bundle holds");
+    return HotFixTasks::Hand(LoadOfKind(TextOf(assetBundleName), TextOf(assetName), *type), id);
+  });
+}
+
+void* LoadMaterial(MonoString* assetBundleName, std::uint64_t* id) {
+  return NativeCall([&] { return HotFixTasks::Hand(Loaded(Front().LoadMaterial(TextOf(assetBundleName))), id); });
+}
+
+void* LoadTexture(MonoString* assetBundleName, std::uint64_t* id) {
+  return NativeCall([&] { return HotFixTasks::Hand(Loaded(Front().LoadTexture(TextOf(assetBundleName))), id); });
 }
 
 void* LoadTemplate(MonoString* assetBundleName, MonoString* assetName, std::uint64_t* id) {
@@ -391,6 +429,9 @@ void RegisterManagerNatives() {
   ClrRuntime::AddInternalCall(prefix + "NewPool", &NewPool);
   ClrRuntime::AddInternalCall(prefix + "PoolRoot", &PoolRoot);
   ClrRuntime::AddInternalCall(prefix + "ObjectPoolReleasedTwice", &ObjectPoolReleasedTwice);
+  ClrRuntime::AddInternalCall(prefix + "LoadAssetOfKind", &LoadAssetOfKind);
+  ClrRuntime::AddInternalCall(prefix + "LoadMaterial", &LoadMaterial);
+  ClrRuntime::AddInternalCall(prefix + "LoadTexture", &LoadTexture);
 }
 
 }  // namespace quarle

@@ -16,5 +16,6 @@ void RegisterGraphicNatives();
 void RegisterUtilityNatives();
 void RegisterResumerNatives();
 void RegisterCameraNatives();
+void RegisterAssetNatives();
 
 }  // namespace quarle

@@ -42,6 +42,13 @@ internal static class ManagerNative {
 
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern IntPtr LoadTextAsset(string assetBundleName, string assetName, out ulong id);
+  // kind: the engine's type name of the asset ("Texture2D", "Material", ..., "Object" for any).
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern IntPtr LoadAssetOfKind(string assetBundleName, string assetName, string kind, out ulong id);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern IntPtr LoadMaterial(string assetBundleName, out ulong id);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern IntPtr LoadTexture(string assetBundleName, out ulong id);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern IntPtr LoadTemplate(string assetBundleName, string assetName, out ulong id);
   [MethodImpl(MethodImplOptions.InternalCall)]
