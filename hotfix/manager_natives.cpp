@@ -14,6 +14,7 @@
 #include "assets/assetbundle_mgr.h"
 #include "assets/layer_manager.h"
 #include "assets/pool_mgr.h"
+#include "assets/res_util.h"
 #include "assets/ui_adaptive.h"
 #include "assets/ui_mgr.h"
 #include "engine/clr/clr_runtime.h"
@@ -108,6 +109,8 @@ MonoBoolean HasManager(std::int32_t which) {
       return Mgr::PoolMgr != nullptr;
     case 3:
       return Mgr::VersionCheck != nullptr;
+    case 4:
+      return Mgr::Task != nullptr;
     default:
       return false;
   }
@@ -300,6 +303,56 @@ void UIAdaptiveReset(std::int32_t id) {
   NativeCall([&] { LiveObject<UIAdaptive>(id, "UIAdaptive.Reset").Reset(); });
 }
 
+// Selectors shared with UIMgr.cs: UIAdaptive 0 AdaptiveType, 1 lastCutoutsHeight (read
+// only); LayerManager 0 layer, 1 rayCaster, 2 customLayer (flags as 0/1).
+std::int32_t UIAdaptiveValue(std::int32_t id, std::int32_t which) {
+  return NativeCall([&] {
+    const UIAdaptive& adaptive = LiveObject<UIAdaptive>(id, "UIAdaptive");
+    return which == 0 ? static_cast<std::int32_t>(adaptive.AdaptiveType) : adaptive.lastCutoutsHeight;
+  });
+}
+
+void SetUIAdaptiveType(std::int32_t id, std::int32_t type) {
+  NativeCall([&] {
+    if (type < 0 || type > static_cast<std::int32_t>(EAdaptiveType::Top100))
+      throw std::invalid_argument("UIAdaptive.AdaptiveType: no type " + std::to_string(type));
+    LiveObject<UIAdaptive>(id, "UIAdaptive").AdaptiveType = static_cast<EAdaptiveType>(type);
+  });
+}
+
+std::int32_t LayerManagerValue(std::int32_t id, std::int32_t which) {
+  return NativeCall([&] {
+    const LayerManager& layers = LiveObject<LayerManager>(id, "LayerManager");
+    return which == 0 ? layers.layer : which == 1 ? layers.rayCaster : layers.customLayer;
+  });
+}
+
+void SetLayerManagerValue(std::int32_t id, std::int32_t which, std::int32_t value) {
+  NativeCall([&] {
+    LayerManager& layers = LiveObject<LayerManager>(id, "LayerManager");
+    if (which == 0) {
+      layers.layer = value;
+    } else if (which == 1) {
+      layers.rayCaster = value != 0;
+    } else {
+      layers.customLayer = value != 0;
+    }
+  });
+}
+
+MonoString* LayerManagerSortingLayer(std::int32_t id) {
+  return NativeCall([&] { return ManagedText(LiveObject<LayerManager>(id, "LayerManager").sortingLayer); });
+}
+
+void SetLayerManagerSortingLayer(std::int32_t id, MonoString* name) {
+  NativeCall([&] { LiveObject<LayerManager>(id, "LayerManager").sortingLayer = TextOf(name); });
+}
+
+// Selector shared with AssetbundleMgr.cs: 0 GetRelativePath, 1 GetLuaPath.
+MonoString* ResUtilPath(std::int32_t which) {
+  return NativeCall([&] { return ManagedText(which == 0 ? ResUtil::GetRelativePath() : ResUtil::GetLuaPath()); });
+}
+
 void LayerManagerSetLayer(std::int32_t id, MonoString* UINode, std::int32_t baselayer) {
   NativeCall([&] { LiveObject<LayerManager>(id, "LayerManager.SetLayer").SetLayer(TextOf(UINode), baselayer); });
 }
@@ -432,6 +485,13 @@ void RegisterManagerNatives() {
   ClrRuntime::AddInternalCall(prefix + "LoadAssetOfKind", &LoadAssetOfKind);
   ClrRuntime::AddInternalCall(prefix + "LoadMaterial", &LoadMaterial);
   ClrRuntime::AddInternalCall(prefix + "LoadTexture", &LoadTexture);
+  ClrRuntime::AddInternalCall(prefix + "ResUtilPath", &ResUtilPath);
+  ClrRuntime::AddInternalCall(prefix + "UIAdaptiveValue", &UIAdaptiveValue);
+  ClrRuntime::AddInternalCall(prefix + "SetUIAdaptiveType", &SetUIAdaptiveType);
+  ClrRuntime::AddInternalCall(prefix + "LayerManagerValue", &LayerManagerValue);
+  ClrRuntime::AddInternalCall(prefix + "SetLayerManagerValue", &SetLayerManagerValue);
+  ClrRuntime::AddInternalCall(prefix + "LayerManagerSortingLayer", &LayerManagerSortingLayer);
+  ClrRuntime::AddInternalCall(prefix + "SetLayerManagerSortingLayer", &SetLayerManagerSortingLayer);
 }
 
 }  // namespace quarle

@@ -16,6 +16,8 @@
 #include "hotfix/managed_state_machine.h"
 #include "hotfix/native_call.h"
 #include "hotfix/natives.h"
+#include "shell/mgr.h"
+#include "tasks/c_task_mgr.h"
 #include "tasks/tasks.h"
 
 namespace quarle {
@@ -144,6 +146,34 @@ void OnCompleted(void* task, std::uint64_t id, MonoObject* continuation) {
       if (routine->Parent() == nullptr) HotFixTasks::KeepUntilEnd(Ref<RoutineBase>(routine));
     }
     routine->OnCompleted(Continuation::Callback(std::move(callback)));
+  });
+}
+
+// Mgr.Task.Run: a root whose stop callback hands the hot-fix code the error that ended its
+// tree (null when it ended without one).
+void* RunWithStop(void* task, std::uint64_t id, MonoObject* onStop, std::uint64_t* handleId) {
+  return NativeCall([&]() -> void* {
+    if (Mgr::Task == nullptr) throw std::logic_error("Mgr.Task has not been created");
+    auto* plain = dynamic_cast<TaskRoutine<void>*>(&HotFixTasks::Require(task, id, "Mgr.Task.Run"));
+    if (plain == nullptr) throw std::invalid_argument("Mgr.Task.Run: only a CTask without result can run as a root");
+    std::function<void(ClrObject)> callback = DelegateAdapters::Take<void(ClrObject)>(onStop);
+    RoutineBase::StopCallback stop;
+    if (callback) {
+      stop = [callback = std::move(callback)](std::exception_ptr error) {
+        MonoObject* exception = ManagedException(error);
+        callback(exception != nullptr ? ClrObject(exception) : ClrObject());
+      };
+    }
+    Mgr::Task->Run(CTask<void>{Ref<TaskRoutine<void>>(plain)}, std::move(stop));
+    *handleId = plain->Id();
+    return plain;
+  });
+}
+
+void StopAll() {
+  NativeCall([] {
+    if (Mgr::Task == nullptr) throw std::logic_error("Mgr.Task has not been created");
+    Mgr::Task->StopAll();
   });
 }
 
@@ -281,6 +311,8 @@ void RegisterTaskNatives() {
   ClrRuntime::AddInternalCall(prefix + "WaitForAny", &WaitForAny);
   ClrRuntime::AddInternalCall(prefix + "Run", &Run);
   ClrRuntime::AddInternalCall(prefix + "IsStepping", &IsStepping);
+  ClrRuntime::AddInternalCall(prefix + "RunWithStop", &RunWithStop);
+  ClrRuntime::AddInternalCall(prefix + "StopAll", &StopAll);
 }
 
 }  // namespace quarle

@@ -71,3 +71,12 @@ public sealed class AssetbundleMgr {
     ManagerNative.UnloadDelay(assetBundleName, delay, count);
   }
 }
+
+// Where bundles load from.
+public static class ResUtil {
+  // "" on devices (every bundle has the URL the version check registered); otherwise the
+  // development build's output folder as a file:// URL ending in "/".
+  public static string GetRelativePath() { return ManagerNative.ResUtilPath(0); }
+  // AppSetting.ILRCodeDir.
+  public static string GetLuaPath() { return ManagerNative.ResUtilPath(1); }
+}

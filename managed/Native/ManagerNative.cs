@@ -5,7 +5,7 @@ using System.Runtime.CompilerServices;
 namespace Quarle.Native {
 
 internal static class ManagerNative {
-  // which: 0 UI, 1 Assetbundle, 2 PoolMgr, 3 VersionCheck.
+  // which: 0 UI, 1 Assetbundle, 2 PoolMgr, 3 VersionCheck, 4 Task.
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern bool HasManager(int which);
 
@@ -39,6 +39,23 @@ internal static class ManagerNative {
   internal static extern void UIAdaptiveReset(int componentId);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void LayerManagerSetLayer(int componentId, string UINode, int baselayer);
+  // which: 0 GetRelativePath, 1 GetLuaPath.
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern string ResUtilPath(int which);
+  // which: 0 AdaptiveType, 1 lastCutoutsHeight.
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern int UIAdaptiveValue(int componentId, int which);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetUIAdaptiveType(int componentId, int type);
+  // which: 0 layer, 1 rayCaster, 2 customLayer (flags as 0/1).
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern int LayerManagerValue(int componentId, int which);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetLayerManagerValue(int componentId, int which, int value);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern string LayerManagerSortingLayer(int componentId);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetLayerManagerSortingLayer(int componentId, string name);
 
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern IntPtr LoadTextAsset(string assetBundleName, string assetName, out ulong id);

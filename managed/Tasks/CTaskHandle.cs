@@ -39,3 +39,22 @@ public static class CTaskExtension {
     return new CTaskHandle(routine, handleId);
   }
 }
+
+// The framework's task manager (Mgr.Task): the roots every subsystem and the hot-fix code run.
+public sealed class CTaskMgr {
+  internal CTaskMgr() {}
+
+  // Runs `routine` as a root, as CTaskExtension.Run does; `onStop` runs once when the root's
+  // tree ends, with the error that ended it, or with null when it finished or was stopped.
+  // Without one the error is logged.
+  public CTaskHandle Run(CTask routine, Action<Exception> onStop) {
+    if (routine == null) throw new ArgumentNullException("routine");
+    if (onStop == null) return CTaskExtension.Run(routine);
+    ulong handleId;
+    IntPtr task = TaskNative.RunWithStop(routine.m_Task, routine.m_Id, onStop, out handleId);
+    return new CTaskHandle(task, handleId);
+  }
+
+  // Stops every root; each stop callback runs with null.
+  public void StopAll() { TaskNative.StopAll(); }
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/asset_bundle_manager.h"
+#include "assets/res_util.h"
 #include "assets/sprite_atlas_list.h"
 #include "engine/bundle/bundle_writer.h"
 #include "engine/bundle/png_codec.h"
@@ -136,6 +137,7 @@ TEST_P(HotFixAssetKinds, EveryKindLoadsAsItsOwnClass) {
       {"NotAnAsset", "LoadAsset<Random>: Random is not a kind of asset a bundle holds"},
       {"MaterialAndTexture", "Glow UIDefault 0.5 False 2 Coin 4x2"},
       {"AtlasList", "0 2 atlas atlas"},
+      {"Paths", ResUtil::GetRelativePath() + "|" + ResUtil::GetLuaPath()},
       {"Unloaded", "True"},
   };
   for (const auto& c : cases) {

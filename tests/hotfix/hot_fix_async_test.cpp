@@ -150,6 +150,17 @@ TEST_P(AsyncCTask, FrameworkErrorsReachHotFixCodeAsExceptions) {
   EXPECT_EQ(Text(kCases, "RunWithFailingCompletion"), "caught completion failed");
 }
 
+// Mgr.Task.Run hands the hot-fix code's own stop callback the error that ended a root's tree,
+// or null for a root that finished or was stopped (StopAll); nothing is logged for them.
+TEST_P(AsyncCTask, RootsOfTheTaskManagerReportTheirEndToTheGamesStopCallback) {
+  Call(kCases, "RunWithStops", {ClrValue("own")});
+  for (int frame = 0; frame < 5; ++frame) Frame();
+  EXPECT_EQ(Text(kCases, "Stops"), "finished;InvalidOperationException own;");
+  Call(kCases, "StopAllRoots");
+  EXPECT_EQ(Text(kCases, "Stops"), "finished;InvalidOperationException own;stopped;");
+  EXPECT_FALSE(log.Contains("own"));
+}
+
 // Code that is not a task body (an `async void` or `async Task` method, a continuation given
 // by hand) may await a task only when the task runs under a manager: awaiting one that has
 // none is refused with the task library's error, which is also logged with the caller's

@@ -82,6 +82,7 @@ TEST_P(HotFixPools, TypeKeyedPoolsAndAPoolOfTheGamesOwn) {
       {"an empty pool raises", "Empty", "InvalidOperationException", 1},
       {"a generic type's key", "Generic", "True True", 1},
       {"a pool of the game's own", "Own", "coins 2 OwnRoot 2 Coin(Clone) True OwnRoot False True", 1},
+      {"the task library's pools", "LibraryPools", "True True 2/0 1/0 True Shape 2/0", 1},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);

@@ -110,6 +110,17 @@ TEST_P(HotFixUiRoot, HotFixCallsLeaveTheNativeCallsState) {
          EXPECT_EQ(On<UIAdaptive>("TopHotFix")->rectTransform->anchoredPosition(), (Vector2{5, 46}));
          EXPECT_EQ(On<UIAdaptive>("TopHotFix")->lastCutoutsHeight, 40);
        }},
+      {"the components' fields", [] {}, "Fields", {"TopHotFix", "LayerHotFix"},
+       [] { return "Top 3 True False [] True"; },
+       [&] {
+         EXPECT_EQ(On<UIAdaptive>("TopHotFix")->AdaptiveType, EAdaptiveType::Center);
+         EXPECT_EQ(On<LayerManager>("LayerHotFix")->layer, 9);
+         EXPECT_TRUE(On<LayerManager>("LayerHotFix")->customLayer);
+         EXPECT_EQ(On<LayerManager>("LayerHotFix")->sortingLayer, "Top");
+         On<LayerManager>("LayerHotFix")->layer = 3;  // as the steps below expect
+         On<LayerManager>("LayerHotFix")->customLayer = false;
+         On<UIAdaptive>("TopHotFix")->AdaptiveType = EAdaptiveType::Top;
+       }},
       {"a screen's sorting layer", [] {}, "SetLayer", {"LayerHotFix", "UIMain", 100}, [] { return "layered"; },
        [&] {
          On<LayerManager>("LayerNative")->SetLayer("UIMain", 100);
