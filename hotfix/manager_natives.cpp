@@ -123,6 +123,15 @@ void* LoadUI(MonoString* uiPath, MonoString* uiNode, std::uint64_t* id) {
   });
 }
 
+// The start-up runs both once; hot-fix code may bind the canvas again or load the root anew.
+void UIInitialize() {
+  NativeCall([] { UI().Initialize(); });
+}
+
+void* UIInitializeUIRoot(std::uint64_t* id) {
+  return NativeCall([&] { return HotFixTasks::Hand(UI().InitializeUIRoot(), id); });
+}
+
 MonoObject* GetUINode(MonoString* node) {
   return NativeCall([&] { return FrameworkClasses::Wrap(UI().GetUINode(TextOf(node))); });
 }
@@ -486,6 +495,8 @@ void RegisterManagerNatives() {
   ClrRuntime::AddInternalCall(prefix + "LoadMaterial", &LoadMaterial);
   ClrRuntime::AddInternalCall(prefix + "LoadTexture", &LoadTexture);
   ClrRuntime::AddInternalCall(prefix + "ResUtilPath", &ResUtilPath);
+  ClrRuntime::AddInternalCall(prefix + "UIInitialize", &UIInitialize);
+  ClrRuntime::AddInternalCall(prefix + "UIInitializeUIRoot", &UIInitializeUIRoot);
   ClrRuntime::AddInternalCall(prefix + "UIAdaptiveValue", &UIAdaptiveValue);
   ClrRuntime::AddInternalCall(prefix + "SetUIAdaptiveType", &SetUIAdaptiveType);
   ClrRuntime::AddInternalCall(prefix + "LayerManagerValue", &LayerManagerValue);

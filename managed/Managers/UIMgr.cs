@@ -8,6 +8,18 @@ public enum EUIAnim { None = 0, FadeIn = 1, FadeOut = 2, ScaleIn = 3, ScaleOut =
 public sealed class UIMgr {
   internal UIMgr() {}
 
+  // Binds the canvas of "UICanvas", its adaptation and its camera, and keeps the canvas
+  // across scene loads (the start-up does this once).
+  public void Initialize() { ManagerNative.UIInitialize(); }
+
+  // Loads the UI root "UI/UIRoot" under the canvas, stretched over it, records its layer
+  // nodes (descendants named "UI...") and pads them (the start-up does this once).
+  public CTask InitializeUIRoot() {
+    ulong id;
+    IntPtr task = ManagerNative.UIInitializeUIRoot(out id);
+    return new CTask(task, id);
+  }
+
   // Loads the template "UI/" + uiPath, waits a frame and attaches the copy under the node,
   // stretched over it. The template's bundle stays loaded until the caller unloads it.
   public CTask<GameObject> LoadUI(string uiPath, string uiNode) {

@@ -19,6 +19,10 @@ internal static class ManagerNative {
   internal static extern IntPtr VersionCheckRemoteUpdate(out ulong id);
 
   [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void UIInitialize();
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern IntPtr UIInitializeUIRoot(out ulong id);
+  [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern IntPtr LoadUI(string uiPath, string uiNode, out ulong id);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern RectTransform GetUINode(string node);

@@ -89,6 +89,8 @@ TEST_P(HotFixUiRoot, HotFixCallsLeaveTheNativeCallsState) {
        [] {}},
       {"the parts through their own types", [&] { camera->mainCamera = true; }, "Typed", {},
        [] { return "40 20 True True True True"; }, [] {}},
+      {"the canvas bound again", [] { Mgr::UI->UICamera = nullptr; }, "Rebind", {},
+       [&] { return part(camera, "Camera", "UICamera"); }, [&] { EXPECT_EQ(Mgr::UI->UICamera.Get(), camera); }},
       {"the canvas and its camera set", [] {}, "Arrange", {},
        [] { return "ScreenSpaceCamera 7 (1.0, 2.0, 10.0)"; },
        [&] {
