@@ -179,6 +179,7 @@ TEST_P(AsyncCTask, AwaitsFromOutsideAnyTaskAreRefusedAloudOrRun) {
       {"AwaitHotFixTaskFromAsyncTask", "", "task;", kNoManager},
       {"ContinuationOnATaskWithoutManager", kNoManager, "", kNoManager},
       {"FailInAsyncVoid", "", "fails;", "thrown from async void"},
+      {"YieldManyTimes", "", "yielded;", ""},
       {"AwaitARunningRoot", "", "root awaited;", ""},
       {"ContinuationOnARoot", "accepted", "root continued;", ""},
       {"ContinuationOnAFinishedRoot", "accepted", "finished continued;", ""},
