@@ -17,7 +17,10 @@
 #include "hotfix/native_call.h"
 #include "hotfix/natives.h"
 #include "shell/mgr.h"
+#include "hotfix/live_object.h"
+#include "hotfix/managed_component_types.h"
 #include "tasks/c_task_mgr.h"
+#include "tasks/routine_manager_behavior.h"
 #include "tasks/tasks.h"
 
 namespace quarle {
@@ -149,13 +152,21 @@ void OnCompleted(void* task, std::uint64_t id, MonoObject* continuation) {
   });
 }
 
-// Mgr.Task.Run: a root whose stop callback hands the hot-fix code the error that ended its
-// tree (null when it ended without one).
-void* RunWithStop(void* task, std::uint64_t id, MonoObject* onStop, std::uint64_t* handleId) {
+// The manager a managed CTaskMgr or RoutineManagerBehavior stands for: 0 the framework's
+// (Mgr.Task), else the instance id of a RoutineManagerBehavior.
+RoutineManager& ManagerOf(std::int32_t behaviorId) {
+  if (behaviorId != 0) return LiveObject<RoutineManagerBehavior>(behaviorId, "the RoutineManagerBehavior").Manager();
+  if (Mgr::Task == nullptr) throw std::logic_error("Mgr.Task has not been created");
+  return Mgr::Task->Manager();
+}
+
+// A root whose stop callback hands the hot-fix code the error that ended its tree (null when
+// it ended without one).
+void* RunWithStop(void* task, std::uint64_t id, MonoObject* onStop, std::int32_t behaviorId, std::uint64_t* handleId) {
   return NativeCall([&]() -> void* {
-    if (Mgr::Task == nullptr) throw std::logic_error("Mgr.Task has not been created");
-    auto* plain = dynamic_cast<TaskRoutine<void>*>(&HotFixTasks::Require(task, id, "Mgr.Task.Run"));
-    if (plain == nullptr) throw std::invalid_argument("Mgr.Task.Run: only a CTask without result can run as a root");
+    RoutineManager& manager = ManagerOf(behaviorId);
+    auto* plain = dynamic_cast<TaskRoutine<void>*>(&HotFixTasks::Require(task, id, "Run"));
+    if (plain == nullptr) throw std::invalid_argument("Run: only a CTask without result can run as a root");
     std::function<void(ClrObject)> callback = DelegateAdapters::Take<void(ClrObject)>(onStop);
     RoutineBase::StopCallback stop;
     if (callback) {
@@ -164,17 +175,14 @@ void* RunWithStop(void* task, std::uint64_t id, MonoObject* onStop, std::uint64_
         callback(exception != nullptr ? ClrObject(exception) : ClrObject());
       };
     }
-    Mgr::Task->Run(CTask<void>{Ref<TaskRoutine<void>>(plain)}, std::move(stop));
+    manager.Run(CTask<void>{Ref<TaskRoutine<void>>(plain)}, std::move(stop));
     *handleId = plain->Id();
     return plain;
   });
 }
 
-void StopAll() {
-  NativeCall([] {
-    if (Mgr::Task == nullptr) throw std::logic_error("Mgr.Task has not been created");
-    Mgr::Task->StopAll();
-  });
+void StopAll(std::int32_t behaviorId) {
+  NativeCall([&] { ManagerOf(behaviorId).StopAll(); });
 }
 
 MonoBoolean IsStepping() { return RoutineBase::Current() != nullptr; }
@@ -311,6 +319,7 @@ void RegisterTaskNatives() {
   ClrRuntime::AddInternalCall(prefix + "WaitForAny", &WaitForAny);
   ClrRuntime::AddInternalCall(prefix + "Run", &Run);
   ClrRuntime::AddInternalCall(prefix + "IsStepping", &IsStepping);
+  ManagedComponentTypes::Register<RoutineManagerBehavior>("RoutineManagerBehavior");
   ClrRuntime::AddInternalCall(prefix + "RunWithStop", &RunWithStop);
   ClrRuntime::AddInternalCall(prefix + "StopAll", &StopAll);
 }

@@ -62,11 +62,12 @@ internal static class TaskNative {
   // True while a task body is being advanced (the caller runs inside a task).
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern bool IsStepping();
-  // Mgr.Task.Run: the stop callback gets the error that ended the tree, or null.
+  // A root of Mgr.Task (manager 0) or of the RoutineManagerBehavior of that instance id; the
+  // stop callback gets the error that ended the tree, or null.
   [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern IntPtr RunWithStop(IntPtr task, ulong id, Action<Exception> onStop, out ulong handleId);
+  internal static extern IntPtr RunWithStop(IntPtr task, ulong id, Action<Exception> onStop, int manager, out ulong handleId);
   [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern void StopAll();
+  internal static extern void StopAll(int manager);
 }
 
 }  // namespace Quarle.Native

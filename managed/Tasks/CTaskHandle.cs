@@ -47,14 +47,26 @@ public sealed class CTaskMgr {
   // Runs `routine` as a root, as CTaskExtension.Run does; `onStop` runs once when the root's
   // tree ends, with the error that ended it, or with null when it finished or was stopped.
   // Without one the error is logged.
-  public CTaskHandle Run(CTask routine, Action<Exception> onStop) {
-    if (routine == null) throw new ArgumentNullException("routine");
-    if (onStop == null) return CTaskExtension.Run(routine);
-    ulong handleId;
-    IntPtr task = TaskNative.RunWithStop(routine.m_Task, routine.m_Id, onStop, out handleId);
-    return new CTaskHandle(task, handleId);
-  }
+  public CTaskHandle Run(CTask routine, Action<Exception> onStop) { return Roots.Run(routine, onStop, 0); }
 
   // Stops every root; each stop callback runs with null.
-  public void StopAll() { TaskNative.StopAll(); }
+  public void StopAll() { TaskNative.StopAll(0); }
+}
+
+// A task manager of its own on a scene object: its roots are stepped by its frames and all
+// stopped when the object is destroyed (a screen's tasks end with the screen).
+public sealed class RoutineManagerBehavior : Component {
+  RoutineManagerBehavior() {}
+
+  public CTaskHandle Run(CTask routine, Action<Exception> onStop) { return Roots.Run(routine, onStop, m_InstanceID); }
+  public void StopAll() { TaskNative.StopAll(m_InstanceID); }
+}
+
+internal static class Roots {
+  internal static CTaskHandle Run(CTask routine, Action<Exception> onStop, int manager) {
+    if (routine == null) throw new ArgumentNullException("routine");
+    ulong handleId;
+    IntPtr task = TaskNative.RunWithStop(routine.m_Task, routine.m_Id, onStop, manager, out handleId);
+    return new CTaskHandle(task, handleId);
+  }
 }

@@ -159,6 +159,15 @@ TEST_P(AsyncCTask, RootsOfTheTaskManagerReportTheirEndToTheGamesStopCallback) {
   Call(kCases, "StopAllRoots");
   EXPECT_EQ(Text(kCases, "Stops"), "finished;InvalidOperationException own;stopped;");
   EXPECT_FALSE(log.Contains("own"));
+
+  // A manager of its own on a scene object steps its roots with the frames and stops them
+  // when the object goes.
+  Call(kCases, "RunOnAScreen");
+  for (int frame = 0; frame < 5; ++frame) Frame();
+  EXPECT_EQ(Text(kCases, "Stops"), "screen finished;");
+  Call(kCases, "CloseTheScreen");
+  Frame();
+  EXPECT_EQ(Text(kCases, "Stops"), "screen finished;screen stopped;");
 }
 
 // Code that is not a task body (an `async void` or `async Task` method, a continuation given
