@@ -28,7 +28,9 @@ using engine::Asset;
 template <typename T>
 T& AssetOf(std::int32_t id) {
   auto asset = ManagedAssets::Find<T>(id);
-  if (!asset) throw std::invalid_argument("the asset (instance id " + std::to_string(id) + ") has been unloaded or is of another kind");
+  if (!asset)
+    throw std::invalid_argument("the asset (instance id " + std::to_string(id) +
+                                ") has been unloaded or is of another kind");
   return *asset;
 }
 
@@ -61,7 +63,8 @@ MonoObject* SpriteTexture(std::int32_t id) {
 }
 
 MonoObject* AtlasSprite(std::int32_t id, MonoString* name) {
-  return NativeCall([&] { return ManagedAssets::Wrap(AssetOf<engine::SpriteAtlas>(id).GetSprite(TextOf(name))); });
+  return NativeCall(
+      [&] { return ManagedAssets::Wrap(AssetOf<engine::SpriteAtlas>(id).GetSprite(TextOf(name))); });
 }
 
 MonoObject* MaterialShader(std::int32_t id) {
@@ -69,7 +72,8 @@ MonoObject* MaterialShader(std::int32_t id) {
 }
 
 MonoBoolean MaterialHasFloat(std::int32_t id, MonoString* name) {
-  return NativeCall([&] { return static_cast<MonoBoolean>(AssetOf<engine::Material>(id).floats.contains(TextOf(name))); });
+  return NativeCall(
+      [&] { return static_cast<MonoBoolean>(AssetOf<engine::Material>(id).floats.contains(TextOf(name))); });
 }
 
 float MaterialGetFloat(std::int32_t id, MonoString* name) {
@@ -87,8 +91,10 @@ void MaterialSetFloat(std::int32_t id, MonoString* name, float value) {
 MonoArray* GetAtlasList(std::int32_t id) {
   return NativeCall([&]() -> MonoArray* {
     const auto& atlases = LiveObject<SpriteAtlasList>(id, "the SpriteAtlasList").AtlasList;
-    MonoArray* array = mono_array_new(mono_domain_get(), FrameworkClasses::Find("SpriteAtlas"), atlases.size());
-    for (std::size_t i = 0; i < atlases.size(); ++i) mono_array_setref(array, i, ManagedAssets::Wrap(atlases[i]));
+    MonoArray* array =
+        mono_array_new(mono_domain_get(), FrameworkClasses::Find("SpriteAtlas"), atlases.size());
+    for (std::size_t i = 0; i < atlases.size(); ++i)
+      mono_array_setref(array, i, ManagedAssets::Wrap(atlases[i]));
     return array;
   });
 }
@@ -107,14 +113,16 @@ void SetAtlasList(std::int32_t id, MonoArray* atlasIds) {
     std::vector<std::shared_ptr<engine::SpriteAtlas>> atlases;
     const uintptr_t count = atlasIds != nullptr ? mono_array_length(atlasIds) : 0;
     for (uintptr_t i = 0; i < count; ++i) {
-      if (auto atlas = HandedAtlas(mono_array_get(atlasIds, std::int32_t, i))) atlases.push_back(std::move(atlas));
+      if (auto atlas = HandedAtlas(mono_array_get(atlasIds, std::int32_t, i)))
+        atlases.push_back(std::move(atlas));
     }
     list.AtlasList = std::move(atlases);
   });
 }
 
 MonoObject* GetSouce(std::int32_t id) {
-  return NativeCall([&] { return ManagedAssets::Wrap(LiveObject<SpriteAtlasSouce>(id, "the SpriteAtlasSouce").Souce); });
+  return NativeCall(
+      [&] { return ManagedAssets::Wrap(LiveObject<SpriteAtlasSouce>(id, "the SpriteAtlasSouce").Souce); });
 }
 
 void SetSouce(std::int32_t id, std::int32_t atlasId) {

@@ -70,7 +70,8 @@ std::int32_t GetPixelSize(std::int32_t id, std::int32_t which) {
   return NativeCall([&] { return which == 0 ? CameraOf(id).pixelWidth() : CameraOf(id).pixelHeight(); });
 }
 
-void ConvertPoint(std::int32_t id, std::int32_t which, const engine::Vector3* position, engine::Vector3* result) {
+void ConvertPoint(std::int32_t id, std::int32_t which, const engine::Vector3* position,
+                  engine::Vector3* result) {
   NativeCall([&] {
     const Camera& camera = CameraOf(id);
     switch (which) {

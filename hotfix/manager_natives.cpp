@@ -73,7 +73,8 @@ CTask<ClrValue> LoadText(std::string assetBundleName, std::string assetName) {
 CTask<ClrValue> LoadOfKind(std::string assetBundleName, std::string assetName, engine::AssetType type) {
   std::shared_ptr<engine::Asset> asset =
       co_await Front().LoadAsset(std::move(assetBundleName), std::move(assetName), type);
-  if (type == engine::AssetType::Object && std::dynamic_pointer_cast<engine::TextAsset>(asset)) co_return ClrValue();
+  if (type == engine::AssetType::Object && std::dynamic_pointer_cast<engine::TextAsset>(asset))
+    co_return ClrValue();
   MonoObject* wrapper = ManagedAssets::Wrap(asset);
   co_return wrapper != nullptr ? ClrValue(ClrObject(wrapper)) : ClrValue();
 }
@@ -184,23 +185,27 @@ void* LoadTextAsset(MonoString* assetBundleName, MonoString* assetName, std::uin
   });
 }
 
-void* LoadAssetOfKind(MonoString* assetBundleName, MonoString* assetName, MonoString* kind, std::uint64_t* id) {
+void* LoadAssetOfKind(MonoString* assetBundleName, MonoString* assetName, MonoString* kind,
+                      std::uint64_t* id) {
   return NativeCall([&] {
     Front();
     const std::string name = TextOf(kind);
     const std::optional<engine::AssetType> type = engine::ParseAssetType(name);
     if (!type || *type == engine::AssetType::AssetBundleManifest || *type == engine::AssetType::TextAsset)
-      throw std::invalid_argument("LoadAsset<" + name + ">: " + name + " is not a kind of asset a bundle holds");
+      throw std::invalid_argument("LoadAsset<" + name + ">: " + name +
+                                  " is not a kind of asset a bundle holds");
     return HotFixTasks::Hand(LoadOfKind(TextOf(assetBundleName), TextOf(assetName), *type), id);
   });
 }
 
 void* LoadMaterial(MonoString* assetBundleName, std::uint64_t* id) {
-  return NativeCall([&] { return HotFixTasks::Hand(Loaded(Front().LoadMaterial(TextOf(assetBundleName))), id); });
+  return NativeCall(
+      [&] { return HotFixTasks::Hand(Loaded(Front().LoadMaterial(TextOf(assetBundleName))), id); });
 }
 
 void* LoadTexture(MonoString* assetBundleName, std::uint64_t* id) {
-  return NativeCall([&] { return HotFixTasks::Hand(Loaded(Front().LoadTexture(TextOf(assetBundleName))), id); });
+  return NativeCall(
+      [&] { return HotFixTasks::Hand(Loaded(Front().LoadTexture(TextOf(assetBundleName))), id); });
 }
 
 void* LoadTemplate(MonoString* assetBundleName, MonoString* assetName, std::uint64_t* id) {
@@ -359,7 +364,8 @@ void SetLayerManagerSortingLayer(std::int32_t id, MonoString* name) {
 
 // Selector shared with AssetbundleMgr.cs: 0 GetRelativePath, 1 GetLuaPath.
 MonoString* ResUtilPath(std::int32_t which) {
-  return NativeCall([&] { return ManagedText(which == 0 ? ResUtil::GetRelativePath() : ResUtil::GetLuaPath()); });
+  return NativeCall(
+      [&] { return ManagedText(which == 0 ? ResUtil::GetRelativePath() : ResUtil::GetLuaPath()); });
 }
 
 void LayerManagerSetLayer(std::int32_t id, MonoString* UINode, std::int32_t baselayer) {
@@ -387,8 +393,8 @@ std::vector<std::unique_ptr<SceneObjectPool>>& OwnPools() {
   return pools;
 }
 
-std::int32_t NewPool(MonoString* poolName, std::int32_t templateId, std::int32_t initCount, std::int32_t maxSize,
-                     std::int32_t rootId) {
+std::int32_t NewPool(MonoString* poolName, std::int32_t templateId, std::int32_t initCount,
+                     std::int32_t maxSize, std::int32_t rootId) {
   return NativeCall([&]() -> std::int32_t {
     engine::GameObject& tpl = LiveObject<engine::GameObject>(templateId, "SceneObjectPool");
     auto* root = dynamic_cast<engine::Transform*>(engine::Object::FindById(rootId));

@@ -55,7 +55,8 @@ IResumerBase& Require(std::uint64_t ticket) {
 template <typename R>
 R& RequireKind(std::uint64_t ticket) {
   auto* resumer = dynamic_cast<R*>(&Require(ticket));
-  if (resumer == nullptr) throw std::invalid_argument("the resumer is of the other kind (with or without a value)");
+  if (resumer == nullptr)
+    throw std::invalid_argument("the resumer is of the other kind (with or without a value)");
   return *resumer;
 }
 
@@ -120,14 +121,16 @@ void Release(std::uint64_t ticket) {
 // The marker task a body awaits (finished at once when the resume came first).
 void* Await(std::uint64_t ticket, MonoBoolean withValue, std::uint64_t* id) {
   return NativeCall([&] {
-    if (withValue) return HotFixTasks::Hand(RoutineExtensions::GetAwaiter(RequireKind<ValueResumer>(ticket)), id);
+    if (withValue)
+      return HotFixTasks::Hand(RoutineExtensions::GetAwaiter(RequireKind<ValueResumer>(ticket)), id);
     return HotFixTasks::Hand(RoutineExtensions::GetAwaiter(RequireKind<PlainResumer>(ticket)), id);
   });
 }
 
 void* WaitFor(std::uint64_t ticket, MonoBoolean withValue, std::uint64_t* id) {
   return NativeCall([&] {
-    if (withValue) return HotFixTasks::Hand(RoutineBase::WaitForResumer(RequireKind<ValueResumer>(ticket)), id);
+    if (withValue)
+      return HotFixTasks::Hand(RoutineBase::WaitForResumer(RequireKind<ValueResumer>(ticket)), id);
     return HotFixTasks::Hand(RoutineBase::WaitForResumer(RequireKind<PlainResumer>(ticket)), id);
   });
 }

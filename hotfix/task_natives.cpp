@@ -13,12 +13,12 @@
 #include "hotfix/cross_binding_adaptors.h"
 #include "hotfix/delegate_adapters.h"
 #include "hotfix/hot_fix_tasks.h"
+#include "hotfix/live_object.h"
+#include "hotfix/managed_component_types.h"
 #include "hotfix/managed_state_machine.h"
 #include "hotfix/native_call.h"
 #include "hotfix/natives.h"
 #include "shell/mgr.h"
-#include "hotfix/live_object.h"
-#include "hotfix/managed_component_types.h"
 #include "tasks/c_task_mgr.h"
 #include "tasks/routine_manager_behavior.h"
 #include "tasks/tasks.h"
@@ -155,14 +155,16 @@ void OnCompleted(void* task, std::uint64_t id, MonoObject* continuation) {
 // The manager a managed CTaskMgr or RoutineManagerBehavior stands for: 0 the framework's
 // (Mgr.Task), else the instance id of a RoutineManagerBehavior.
 RoutineManager& ManagerOf(std::int32_t behaviorId) {
-  if (behaviorId != 0) return LiveObject<RoutineManagerBehavior>(behaviorId, "the RoutineManagerBehavior").Manager();
+  if (behaviorId != 0)
+    return LiveObject<RoutineManagerBehavior>(behaviorId, "the RoutineManagerBehavior").Manager();
   if (Mgr::Task == nullptr) throw std::logic_error("Mgr.Task has not been created");
   return Mgr::Task->Manager();
 }
 
 // A root whose stop callback hands the hot-fix code the error that ended its tree (null when
 // it ended without one).
-void* RunWithStop(void* task, std::uint64_t id, MonoObject* onStop, std::int32_t behaviorId, std::uint64_t* handleId) {
+void* RunWithStop(void* task, std::uint64_t id, MonoObject* onStop, std::int32_t behaviorId,
+                  std::uint64_t* handleId) {
   return NativeCall([&]() -> void* {
     RoutineManager& manager = ManagerOf(behaviorId);
     auto* plain = dynamic_cast<TaskRoutine<void>*>(&HotFixTasks::Require(task, id, "Run"));

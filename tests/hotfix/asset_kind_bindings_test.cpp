@@ -42,8 +42,12 @@ std::vector<std::uint8_t> Wav() {
   const std::uint32_t samples = 800, rate = 8000, data = samples * 2;
   std::vector<std::uint8_t> wav;
   auto text = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
-  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-  auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    for (int i = 0; i < 2; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
   text("RIFF");
   u32(36 + data);
   text("WAVE");
@@ -76,7 +80,8 @@ void ArtBundles(const std::filesystem::path& folder, std::vector<engine::Manifes
   art.Add("beep", AssetType::AudioClip, Wav());
   art.Add("face", AssetType::Font, Bytes("not drawn with"));
   art.Add("UIDefault", AssetType::Shader, Bytes(""));
-  art.Add("prefab", AssetType::GameObject, Bytes(R"({"name": "Prefab", "children": [{"name": "A"}, {"name": "B"}]})"));
+  art.Add("prefab", AssetType::GameObject,
+          Bytes(R"({"name": "Prefab", "children": [{"name": "A"}, {"name": "B"}]})"));
   art.Add("note", AssetType::TextAsset, Bytes("hello"));
   Write(folder, art, "art/all.brund3d", manifest);
   engine::BundleWriter glow("materials/ui/glow.mat.brund3d");

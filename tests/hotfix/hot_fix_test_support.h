@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/clr/clr_runtime.h"
 #include "engine/bundle/asset_bundle_manifest.h"
+#include "engine/clr/clr_runtime.h"
 #include "engine/clr/clr_value.h"
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"

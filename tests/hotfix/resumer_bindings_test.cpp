@@ -31,7 +31,8 @@ TEST_P(HotFixResumers, ABodyWaitsOnWhatComesFromOutsideAndGoesOnInsideItsDeliver
        "Cannot await a resumer of type HotFix_Quarle.ResumerCases+OwnResumer: only resumers taken from "
        "RoutineBase.GetResumer can be awaited"},
       {"StoppedWaiter", "waits;", true, "waits;pending False;", "waits;pending False;", ""},
-      {"GivenBack", "waits;late resume ignored;woken;waits;", false, "", "waits;late resume ignored;woken;waits;",
+      {"GivenBack", "waits;late resume ignored;woken;waits;", false, "",
+       "waits;late resume ignored;woken;waits;",
        "the resumer has been given back with RoutineBase.ReleaseResumer"},
       {"CustomYield", "update;test;", false, "", "update;test;test;test;counted;test;at once;", ""},
       {"Operation", "progress 0.5;", true, "progress 0.5;done True 1;done again;",
