@@ -170,6 +170,18 @@ TEST_P(AsyncCTask, RootsOfTheTaskManagerReportTheirEndToTheGamesStopCallback) {
   EXPECT_EQ(Text(kCases, "Stops"), "screen finished;screen stopped;");
 }
 
+TEST_P(AsyncCTask, TheTaskObjectsOwnMembersActOnTheNativeTask) {
+  Call(kCases, "OwnMembers");
+  EXPECT_EQ(Trace(), "started False;stepped True;same frame;handle dead False True;")
+      << "Start runs the child up to its first wait; Step completes the marker at once";
+  ASSERT_TRUE(StepUntil([&] { return Text(kCases, "MadeHandle") == "True"; }, 5));
+  Call(kCases, "ReportPools");
+  EXPECT_EQ(log.Count("stateMachinePool = "), 1);
+  EXPECT_EQ(log.Count("resumerPool = "), 1);
+  EXPECT_TRUE(log.Contains("pool = " + std::to_string(RoutineBase::pool.liveCount) + "/0"))
+      << "the pools were cleared: nothing idle";
+}
+
 // Code that is not a task body (an `async void` or `async Task` method, a continuation given
 // by hand) may await a task only when the task runs under a manager: awaiting one that has
 // none is refused with the task library's error, which is also logged with the caller's
