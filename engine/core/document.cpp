@@ -1,5 +1,6 @@
 #include "engine/core/document.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -116,6 +117,13 @@ void ComponentRegistry::Register(const std::string& typeName, Factory factory) {
 }
 
 bool ComponentRegistry::Has(const std::string& typeName) { return Factories().count(typeName) != 0; }
+
+std::vector<std::string> ComponentRegistry::Names() {
+  std::vector<std::string> names;
+  for (const auto& [name, factory] : Factories()) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& typeName) {
   auto it = Factories().find(typeName);
