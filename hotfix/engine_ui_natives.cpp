@@ -49,38 +49,6 @@ void GetTouch(std::int32_t index, engine::Touch* touch) {
   });
 }
 
-MonoObject* MainCamera() {
-  return NativeCall([] { return FrameworkClasses::Wrap(Camera::main()); });
-}
-
-// Camera point conversions, by the selector Camera.cs shares.
-enum CameraPoint { kScreenToWorld, kWorldToScreen, kScreenToViewport, kWorldToViewport, kViewportToWorld };
-
-void ConvertPoint(std::int32_t id, std::int32_t which, const Vector3* from, Vector3* to) {
-  NativeCall([&] {
-    const Camera& camera = LiveObject<Camera>(id, "the Camera");
-    switch (which) {
-      case kScreenToWorld:
-        *to = camera.ScreenToWorldPoint(*from);
-        return;
-      case kWorldToScreen:
-        *to = camera.WorldToScreenPoint(*from);
-        return;
-      case kScreenToViewport:
-        *to = camera.ScreenToViewportPoint(*from);
-        return;
-      case kWorldToViewport:
-        *to = camera.WorldToViewportPoint(*from);
-        return;
-      case kViewportToWorld:
-        *to = camera.ViewportToWorldPoint(*from);
-        return;
-      default:
-        throw std::invalid_argument("no such camera conversion");
-    }
-  });
-}
-
 // The image's own filter (a polygon image tests its polygon); 0 is no event camera.
 MonoBoolean IsRaycastLocationValid(std::int32_t id, const Vector2* screenPoint, std::int32_t cameraId) {
   return NativeCall([&]() -> MonoBoolean {
@@ -215,8 +183,6 @@ void RegisterEngineUiNatives() {
   const std::string prefix = "Quarle.Native.EngineUiNative::";
   ClrRuntime::AddInternalCall(prefix + "TouchCount", &TouchCount);
   ClrRuntime::AddInternalCall(prefix + "GetTouch", &GetTouch);
-  ClrRuntime::AddInternalCall(prefix + "MainCamera", &MainCamera);
-  ClrRuntime::AddInternalCall(prefix + "ConvertPoint", &ConvertPoint);
   ClrRuntime::AddInternalCall(prefix + "IsRaycastLocationValid", &IsRaycastLocationValid);
   ClrRuntime::AddInternalCall(prefix + "GetUVRect", &GetUVRect);
   ClrRuntime::AddInternalCall(prefix + "SetUVRect", &SetUVRect);

@@ -77,6 +77,9 @@ void ILRHelper::RegisterInternalCalls() {
     RegisterUtilityNatives();
     RegisterUiNatives();
     RegisterEngineUiNatives();
+    RegisterResumerNatives();
+    RegisterCameraNatives();
+    RegisterAssetNatives();
     return true;
   }();
   (void)done;
@@ -88,6 +91,8 @@ void ILRHelper::InitInterpreter(const engine::ClrDomain& domain, const engine::C
   FrameworkClasses::Bind(domain, framework);
   DelegateConverters::Check(framework);
   CrossBindingAdaptors::Register(domain, framework);
+  // Errors of `async void` methods are logged instead of being rethrown on a pool thread.
+  framework.FindType("MainThreadContext").FindMethod("Install", 0).Invoke();
 }
 
 }  // namespace quarle

@@ -15,5 +15,8 @@ void RegisterTweenNatives();
 void RegisterGraphicNatives();
 void RegisterUtilityNatives();
 void RegisterEngineUiNatives();
+void RegisterResumerNatives();
+void RegisterCameraNatives();
+void RegisterAssetNatives();
 
 }  // namespace quarle

@@ -1,4 +1,4 @@
-// Internal calls of the player's touches and cameras and of the engine's UI parts that the
+// Internal calls of the player's touches and of the engine's UI parts that the
 // framework's widgets are made of (graphics, raw images, polygon colliders, input fields,
 // scroll views, canvas scalers, aspect-ratio fitters).
 using System.Runtime.CompilerServices;
@@ -10,13 +10,6 @@ internal static class EngineUiNative {
   internal static extern int TouchCount();
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void GetTouch(int index, out Touch touch);
-
-  internal const int kScreenToWorld = 0, kWorldToScreen = 1, kScreenToViewport = 2, kWorldToViewport = 3,
-                     kViewportToWorld = 4;
-  [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern Camera MainCamera();
-  [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern void ConvertPoint(int cameraId, int which, ref Vector3 from, out Vector3 to);
 
   // cameraId 0: no event camera.
   [MethodImpl(MethodImplOptions.InternalCall)]
