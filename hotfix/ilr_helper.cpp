@@ -74,6 +74,10 @@ void ILRHelper::RegisterInternalCalls() {
     RegisterGraphicNatives();
     RegisterTweenNatives();
     RegisterUtilityNatives();
+    RegisterUiEffectNatives();
+    RegisterUiPathNatives();
+    RegisterUiElementNatives();
+    RegisterRendererNatives();
     return true;
   }();
   (void)done;

@@ -14,5 +14,9 @@ void RegisterEventNatives();
 void RegisterTweenNatives();
 void RegisterGraphicNatives();
 void RegisterUtilityNatives();
+void RegisterUiEffectNatives();
+void RegisterUiPathNatives();
+void RegisterUiElementNatives();
+void RegisterRendererNatives();
 
 }  // namespace quarle
