@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/clr/clr_runtime.h"
+#include "engine/tween/tween_shortcuts.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "hotfix/framework_classes.h"
@@ -15,10 +16,12 @@
 #include "hotfix/managed_component_types.h"
 #include "hotfix/native_call.h"
 #include "hotfix/natives.h"
+#include "hotfix/tween_handles.h"
 #include "ui/gradient_text.h"
 #include "ui/rich_text_alpha_updater.h"
 #include "ui/text_vertical_gradient_three_color.h"
 #include "ui/text_vertical_gradient_two_color.h"
+#include "ui/ui_lang_text.h"
 
 namespace quarle {
 namespace {
@@ -63,6 +66,18 @@ void SetDirty(std::int32_t id, std::int32_t which) {
   });
 }
 
+// A tween of the graphic's colour (alphaOnly: of its alpha alone, to end->a); it dies with the
+// graphic.
+std::int32_t TweenGraphic(std::int32_t id, const Color* end, float duration, MonoBoolean alphaOnly) {
+  return NativeCall([&] {
+    engine::Graphic& graphic = LiveGraphic(id);
+    return KeepTween(alphaOnly ? engine::DOFade(&graphic, end->a, duration) : engine::DOColor(&graphic, *end, duration));
+  });
+}
+
+// The live Text of an id, or null for 0.
+engine::Text* TextOrNull(std::int32_t id) { return id == 0 ? nullptr : &LiveObject<engine::Text>(id, "the Text"); }
+
 RichTextAlphaUpdater& LiveUpdater(std::int32_t id) {
   return LiveObject<RichTextAlphaUpdater>(id, "the RichTextAlphaUpdater");
 }
@@ -71,10 +86,7 @@ MonoObject* GetTxt(std::int32_t id) {
 }
 // Null clears it; the updater follows the new text from the next time it is enabled.
 void SetTxt(std::int32_t id, std::int32_t textId) {
-  NativeCall([&] {
-    RichTextAlphaUpdater& updater = LiveUpdater(id);
-    updater.Txt = textId == 0 ? nullptr : &LiveObject<engine::Text>(textId, "the Text");
-  });
+  NativeCall([&] { LiveUpdater(id).Txt = TextOrNull(textId); });
 }
 
 // The effect's graphic rebuilds with its new values.
@@ -146,6 +158,18 @@ void Multiply(const Color32* a, const Color32* b, Color32* product) {
   *product = TextVerticalGradientThreeColor::Multiply(*a, *b);
 }
 
+UILangText& LiveLang(std::int32_t id) { return LiveObject<UILangText>(id, "the UILangText"); }
+// The key field itself: stored without fetching its string (Key's setter fetches).
+void SetKeyField(std::int32_t id, MonoString* key) {
+  NativeCall([&] { LiveLang(id).key = TextOf(key); });
+}
+MonoObject* GetTextTarget(std::int32_t id) {
+  return NativeCall([&] { return FrameworkClasses::Wrap(LiveLang(id).textTarget.Get()); });
+}
+void SetTextTarget(std::int32_t id, std::int32_t textId) {
+  NativeCall([&] { LiveLang(id).textTarget = TextOrNull(textId); });
+}
+
 }  // namespace
 
 void RegisterUiEffectNatives() {
@@ -163,6 +187,7 @@ void RegisterUiEffectNatives() {
   ClrRuntime::AddInternalCall(prefix + "SetRaycastTarget", &SetRaycastTarget);
   ClrRuntime::AddInternalCall(prefix + "GetMaterial", &GetMaterial);
   ClrRuntime::AddInternalCall(prefix + "SetDirty", &SetDirty);
+  ClrRuntime::AddInternalCall(prefix + "TweenGraphic", &TweenGraphic);
   ClrRuntime::AddInternalCall(prefix + "GetTxt", &GetTxt);
   ClrRuntime::AddInternalCall(prefix + "SetTxt", &SetTxt);
   ClrRuntime::AddInternalCall(prefix + "GetColor32", &GetColor32);
@@ -172,6 +197,9 @@ void RegisterUiEffectNatives() {
   ClrRuntime::AddInternalCall(prefix + "GetMultiplyTextColor", &GetMultiplyTextColor);
   ClrRuntime::AddInternalCall(prefix + "SetMultiplyTextColor", &SetMultiplyTextColor);
   ClrRuntime::AddInternalCall(prefix + "Multiply", &Multiply);
+  ClrRuntime::AddInternalCall(prefix + "SetKeyField", &SetKeyField);
+  ClrRuntime::AddInternalCall(prefix + "GetTextTarget", &GetTextTarget);
+  ClrRuntime::AddInternalCall(prefix + "SetTextTarget", &SetTextTarget);
 }
 
 }  // namespace quarle

@@ -1,6 +1,8 @@
 // Internal calls of Quarle.Native.ElementNative: the lightmap settings of renderers and of
-// the scene, the visibility extensions, and the audio clip tools as hot-fix code reaches them.
+// the scene, ModelOutlet's list, the visibility extensions, and the audio clip tools as hot-fix
+// code reaches them.
 // Clips and materials cross as instance ids; 0 (or a clip no longer held) is no clip.
+#include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
 #include <cstdint>
@@ -13,12 +15,14 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/audio_source.h"
 #include "engine/ui/lightmap_settings.h"
+#include "hotfix/framework_classes.h"
 #include "hotfix/live_object.h"
 #include "hotfix/managed_component_types.h"
 #include "hotfix/native_call.h"
 #include "hotfix/natives.h"
 #include "ui/audio_clip_tools.h"
 #include "ui/extension_methods.h"
+#include "ui/model_outlet.h"
 #include "ui/renderer_light_map_setting.h"
 #include "ui/scene_light_map_setting.h"
 #include "ui/utils.h"
@@ -86,6 +90,40 @@ void SetSceneLightmapsMode(std::int32_t mode) {
 }
 std::int32_t GetLightmapCount() { return static_cast<std::int32_t>(engine::LightmapSettings::lightmaps().size()); }
 
+// The instance ids of the colour (far) or directional (near) textures, 0 for an empty place.
+MonoArray* GetLightmapTextures(std::int32_t id, MonoBoolean near) {
+  return NativeCall([&] {
+    const SceneLightMapSetting& setting = LiveSceneSetting(id);
+    const auto& textures = near ? setting.lightmapNear : setting.lightmapFar;
+    MonoArray* ids = mono_array_new(mono_domain_get(), mono_get_int32_class(), textures.size());
+    for (std::size_t i = 0; i < textures.size(); ++i)
+      mono_array_set(ids, std::int32_t, i, textures[i] != nullptr ? textures[i]->GetInstanceID() : 0);
+    return ids;
+  });
+}
+
+void GetTextureSize(std::int32_t id, std::int32_t* width, std::int32_t* height) {
+  NativeCall([&] {
+    const auto& texture = LiveObject<engine::Texture2D>(id, "the Texture2D");
+    *width = texture.width;
+    *height = texture.height;
+  });
+}
+
+// Each entry's node name and node, in list order.
+MonoArray* GetModelOutletInfos(std::int32_t id) {
+  return NativeCall([&] {
+    const ModelOutlet& outlet = LiveObject<ModelOutlet>(id, "the ModelOutlet");
+    MonoArray* pairs = mono_array_new(mono_domain_get(), mono_get_object_class(), outlet.OutletInfos.size() * 2);
+    std::uintptr_t i = 0;
+    for (const ModelOutletInfo& info : outlet.OutletInfos) {
+      mono_array_setref(pairs, i++, ManagedText(info.NodeName));
+      mono_array_setref(pairs, i++, FrameworkClasses::Wrap(info.transform.Get()));
+    }
+    return pairs;
+  });
+}
+
 void SetVisible(std::int32_t id, MonoBoolean isVisible) {
   NativeCall([&] { ExtensionMethods::SetVisible(Found<engine::GameObject>(id), isVisible != 0); });
 }
@@ -134,6 +172,9 @@ void RegisterUiElementNatives() {
   ClrRuntime::AddInternalCall(prefix + "GetSceneLightmapsMode", &GetSceneLightmapsMode);
   ClrRuntime::AddInternalCall(prefix + "SetSceneLightmapsMode", &SetSceneLightmapsMode);
   ClrRuntime::AddInternalCall(prefix + "GetLightmapCount", &GetLightmapCount);
+  ClrRuntime::AddInternalCall(prefix + "GetLightmapTextures", &GetLightmapTextures);
+  ClrRuntime::AddInternalCall(prefix + "GetTextureSize", &GetTextureSize);
+  ClrRuntime::AddInternalCall(prefix + "GetModelOutletInfos", &GetModelOutletInfos);
   ClrRuntime::AddInternalCall(prefix + "SetVisible", &SetVisible);
   ClrRuntime::AddInternalCall(prefix + "IsVisible", &IsVisible);
   ClrRuntime::AddInternalCall(prefix + "ResetTransformation", &ResetTransformation);

@@ -1,4 +1,4 @@
-// Internal calls of a graphic's colour and of the text effects on it.
+// Internal calls of a graphic's colour and of the text effects on it, with UILangText's fields.
 using System.Runtime.CompilerServices;
 
 namespace Quarle.Native {
@@ -24,6 +24,10 @@ internal static class EffectNative {
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void SetDirty(int graphicId, int which);
 
+  // A tween's id; alphaOnly: to end.a alone.
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern int TweenGraphic(int graphicId, ref Color end, float duration, bool alphaOnly);
+
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern Text GetTxt(int updaterId);
   [MethodImpl(MethodImplOptions.InternalCall)]
@@ -43,6 +47,14 @@ internal static class EffectNative {
   internal static extern void SetMultiplyTextColor(int effectId, bool value);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void Multiply(ref Color32 a, ref Color32 b, out Color32 product);
+
+  // UILangText's fields.
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetKeyField(int langId, string key);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern Text GetTextTarget(int langId);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetTextTarget(int langId, int textId);
 }
 
 }  // namespace Quarle.Native

@@ -1,4 +1,5 @@
-// Internal calls of the lightmap settings, the visibility extensions and the audio clip tools.
+// Internal calls of the lightmap settings, ModelOutlet's list, the visibility extensions and the
+// audio clip tools.
 using System.Runtime.CompilerServices;
 
 namespace Quarle.Native {
@@ -27,6 +28,15 @@ internal static class ElementNative {
   internal static extern void SetSceneLightmapsMode(int mode);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern int GetLightmapCount();
+
+  // The textures' instance ids, 0 for an empty place; near: the directional ones.
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern int[] GetLightmapTextures(int settingId, bool near);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void GetTextureSize(int textureId, out int width, out int height);
+  // Node name and node of each entry, in list order.
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern object[] GetModelOutletInfos(int outletId);
 
   // Ids of 0 are missing elements.
   [MethodImpl(MethodImplOptions.InternalCall)]

@@ -13,10 +13,22 @@ public sealed class SceneLightMapSetting : Component {
     set { ElementNative.SetLightmapsMode(m_InstanceID, (int)value); }
   }
 
+  // The colour (far) and directional (near) textures, as saved with the scene: copies of the
+  // lists, null in an empty place.
+  public Texture2D[] lightmapFar { get { return Textures(false); } }
+  public Texture2D[] lightmapNear { get { return Textures(true); } }
+
   // Takes the scene's lightmaps and mode, then saves every RendererLightMapSetting of the scene.
   public void SaveSettings() { ElementNative.LightMapSettings(m_InstanceID, true, true); }
   // Installs the mode and, when there are textures, one lightmap per index of the longer list.
   public void LoadSettings() { ElementNative.LightMapSettings(m_InstanceID, true, false); }
+
+  Texture2D[] Textures(bool near) {
+    int[] ids = ElementNative.GetLightmapTextures(m_InstanceID, near);
+    var textures = new Texture2D[ids.Length];
+    for (int i = 0; i < ids.Length; i++) textures[i] = Texture2D.Of(ids[i]);
+    return textures;
+  }
 }
 
 // The lightmaps the loaded scene is lit with.

@@ -23,9 +23,11 @@
 #include "engine/ui/text.h"
 #include "tests/hotfix/hot_fix_test_support.h"
 #include "ui/framework_ui_components.h"
+#include "ui/model_outlet.h"
 #include "ui/path_gim.h"
 #include "ui/renderer_light_map_setting.h"
 #include "ui/scene_light_map_setting.h"
+#include "ui/ui_lang_text.h"
 
 namespace quarle::testing {
 namespace {
@@ -129,6 +131,20 @@ TEST_P(UiVisual, ColoursAndTextEffectsSetFromHotFixCodeRecolourTheVertices) {
               std::string("<color=#FF0000") + f.digits + ">red</color> and <color=#00ff00" + f.digits + ">green</color>");
     EXPECT_FLOAT_EQ(rich->alpha(), f.alpha);
   }
+
+  Call(kCases, "TweenOut", {ClrValue("Rich"), ClrValue("Two")});
+  for (int f = 0; f < 8; ++f) Frame(0.1f);
+  EXPECT_FLOAT_EQ(rich->alpha(), 0);
+  EXPECT_NE(rich->text().find("#FF000000>"), std::string::npos) << "the tags followed the tween: " << rich->text();
+  EXPECT_EQ(two->color(), (engine::Color{1, 0, 0, 1}));
+
+  engine::Text* label = Labelled("Label", "placeholder");
+  label->gameObject()->AddComponent<UILangText>();
+  engine::Text* other = Labelled("Other", "");
+  Frame();
+  EXPECT_EQ(Text(kCases, "Retarget", {ClrValue("Label"), ClrValue("Other")}), "Label menu Other");
+  EXPECT_EQ(label->text(), "@-1") << "the start fetched the empty key; the new key went elsewhere";
+  EXPECT_EQ(other->text(), "menu@-1");
 
   Call(kCases, "KeepGradient", {ClrValue("Panel")});
   engine::Object::DestroyImmediate(engine::GameObject::Find("Panel"));
@@ -245,12 +261,17 @@ TEST_P(UiVisual, HotFixCodeRestoresLightmapsShowsByScaleAndComparesClips) {
   auto texture = [](const char* name) { return std::make_shared<engine::Texture2D>(name, 4, 4); };
   scene->lightmapFar = {texture("far0"), texture("far1"), texture("far2")};
   scene->lightmapNear = {texture("near0"), texture("near1")};
-  EXPECT_EQ(Text(kCases, "LightScene", {ClrValue("Lighting")}), "CombinedDirectional CombinedDirectional 3");
+  EXPECT_EQ(Text(kCases, "LightScene", {ClrValue("Lighting")}),
+            "CombinedDirectional CombinedDirectional 3 far0 4x4 far1 4x4 far2 4x4 near0 near1");
   const auto& lightmaps = engine::LightmapSettings::lightmaps();
   ASSERT_EQ(lightmaps.size(), 3u);
   EXPECT_EQ(lightmaps[1].lightmapDir->name(), "near1");
   EXPECT_EQ(lightmaps[2].lightmapColor->name(), "far2");
   EXPECT_EQ(lightmaps[2].lightmapDir, nullptr) << "the shorter list leaves the third without a direction";
+
+  auto* model = Element("Model")->AddComponent<ModelOutlet>();
+  model->OutletInfos = {{"Weapon", Element("Sword")->transform()}, {"Hand", Element("Hand")->transform()}, {"Gone", nullptr}};
+  EXPECT_EQ(Text(kCases, "ModelNodes", {ClrValue("Model")}), "Weapon Sword;Hand Hand;Gone null;");
 
   engine::GameObject* badge = Element("Badge");
   badge->SetActive(false);
