@@ -44,7 +44,9 @@ void GetScaleOffset(std::int32_t id, engine::Vector4* value) {
 void SetScaleOffset(std::int32_t id, const engine::Vector4* value) {
   NativeCall([&] { LiveRenderer(id).lightmapScaleOffset = *value; });
 }
-std::int32_t IdOf(const std::shared_ptr<engine::Asset>& asset) { return asset != nullptr ? asset->GetInstanceID() : 0; }
+std::int32_t IdOf(const std::shared_ptr<engine::Asset>& asset) {
+  return asset != nullptr ? asset->GetInstanceID() : 0;
+}
 std::int32_t GetSharedMaterial(std::int32_t id) {
   return NativeCall([&] { return IdOf(LiveRenderer(id).sharedMaterial()); });
 }
@@ -100,7 +102,9 @@ void SetTrigger(std::int32_t id, MonoString* name, MonoBoolean set) {
   });
 }
 
-engine::AudioSource& LiveSource(std::int32_t id) { return LiveObject<engine::AudioSource>(id, "the AudioSource"); }
+engine::AudioSource& LiveSource(std::int32_t id) {
+  return LiveObject<engine::AudioSource>(id, "the AudioSource");
+}
 MonoBoolean GetIsPlaying(std::int32_t id) {
   return NativeCall([&]() -> MonoBoolean { return LiveSource(id).isPlaying(); });
 }

@@ -121,7 +121,8 @@ std::int32_t DelayedCall(float delay, MonoObject* callback, MonoBoolean ignoreTi
   return NativeCall([&] {
     std::function<void()> call = DelegateAdapters::Take<void()>(callback);
     if (!call) throw std::invalid_argument("DOTween.DelayedCall: no callback");
-    return KeepTween(engine::DOTween::DelayedCall(delay, GuardCallback(std::move(call)), ignoreTimeScale != 0));
+    return KeepTween(
+        engine::DOTween::DelayedCall(delay, GuardCallback(std::move(call)), ignoreTimeScale != 0));
   });
 }
 
@@ -140,7 +141,8 @@ std::int32_t ShortcutTween(std::int32_t kind, std::int32_t targetId, const Vecto
       case kScale:
         return KeepTween(engine::DOScale(&Live<engine::Transform>(targetId), *end, duration));
       case kAnchorPos:
-        return KeepTween(engine::DOAnchorPos(&Live<engine::RectTransform>(targetId), {end->x, end->y}, duration));
+        return KeepTween(
+            engine::DOAnchorPos(&Live<engine::RectTransform>(targetId), {end->x, end->y}, duration));
       default:
         throw std::invalid_argument("no such tween shortcut");
     }
@@ -153,7 +155,7 @@ std::int32_t Path(std::int32_t targetId, MonoArray* path, float duration, std::i
     std::vector<Vector3> points(mono_array_length(path));
     for (std::size_t i = 0; i < points.size(); ++i) points[i] = mono_array_get(path, Vector3, i);
     return KeepTween(engine::DOPath(&Live<engine::Transform>(targetId), std::move(points), duration,
-                               type == 1 ? engine::PathType::CatmullRom : engine::PathType::Linear));
+                                    type == 1 ? engine::PathType::CatmullRom : engine::PathType::Linear));
   });
 }
 

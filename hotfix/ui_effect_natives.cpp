@@ -58,10 +58,17 @@ void SetDirty(std::int32_t id, std::int32_t which) {
   NativeCall([&] {
     engine::Graphic& graphic = LiveGraphic(id);
     switch (which) {
-      case kVertices: graphic.SetVerticesDirty(); break;
-      case kMaterial: graphic.SetMaterialDirty(); break;
-      case kAll: graphic.SetAllDirty(); break;
-      default: throw std::invalid_argument("Graphic: no such dirty flag");
+      case kVertices:
+        graphic.SetVerticesDirty();
+        break;
+      case kMaterial:
+        graphic.SetMaterialDirty();
+        break;
+      case kAll:
+        graphic.SetAllDirty();
+        break;
+      default:
+        throw std::invalid_argument("Graphic: no such dirty flag");
     }
   });
 }
@@ -71,12 +78,15 @@ void SetDirty(std::int32_t id, std::int32_t which) {
 std::int32_t TweenGraphic(std::int32_t id, const Color* end, float duration, MonoBoolean alphaOnly) {
   return NativeCall([&] {
     engine::Graphic& graphic = LiveGraphic(id);
-    return KeepTween(alphaOnly ? engine::DOFade(&graphic, end->a, duration) : engine::DOColor(&graphic, *end, duration));
+    return KeepTween(alphaOnly ? engine::DOFade(&graphic, end->a, duration)
+                               : engine::DOColor(&graphic, *end, duration));
   });
 }
 
 // The live Text of an id, or null for 0.
-engine::Text* TextOrNull(std::int32_t id) { return id == 0 ? nullptr : &LiveObject<engine::Text>(id, "the Text"); }
+engine::Text* TextOrNull(std::int32_t id) {
+  return id == 0 ? nullptr : &LiveObject<engine::Text>(id, "the Text");
+}
 
 RichTextAlphaUpdater& LiveUpdater(std::int32_t id) {
   return LiveObject<RichTextAlphaUpdater>(id, "the RichTextAlphaUpdater");
@@ -123,10 +133,14 @@ EffectField EffectColourAt(std::int32_t id, std::int32_t which) {
   }
   auto& three = LiveObject<TextVerticalGradientThreeColor>(id, "the TextVerticalGradientThreeColor");
   switch (which) {
-    case kThreeTop: return {three.colorTop, three};
-    case kThreeCenter: return {three.colorCenter, three};
-    case kThreeBottom: return {three.colorBottom, three};
-    default: throw std::invalid_argument("no such gradient colour");
+    case kThreeTop:
+      return {three.colorTop, three};
+    case kThreeCenter:
+      return {three.colorCenter, three};
+    case kThreeBottom:
+      return {three.colorBottom, three};
+    default:
+      throw std::invalid_argument("no such gradient colour");
   }
 }
 void GetEffectColor(std::int32_t id, std::int32_t which, Color* value) {

@@ -84,11 +84,15 @@ std::int32_t GetLightmapsMode(std::int32_t id) {
 void SetLightmapsMode(std::int32_t id, std::int32_t mode) {
   NativeCall([&] { LiveSceneSetting(id).mode = ModeOf(mode); });
 }
-std::int32_t GetSceneLightmapsMode() { return static_cast<std::int32_t>(engine::LightmapSettings::lightmapsMode()); }
+std::int32_t GetSceneLightmapsMode() {
+  return static_cast<std::int32_t>(engine::LightmapSettings::lightmapsMode());
+}
 void SetSceneLightmapsMode(std::int32_t mode) {
   NativeCall([&] { engine::LightmapSettings::SetLightmapsMode(ModeOf(mode)); });
 }
-std::int32_t GetLightmapCount() { return static_cast<std::int32_t>(engine::LightmapSettings::lightmaps().size()); }
+std::int32_t GetLightmapCount() {
+  return static_cast<std::int32_t>(engine::LightmapSettings::lightmaps().size());
+}
 
 // The instance ids of the colour (far) or directional (near) textures, 0 for an empty place.
 MonoArray* GetLightmapTextures(std::int32_t id, MonoBoolean near) {
@@ -114,7 +118,8 @@ void GetTextureSize(std::int32_t id, std::int32_t* width, std::int32_t* height) 
 MonoArray* GetModelOutletInfos(std::int32_t id) {
   return NativeCall([&] {
     const ModelOutlet& outlet = LiveObject<ModelOutlet>(id, "the ModelOutlet");
-    MonoArray* pairs = mono_array_new(mono_domain_get(), mono_get_object_class(), outlet.OutletInfos.size() * 2);
+    MonoArray* pairs =
+        mono_array_new(mono_domain_get(), mono_get_object_class(), outlet.OutletInfos.size() * 2);
     std::uintptr_t i = 0;
     for (const ModelOutletInfo& info : outlet.OutletInfos) {
       mono_array_setref(pairs, i++, ManagedText(info.NodeName));
@@ -144,7 +149,9 @@ std::int32_t GetClip(std::int32_t sourceId) {
 MonoBoolean IsSampleAudioClip(std::int32_t clipId, std::int32_t otherId) {
   return Utils::IsSampleAudioClip(Clip(clipId), Clip(otherId));
 }
-float GetAudioClipLength(std::int32_t clipId) { return AudioClipTools::Instance().getAudioClipLength(Clip(clipId)); }
+float GetAudioClipLength(std::int32_t clipId) {
+  return AudioClipTools::Instance().getAudioClipLength(Clip(clipId));
+}
 
 void ResetShader(std::int32_t id, MonoBoolean material) {
   if (material) {

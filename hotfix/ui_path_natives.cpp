@@ -47,10 +47,14 @@ MonoObject* GetPart(std::int32_t id, std::int32_t which) {
   return NativeCall([&] {
     PathGim& gim = LiveGim(id);
     switch (which) {
-      case kSoldier: return FrameworkClasses::Wrap(gim.soldier.Get());
-      case kSpRender: return FrameworkClasses::Wrap(gim.spRender.Get());
-      case kAnimator: return FrameworkClasses::Wrap(gim.animator.Get());
-      default: throw std::invalid_argument("PathGim has no such part");
+      case kSoldier:
+        return FrameworkClasses::Wrap(gim.soldier.Get());
+      case kSpRender:
+        return FrameworkClasses::Wrap(gim.spRender.Get());
+      case kAnimator:
+        return FrameworkClasses::Wrap(gim.animator.Get());
+      default:
+        throw std::invalid_argument("PathGim has no such part");
     }
   });
 }
@@ -71,10 +75,14 @@ std::int32_t GetInt(std::int32_t id, std::int32_t which) {
   return NativeCall([&]() -> std::int32_t {
     const PathGim& gim = LiveGim(id);
     switch (which) {
-      case kNowIndex: return gim.nowIndex;
-      case kTestType: return static_cast<std::int32_t>(gim.testType);
-      case kMoveType: return static_cast<std::int32_t>(gim.moveType);
-      default: throw std::invalid_argument("PathGim has no such number");
+      case kNowIndex:
+        return gim.nowIndex;
+      case kTestType:
+        return static_cast<std::int32_t>(gim.testType);
+      case kMoveType:
+        return static_cast<std::int32_t>(gim.moveType);
+      default:
+        throw std::invalid_argument("PathGim has no such number");
     }
   });
 }
@@ -83,14 +91,20 @@ void SetInt(std::int32_t id, std::int32_t which, std::int32_t value) {
   NativeCall([&] {
     PathGim& gim = LiveGim(id);
     switch (which) {
-      case kNowIndex: gim.nowIndex = value; break;
-      case kTestType: gim.testType = static_cast<AniType>(value); break;
+      case kNowIndex:
+        gim.nowIndex = value;
+        break;
+      case kTestType:
+        gim.testType = static_cast<AniType>(value);
+        break;
       case kMoveType:
-        if (value != static_cast<std::int32_t>(MoveType::Back) && value != static_cast<std::int32_t>(MoveType::Wait))
+        if (value != static_cast<std::int32_t>(MoveType::Back) &&
+            value != static_cast<std::int32_t>(MoveType::Wait))
           throw std::invalid_argument("PathGim: no such MoveType " + std::to_string(value));
         gim.moveType = static_cast<MoveType>(value);
         break;
-      default: throw std::invalid_argument("PathGim has no such number");
+      default:
+        throw std::invalid_argument("PathGim has no such number");
     }
   });
 }
@@ -134,7 +148,8 @@ void SetWayPoint(std::int32_t id, MonoArray* route) {
 }
 void CopyAniTypeArry(std::int32_t id, MonoArray* into) {
   NativeCall([&] {
-    CopyInto<std::int32_t>(LiveGim(id).aniTypeArry, into, [](AniType t) { return static_cast<std::int32_t>(t); });
+    CopyInto<std::int32_t>(LiveGim(id).aniTypeArry, into,
+                           [](AniType t) { return static_cast<std::int32_t>(t); });
   });
 }
 void SetAniTypeArry(std::int32_t id, MonoArray* directions) {
@@ -152,7 +167,8 @@ void GetBeizerList(const Vector3* start, const Vector3* control, const Vector3* 
   });
 }
 
-void CalculateCubicBezierPoint(float t, const Vector3* p0, const Vector3* p1, const Vector3* p2, Vector3* point) {
+void CalculateCubicBezierPoint(float t, const Vector3* p0, const Vector3* p1, const Vector3* p2,
+                               Vector3* point) {
   *point = BezierUtil::CalculateCubicBezierPoint(t, *p0, *p1, *p2);
 }
 

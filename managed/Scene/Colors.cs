@@ -26,10 +26,14 @@ public struct Color {
   public static Color yellow { get { return new Color(1, 0.92156863f, 0.015686275f, 1); } }
   public static Color clear { get { return new Color(0, 0, 0, 0); } }
 
-  public static bool operator ==(Color x, Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
+  public static bool operator ==(Color x, Color y) {
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+  }
   public static bool operator !=(Color x, Color y) { return !(x == y); }
   public override bool Equals(object other) { return other is Color && this == (Color)other; }
-  public override int GetHashCode() { return r.GetHashCode() ^ (g.GetHashCode() << 2) ^ (b.GetHashCode() >> 2) ^ a.GetHashCode(); }
+  public override int GetHashCode() {
+    return r.GetHashCode() ^ (g.GetHashCode() << 2) ^ (b.GetHashCode() >> 2) ^ a.GetHashCode();
+  }
 
   public static implicit operator Color32(Color c) {
     return new Color32(Color32.ToByte(c.r), Color32.ToByte(c.g), Color32.ToByte(c.b), Color32.ToByte(c.a));
@@ -51,14 +55,20 @@ public struct Color32 {
     this.a = a;
   }
 
-  public static implicit operator Color(Color32 c) { return new Color(c.r / 255f, c.g / 255f, c.b / 255f, c.a / 255f); }
+  public static implicit operator Color(Color32 c) {
+    return new Color(c.r / 255f, c.g / 255f, c.b / 255f, c.a / 255f);
+  }
 
-  public static bool operator ==(Color32 x, Color32 y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
+  public static bool operator ==(Color32 x, Color32 y) {
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+  }
   public static bool operator !=(Color32 x, Color32 y) { return !(x == y); }
   public override bool Equals(object other) { return other is Color32 && this == (Color32)other; }
   public override int GetHashCode() { return r | (g << 8) | (b << 16) | (a << 24); }
 
-  public override string ToString() { return string.Format(CultureInfo.InvariantCulture, "RGBA({0}, {1}, {2}, {3})", r, g, b, a); }
+  public override string ToString() {
+    return string.Format(CultureInfo.InvariantCulture, "RGBA({0}, {1}, {2}, {3})", r, g, b, a);
+  }
 
   internal static byte ToByte(float c) {
     float clamped = c < 0 ? 0 : (c > 1 ? 1 : c);
@@ -78,10 +88,14 @@ public struct Vector4 {
     this.w = w;
   }
 
-  public static bool operator ==(Vector4 p, Vector4 q) { return p.x == q.x && p.y == q.y && p.z == q.z && p.w == q.w; }
+  public static bool operator ==(Vector4 p, Vector4 q) {
+    return p.x == q.x && p.y == q.y && p.z == q.z && p.w == q.w;
+  }
   public static bool operator !=(Vector4 p, Vector4 q) { return !(p == q); }
   public override bool Equals(object other) { return other is Vector4 && this == (Vector4)other; }
-  public override int GetHashCode() { return x.GetHashCode() ^ (y.GetHashCode() << 2) ^ (z.GetHashCode() >> 2) ^ w.GetHashCode(); }
+  public override int GetHashCode() {
+    return x.GetHashCode() ^ (y.GetHashCode() << 2) ^ (z.GetHashCode() >> 2) ^ w.GetHashCode();
+  }
   public override string ToString() {
     return string.Format(CultureInfo.InvariantCulture, "({0:F1}, {1:F1}, {2:F1}, {3:F1})", x, y, z, w);
   }

@@ -4,8 +4,14 @@ using Quarle.Native;
 public sealed class SpriteRenderer : Renderer {
   SpriteRenderer() {}
 
-  public bool flipX { get { return RendererNative.GetFlip(m_InstanceID, false); } set { RendererNative.SetFlip(m_InstanceID, false, value); } }
-  public bool flipY { get { return RendererNative.GetFlip(m_InstanceID, true); } set { RendererNative.SetFlip(m_InstanceID, true, value); } }
+  public bool flipX {
+    get { return RendererNative.GetFlip(m_InstanceID, false); }
+    set { RendererNative.SetFlip(m_InstanceID, false, value); }
+  }
+  public bool flipY {
+    get { return RendererNative.GetFlip(m_InstanceID, true); }
+    set { RendererNative.SetFlip(m_InstanceID, true, value); }
+  }
   public Color color {
     get {
       Color value;

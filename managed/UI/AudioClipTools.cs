@@ -16,11 +16,15 @@ public sealed class AudioClipTools {
   }
 
   // The source's clip; null without a source or a clip.
-  public AudioClip getClip(AudioSource audioSource) { return AudioClip.Of(ElementNative.GetClip(Object.IdOf(audioSource))); }
+  public AudioClip getClip(AudioSource audioSource) {
+    return AudioClip.Of(ElementNative.GetClip(Object.IdOf(audioSource)));
+  }
   // True when both are the same clip; two absent clips count as the same.
   public bool IsSampleAudioClip(AudioClip clip, AudioClip other) {
     return ElementNative.IsSampleAudioClip(Object.IdOf(clip), Object.IdOf(other));
   }
   // Seconds; 0 without a clip.
-  public float getAudioClipLength(AudioClip clip) { return ElementNative.GetAudioClipLength(Object.IdOf(clip)); }
+  public float getAudioClipLength(AudioClip clip) {
+    return ElementNative.GetAudioClipLength(Object.IdOf(clip));
+  }
 }

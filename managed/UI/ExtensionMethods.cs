@@ -11,5 +11,7 @@ public static class ExtensionMethods {
   // False when its local scale is (0, 0, 0) within 0.00001 (and for a missing element).
   public static bool IsVisible(this GameObject obj) { return ElementNative.IsVisible(Object.IdOf(obj)); }
   // World position 0, no local rotation, local scale 1.
-  public static void ResetTransformation(this Transform trans) { ElementNative.ResetTransformation(Object.IdOf(trans)); }
+  public static void ResetTransformation(this Transform trans) {
+    ElementNative.ResetTransformation(Object.IdOf(trans));
+  }
 }

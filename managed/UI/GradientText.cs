@@ -6,10 +6,10 @@ using Quarle.Native;
 public sealed class GradientText : Component {
   GradientText() {}
 
-  public Color32 topColor { get { return Get(EffectNative.kTopColor); } set { EffectNative.SetColor32(m_InstanceID, EffectNative.kTopColor, ref value); } }
+  public Color32 topColor { get { return Get(EffectNative.kTopColor); } set { Set(EffectNative.kTopColor, value); } }
   public Color32 bottomColor {
     get { return Get(EffectNative.kBottomColor); }
-    set { EffectNative.SetColor32(m_InstanceID, EffectNative.kBottomColor, ref value); }
+    set { Set(EffectNative.kBottomColor, value); }
   }
 
   Color32 Get(int which) {
@@ -17,4 +17,5 @@ public sealed class GradientText : Component {
     EffectNative.GetColor32(m_InstanceID, which, out value);
     return value;
   }
+  void Set(int which, Color32 value) { EffectNative.SetColor32(m_InstanceID, which, ref value); }
 }

@@ -32,18 +32,29 @@ public sealed class PathGim : Component {
   // The mirroring and the animator's "Move" for walking (0 down, 1 up) or idling (2, 3) in
   // direction `type`, flipped when travelling the leg backwards.
   public void SetMoveAni(AniType type, bool back) { PathNative.SetAnimation(m_InstanceID, (int)type, back, false); }
-  public void SetIdleState(AniType type, bool back) { PathNative.SetAnimation(m_InstanceID, (int)type, back, true); }
+  public void SetIdleState(AniType type, bool back) {
+    PathNative.SetAnimation(m_InstanceID, (int)type, back, true);
+  }
 
-  public GameObject soldier { get { return (GameObject)PathNative.GetPart(m_InstanceID, PathNative.kSoldier); } }
-  public SpriteRenderer spRender { get { return (SpriteRenderer)PathNative.GetPart(m_InstanceID, PathNative.kSpRender); } }
-  public Animator animator { get { return (Animator)PathNative.GetPart(m_InstanceID, PathNative.kAnimator); } }
+  public GameObject soldier { get { return (GameObject)Part(PathNative.kSoldier); } }
+  public SpriteRenderer spRender { get { return (SpriteRenderer)Part(PathNative.kSpRender); } }
+  public Animator animator { get { return (Animator)Part(PathNative.kAnimator); } }
 
   public bool reverse { get { return GetFlag(PathNative.kReverse); } set { SetFlag(PathNative.kReverse, value); } }
   public bool isStart { get { return GetFlag(PathNative.kIsStart); } set { SetFlag(PathNative.kIsStart, value); } }
   public int nowIndex { get { return GetInt(PathNative.kNowIndex); } set { SetInt(PathNative.kNowIndex, value); } }
-  public AniType testType { get { return (AniType)GetInt(PathNative.kTestType); } set { SetInt(PathNative.kTestType, (int)value); } }
-  public MoveType moveType { get { return (MoveType)GetInt(PathNative.kMoveType); } set { SetInt(PathNative.kMoveType, (int)value); } }
-  public float MoveTime { get { return PathNative.GetMoveTime(m_InstanceID); } set { PathNative.SetMoveTime(m_InstanceID, value); } }
+  public AniType testType {
+    get { return (AniType)GetInt(PathNative.kTestType); }
+    set { SetInt(PathNative.kTestType, (int)value); }
+  }
+  public MoveType moveType {
+    get { return (MoveType)GetInt(PathNative.kMoveType); }
+    set { SetInt(PathNative.kMoveType, (int)value); }
+  }
+  public float MoveTime {
+    get { return PathNative.GetMoveTime(m_InstanceID); }
+    set { PathNative.SetMoveTime(m_InstanceID, value); }
+  }
 
   // Copies: changing an element of the array read changes nothing until it is assigned back.
   public Vector3[] WayPoint {
@@ -69,6 +80,7 @@ public sealed class PathGim : Component {
     }
   }
 
+  Object Part(int which) { return PathNative.GetPart(m_InstanceID, which); }
   bool GetFlag(int which) { return PathNative.GetFlag(m_InstanceID, which); }
   void SetFlag(int which, bool value) { PathNative.SetFlag(m_InstanceID, which, value); }
   int GetInt(int which) { return PathNative.GetInt(m_InstanceID, which); }

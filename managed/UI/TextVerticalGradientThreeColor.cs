@@ -8,8 +8,14 @@ public sealed class TextVerticalGradientThreeColor : Component {
   TextVerticalGradientThreeColor() {}
 
   public Color colorTop { get { return Get(EffectNative.kThreeTop); } set { Set(EffectNative.kThreeTop, value); } }
-  public Color colorCenter { get { return Get(EffectNative.kThreeCenter); } set { Set(EffectNative.kThreeCenter, value); } }
-  public Color colorBottom { get { return Get(EffectNative.kThreeBottom); } set { Set(EffectNative.kThreeBottom, value); } }
+  public Color colorCenter {
+    get { return Get(EffectNative.kThreeCenter); }
+    set { Set(EffectNative.kThreeCenter, value); }
+  }
+  public Color colorBottom {
+    get { return Get(EffectNative.kThreeBottom); }
+    set { Set(EffectNative.kThreeBottom, value); }
+  }
   public bool MultiplyTextColor {
     get { return EffectNative.GetMultiplyTextColor(m_InstanceID); }
     set { EffectNative.SetMultiplyTextColor(m_InstanceID, value); }

@@ -5,15 +5,13 @@ using Quarle.Native;
 public sealed class TextVerticalGradientTwoColor : Component {
   TextVerticalGradientTwoColor() {}
 
-  public Color colorTop { get { return Get(EffectNative.kTwoTop); } set { EffectNative.SetEffectColor(m_InstanceID, EffectNative.kTwoTop, ref value); } }
-  public Color colorBottom {
-    get { return Get(EffectNative.kTwoBottom); }
-    set { EffectNative.SetEffectColor(m_InstanceID, EffectNative.kTwoBottom, ref value); }
-  }
+  public Color colorTop { get { return Get(EffectNative.kTwoTop); } set { Set(EffectNative.kTwoTop, value); } }
+  public Color colorBottom { get { return Get(EffectNative.kTwoBottom); } set { Set(EffectNative.kTwoBottom, value); } }
 
   Color Get(int which) {
     Color value;
     EffectNative.GetEffectColor(m_InstanceID, which, out value);
     return value;
   }
+  void Set(int which, Color value) { EffectNative.SetEffectColor(m_InstanceID, which, ref value); }
 }

@@ -9,5 +9,7 @@ public static partial class Utils {
     return AudioClipTools.Instance.IsSampleAudioClip(clip, other);
   }
   public static void ResetShader(GameObject obj) { ElementNative.ResetShader(Object.IdOf(obj), false); }
-  public static void ResetMaterialShader(Material material) { ElementNative.ResetShader(Object.IdOf(material), true); }
+  public static void ResetMaterialShader(Material material) {
+    ElementNative.ResetShader(Object.IdOf(material), true);
+  }
 }

@@ -92,7 +92,8 @@ TEST(DemoTest, TheFirstRunUpdatesOverHttpsAndStartsTheNewHotFixCodeTheSecondFind
   // bottom (its sprite alone runs the other way), and a figure set walking.
   EXPECT_TRUE(first.Has("visual tour shown:, VisualTourUI(Clone)"));
   const std::array<int, 3> bannerTop = Rgb(end, 100, 275), bannerBottom = Rgb(end, 100, 450);
-  EXPECT_GT(bannerTop[0] + bannerTop[1] + bannerTop[2], bannerBottom[0] + bannerBottom[1] + bannerBottom[2] + 20);
+  EXPECT_GT(bannerTop[0] + bannerTop[1] + bannerTop[2],
+            bannerBottom[0] + bannerBottom[1] + bannerBottom[2] + 20);
 
   const DemoRun second = RunDemo(data);
   ASSERT_EQ(second.status, 0) << second.output;

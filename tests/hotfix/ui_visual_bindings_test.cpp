@@ -53,7 +53,8 @@ class UiVisual : public HotFixEngineTest {
   }
 
   engine::GameObject* Element(const std::string& name, engine::Vector2 size = {300, 100}) {
-    engine::GameObject* go = engine::GameObject::Create(name, canvas->transform(), engine::TransformKind::Rect);
+    engine::GameObject* go =
+        engine::GameObject::Create(name, canvas->transform(), engine::TransformKind::Rect);
     go->rectTransform()->SetSizeDelta(size);
     return go;
   }
@@ -69,8 +70,9 @@ class UiVisual : public HotFixEngineTest {
 TEST_P(UiVisual, ColoursAndTextEffectsSetFromHotFixCodeRecolourTheVertices) {
   engine::Image* image = Element("Panel")->AddComponent<engine::Image>();
   image->SetMaterial(std::make_shared<engine::Material>("ui-glow"));
-  EXPECT_EQ(Text(kCases, "Tint", {ClrValue("Panel"), ClrValue(1.0f), ClrValue(0.5f), ClrValue(0.0f), ClrValue(0.25f),
-                                  ClrValue(false)}),
+  EXPECT_EQ(Text(kCases, "Tint",
+                 {ClrValue("Panel"), ClrValue(1.0f), ClrValue(0.5f), ClrValue(0.0f), ClrValue(0.25f),
+                  ClrValue(false)}),
             "RGBA(1.000, 0.500, 0.000, 0.250) False ui-glow")
       << "an Image reached as its base class";
   EXPECT_EQ(image->color(), (engine::Color{1, 0.5f, 0, 0.25f}));
@@ -87,12 +89,25 @@ TEST_P(UiVisual, ColoursAndTextEffectsSetFromHotFixCodeRecolourTheVertices) {
   Labelled("Two", "abc");
   Labelled("Three", "abc");
   const Case cases[] = {
-      {"Two", "two", "RGBA(0.000, 0.000, 1.000, 1.000) RGBA(1.000, 0.500, 0.000, 1.000)", 18, {0, 0, 255, 255},
+      {"Two",
+       "two",
+       "RGBA(0.000, 0.000, 1.000, 1.000) RGBA(1.000, 0.500, 0.000, 1.000)",
+       18,
+       {0, 0, 255, 255},
        {255, 128, 0, 255}},  // 0.5 * 255 rounds to the even 128
-      {"Panel", "gradient", "RGBA(255, 0, 0, 255) RGBA(0, 0, 255, 128)", 4, {255, 0, 0, 255}, {0, 0, 255, 128}},
-      {"Three", "three",
-       "RGBA(1.000, 0.000, 0.000, 1.000) RGBA(0.000, 0.000, 1.000, 1.000) RGBA(0.000, 1.000, 0.000, 1.000) True", 36,
-       {127, 0, 0, 254}, {0, 127, 0, 254}},  // times the text's grey (128): x * y >> 8
+      {"Panel",
+       "gradient",
+       "RGBA(255, 0, 0, 255) RGBA(0, 0, 255, 128)",
+       4,
+       {255, 0, 0, 255},
+       {0, 0, 255, 128}},
+      {"Three",
+       "three",
+       "RGBA(1.000, 0.000, 0.000, 1.000) RGBA(0.000, 0.000, 1.000, 1.000) RGBA(0.000, 1.000, 0.000, 1.000) "
+       "True",
+       36,
+       {127, 0, 0, 254},
+       {0, 127, 0, 254}},  // times the text's grey (128): x * y >> 8
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.effect);
@@ -100,8 +115,9 @@ TEST_P(UiVisual, ColoursAndTextEffectsSetFromHotFixCodeRecolourTheVertices) {
     EXPECT_EQ(Text(kCases, "Paint", {ClrValue(c.element), ClrValue(c.effect)}), c.readBack);
     const std::vector<UIVertex>& vertices = graphic->mesh().vertices;
     ASSERT_EQ(vertices.size(), c.vertices);
-    const auto [lowest, highest] = std::minmax_element(
-        vertices.begin(), vertices.end(), [](const UIVertex& a, const UIVertex& b) { return a.position.y < b.position.y; });
+    const auto [lowest, highest] =
+        std::minmax_element(vertices.begin(), vertices.end(),
+                            [](const UIVertex& a, const UIVertex& b) { return a.position.y < b.position.y; });
     EXPECT_EQ(highest->color, c.top);
     EXPECT_EQ(lowest->color, c.bottom);
   }
@@ -116,9 +132,11 @@ TEST_P(UiVisual, ColoursAndTextEffectsSetFromHotFixCodeRecolourTheVertices) {
     int r, g, b, a;
     const char* expected;  // times red
   };
-  for (const Product& p : {Product{128, 128, 128, 255, "RGBA(127, 0, 0, 254)"}, {255, 255, 255, 255, "RGBA(254, 0, 0, 254)"},
+  for (const Product& p : {Product{128, 128, 128, 255, "RGBA(127, 0, 0, 254)"},
+                           {255, 255, 255, 255, "RGBA(254, 0, 0, 254)"},
                            {0, 0, 0, 0, "RGBA(0, 0, 0, 0)"}})
-    EXPECT_EQ(Text(kCases, "Multiply", {ClrValue(p.r), ClrValue(p.g), ClrValue(p.b), ClrValue(p.a)}), p.expected);
+    EXPECT_EQ(Text(kCases, "Multiply", {ClrValue(p.r), ClrValue(p.g), ClrValue(p.b), ClrValue(p.a)}),
+              p.expected);
 
   engine::Text* rich = Labelled("Rich", "<color=#FF0000FF>red</color> and <color=#00ff00ff>green</color>");
   EXPECT_TRUE(Call(kCases, "FollowAlpha", {ClrValue("Rich")}).AsBool());
@@ -128,14 +146,16 @@ TEST_P(UiVisual, ColoursAndTextEffectsSetFromHotFixCodeRecolourTheVertices) {
   };
   for (const Fade& f : {Fade{0.5f, "7f"}, {0.02f, "05"}, {0, "00"}, {1, "ff"}}) {
     EXPECT_EQ(Text(kCases, "Fade", {ClrValue("Rich"), ClrValue(f.alpha)}),
-              std::string("<color=#FF0000") + f.digits + ">red</color> and <color=#00ff00" + f.digits + ">green</color>");
+              std::string("<color=#FF0000") + f.digits + ">red</color> and <color=#00ff00" + f.digits +
+                  ">green</color>");
     EXPECT_FLOAT_EQ(rich->alpha(), f.alpha);
   }
 
   Call(kCases, "TweenOut", {ClrValue("Rich"), ClrValue("Two")});
   for (int f = 0; f < 8; ++f) Frame(0.1f);
   EXPECT_FLOAT_EQ(rich->alpha(), 0);
-  EXPECT_NE(rich->text().find("#FF000000>"), std::string::npos) << "the tags followed the tween: " << rich->text();
+  EXPECT_NE(rich->text().find("#FF000000>"), std::string::npos)
+      << "the tags followed the tween: " << rich->text();
   EXPECT_EQ(two->color(), (engine::Color{1, 0, 0, 1}));
 
   engine::Text* label = Labelled("Label", "placeholder");
@@ -170,9 +190,9 @@ TEST_P(UiVisual, AFigureSetWalkingFromHotFixCodeTurnsAtEachWaypointAsFramesStep)
   // What hot-fix code sees as the figure goes forth and back once: waypoint, direction,
   // "Move", mirroring.
   const std::vector<std::string> expected = {
-      "0 RightDown 0 mirrored",      "1 RightUp 1 plain",           "2 LeftUp 1 mirrored",
+      "0 RightDown 0 mirrored",      "1 RightUp 1 plain",        "2 LeftUp 1 mirrored",
       "3 RightDown 0 mirrored back",  // walks back along entry 2
-      "2 LeftDown 0 plain back",     "1 LeftUp 1 mirrored back",    "0 RightDown 0 mirrored",
+      "2 LeftDown 0 plain back",     "1 LeftUp 1 mirrored back", "0 RightDown 0 mirrored",
   };
   std::vector<std::string> seen;
   for (int frame = 0; frame < 200 && seen.size() < expected.size(); ++frame) {
@@ -188,21 +208,27 @@ TEST_P(UiVisual, AFigureSetWalkingFromHotFixCodeTurnsAtEachWaypointAsFramesStep)
     const char* expected;
   };
   auto animate = [&](int type, bool back, bool idle) {
-    return [=, this] { return Text(kCases, "Animate", {ClrValue("Route"), ClrValue(type), ClrValue(back), ClrValue(idle)}); };
+    return [=, this] {
+      return Text(kCases, "Animate", {ClrValue("Route"), ClrValue(type), ClrValue(back), ClrValue(idle)});
+    };
   };
-  auto reach = [&](int index) { return [=, this] { return Text(kCases, "ReachWaypoint", {ClrValue("Route"), ClrValue(index)}); }; };
+  auto reach = [&](int index) {
+    return [=, this] { return Text(kCases, "ReachWaypoint", {ClrValue("Route"), ClrValue(index)}); };
+  };
   const Step steps[] = {
       {animate(0, false, false), "0 LeftDown 0 plain"},
       {animate(1, false, false), "0 LeftUp 1 mirrored"},
-      {animate(2, true, false), "0 LeftUp 1 mirrored"},   // RightDown backwards: walks up, seen as its opposite
+      {animate(2, true, false),
+       "0 LeftUp 1 mirrored"},  // RightDown backwards: walks up, seen as its opposite
       {animate(3, true, false), "0 LeftDown 0 plain"},
       {animate(1, true, true), "0 LeftDown 2 mirrored"},  // idling: the walk's direction stays
       {animate(3, false, true), "0 LeftDown 3 plain"},
-      {animate(7, false, false), "0 LeftDown 0 plain"},   // no such direction: only "Move" 0
-      {reach(2), "2 LeftUp 1 mirrored"},                  // forwards at an inner waypoint
-      {reach(3), "3 LeftUp 1 mirrored"},                  // the end of the route: its pass end turns it
+      {animate(7, false, false), "0 LeftDown 0 plain"},  // no such direction: only "Move" 0
+      {reach(2), "2 LeftUp 1 mirrored"},                 // forwards at an inner waypoint
+      {reach(3), "3 LeftUp 1 mirrored"},                 // the end of the route: its pass end turns it
   };
-  for (std::size_t i = 0; i < std::size(steps); ++i) EXPECT_EQ(steps[i].call(), steps[i].expected) << "step " << i;
+  for (std::size_t i = 0; i < std::size(steps); ++i)
+    EXPECT_EQ(steps[i].call(), steps[i].expected) << "step " << i;
   EXPECT_EQ(animator->GetInteger("Move"), 1);
 
   Call(kCases, "Rewrite", {ClrValue("Route")});
@@ -230,7 +256,8 @@ TEST_P(UiVisual, HotFixCodeSamplesBezierRoutes) {
       {0, ""},
       {-3, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Text(kCases, "Bezier", {ClrValue(c.segments)}), c.points) << c.segments;
+  for (const Case& c : cases)
+    EXPECT_EQ(Text(kCases, "Bezier", {ClrValue(c.segments)}), c.points) << c.segments;
   struct Point {
     float t;
     const char* point;
@@ -270,7 +297,8 @@ TEST_P(UiVisual, HotFixCodeRestoresLightmapsShowsByScaleAndComparesClips) {
   EXPECT_EQ(lightmaps[2].lightmapDir, nullptr) << "the shorter list leaves the third without a direction";
 
   auto* model = Element("Model")->AddComponent<ModelOutlet>();
-  model->OutletInfos = {{"Weapon", Element("Sword")->transform()}, {"Hand", Element("Hand")->transform()}, {"Gone", nullptr}};
+  model->OutletInfos = {
+      {"Weapon", Element("Sword")->transform()}, {"Hand", Element("Hand")->transform()}, {"Gone", nullptr}};
   EXPECT_EQ(Text(kCases, "ModelNodes", {ClrValue("Model")}), "Weapon Sword;Hand Hand;Gone null;");
 
   engine::GameObject* badge = Element("Badge");
@@ -279,7 +307,8 @@ TEST_P(UiVisual, HotFixCodeRestoresLightmapsShowsByScaleAndComparesClips) {
     bool visible;
     const char* expected;  // active, visible, scale
   };
-  for (const ShowCase& c : {ShowCase{false, "True False (0.0, 0.0, 0.0)"}, {true, "True True (1.0, 1.0, 1.0)"}})
+  for (const ShowCase& c :
+       {ShowCase{false, "True False (0.0, 0.0, 0.0)"}, {true, "True True (1.0, 1.0, 1.0)"}})
     EXPECT_EQ(Text(kCases, "Show", {ClrValue("Badge"), ClrValue(c.visible)}), c.expected);
   badge->transform()->SetLocalScale({0.000001f, 0, 0});
   EXPECT_FALSE(Call(kCases, "Visible", {ClrValue("Badge")}).AsBool()) << "a scale within 0.00001 of zero";
