@@ -244,6 +244,29 @@ TEST_P(UiVisual, AFigureSetWalkingFromHotFixCodeTurnsAtEachWaypointAsFramesStep)
   EXPECT_EQ(gim->moveType, MoveType::Wait);
 }
 
+TEST_P(UiVisual, HotFixCodeSetsTheFiguresAnimatorSpriteAndSound) {
+  engine::GameObject* figure = Element("Figure");
+  auto* animator = figure->AddComponent<engine::Animator>();
+  auto* sprite = figure->AddComponent<engine::SpriteRenderer>();
+  auto* sound = figure->AddComponent<engine::AudioSource>();
+  sound->clip = std::make_shared<engine::AudioClip>("step");
+  sound->clip->samples.assign(44100, 0.0f);
+  EXPECT_EQ(Text(kCases, "Dress", {ClrValue("Figure")}),
+            "3 1.5 True 0 False True RGBA(1.000, 0.000, 0.000, 0.500) 7 True True");
+  EXPECT_EQ(animator->GetInteger("Move"), 3);
+  EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 1.5f);
+  EXPECT_TRUE(animator->GetBool("Grounded"));
+  EXPECT_TRUE(animator->IsTriggerSet("Jump"));
+  EXPECT_FALSE(animator->IsTriggerSet("Wave"));
+  EXPECT_TRUE(sprite->flipY);
+  EXPECT_EQ(sprite->color, (engine::Color{1, 0, 0, 0.5f}));
+  EXPECT_EQ(sprite->sortingOrder, 7);
+  EXPECT_EQ(sprite->lightmapIndex, 2);
+  EXPECT_TRUE(sound->isPlaying());
+  EXPECT_FALSE(Call(kCases, "StopSound", {ClrValue("Figure")}).AsBool());
+  EXPECT_FALSE(sound->isPlaying());
+}
+
 TEST_P(UiVisual, HotFixCodeSamplesBezierRoutes) {
   struct Case {
     int segments;
@@ -295,6 +318,14 @@ TEST_P(UiVisual, HotFixCodeRestoresLightmapsShowsByScaleAndComparesClips) {
   EXPECT_EQ(lightmaps[1].lightmapDir->name(), "near1");
   EXPECT_EQ(lightmaps[2].lightmapColor->name(), "far2");
   EXPECT_EQ(lightmaps[2].lightmapDir, nullptr) << "the shorter list leaves the third without a direction";
+  renderer->lightmapIndex = 5;
+  engine::LightmapSettings::SetLightmaps({{texture("baked"), nullptr, nullptr}});
+  Call(kCases, "SaveScene", {ClrValue("Lighting")});
+  EXPECT_EQ(lit->GetComponent<RendererLightMapSetting>()->lightmapIndex, 5)
+      << "the scene saves its renderers";
+  ASSERT_EQ(scene->lightmapFar.size(), 1u);
+  EXPECT_EQ(scene->lightmapFar[0]->name(), "baked");
+  EXPECT_EQ(scene->lightmapNear, (std::vector<std::shared_ptr<engine::Texture2D>>{nullptr}));
 
   auto* model = Element("Model")->AddComponent<ModelOutlet>();
   model->OutletInfos = {
