@@ -26,6 +26,7 @@
 #include "ui/model_outlet.h"
 #include "ui/path_gim.h"
 #include "ui/renderer_light_map_setting.h"
+#include "ui/rich_text_alpha_updater.h"
 #include "ui/scene_light_map_setting.h"
 #include "ui/ui_lang_text.h"
 
@@ -77,6 +78,7 @@ TEST_P(UiVisual, ColoursAndTextEffectsSetFromHotFixCodeRecolourTheVertices) {
       << "an Image reached as its base class";
   EXPECT_EQ(image->color(), (engine::Color{1, 0.5f, 0, 0.25f}));
   EXPECT_FALSE(image->raycastTarget);
+  EXPECT_TRUE(image->verticesDirty());
   image->SetColor({1, 1, 1, 1});
 
   struct Case {
@@ -140,6 +142,8 @@ TEST_P(UiVisual, ColoursAndTextEffectsSetFromHotFixCodeRecolourTheVertices) {
 
   engine::Text* rich = Labelled("Rich", "<color=#FF0000FF>red</color> and <color=#00ff00ff>green</color>");
   EXPECT_TRUE(Call(kCases, "FollowAlpha", {ClrValue("Rich")}).AsBool());
+  Labelled("Loose", "")->gameObject()->AddComponent<RichTextAlphaUpdater>();
+  EXPECT_TRUE(Call(kCases, "Unfollow", {ClrValue("Loose")}).AsBool());
   struct Fade {
     float alpha;
     const char* digits;
@@ -248,11 +252,12 @@ TEST_P(UiVisual, HotFixCodeSetsTheFiguresAnimatorSpriteAndSound) {
   engine::GameObject* figure = Element("Figure");
   auto* animator = figure->AddComponent<engine::Animator>();
   auto* sprite = figure->AddComponent<engine::SpriteRenderer>();
+  sprite->SetSharedMaterial(std::make_shared<engine::Material>("skin"));
   auto* sound = figure->AddComponent<engine::AudioSource>();
   sound->clip = std::make_shared<engine::AudioClip>("step");
   sound->clip->samples.assign(44100, 0.0f);
   EXPECT_EQ(Text(kCases, "Dress", {ClrValue("Figure")}),
-            "3 1.5 True 0 False True RGBA(1.000, 0.000, 0.000, 0.500) 7 True True");
+            "3 1.5 True 0 False True RGBA(1.000, 0.000, 0.000, 0.500) 7 True True (1.0, 2.0, 3.0, 4.0) skin");
   EXPECT_EQ(animator->GetInteger("Move"), 3);
   EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 1.5f);
   EXPECT_TRUE(animator->GetBool("Grounded"));
@@ -262,6 +267,8 @@ TEST_P(UiVisual, HotFixCodeSetsTheFiguresAnimatorSpriteAndSound) {
   EXPECT_EQ(sprite->color, (engine::Color{1, 0, 0, 0.5f}));
   EXPECT_EQ(sprite->sortingOrder, 7);
   EXPECT_EQ(sprite->lightmapIndex, 2);
+  EXPECT_EQ(sprite->lightmapScaleOffset, (engine::Vector4{1, 2, 3, 4}));
+  EXPECT_EQ(engine::LightmapSettings::lightmapsMode(), engine::LightmapsMode::CombinedDirectional);
   EXPECT_TRUE(sound->isPlaying());
   EXPECT_FALSE(Call(kCases, "StopSound", {ClrValue("Figure")}).AsBool());
   EXPECT_FALSE(sound->isPlaying());
