@@ -11,5 +11,7 @@ namespace quarle {
 // Keeps `tween` and answers its new id; handles of tweens that have ended are dropped as new
 // ones come.
 std::int32_t KeepTween(engine::Tween tween);
+// The tween kept under `id`, or null once its handle has been dropped.
+engine::Tween* FindTween(std::int32_t id);
 
 }  // namespace quarle

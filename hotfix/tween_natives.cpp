@@ -296,6 +296,8 @@ std::int32_t KeepTween(engine::Tween tween) {
   return id;
 }
 
+engine::Tween* FindTween(std::int32_t id) { return Find(id); }
+
 void RegisterTweenNatives() {
   using engine::ClrRuntime;
   const std::string prefix = "Quarle.Native.TweenNative::";

@@ -6,13 +6,16 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/clr/clr_runtime.h"
+#include "engine/core/object.h"
 #include "hotfix/framework_classes.h"
 #include "hotfix/live_object.h"
 #include "hotfix/native_call.h"
 #include "hotfix/natives.h"
+#include "hotfix/tween_handles.h"
 #include "ui/bezier_util.h"
 #include "ui/path_gim.h"
 
@@ -56,6 +59,23 @@ MonoObject* GetPart(std::int32_t id, std::int32_t which) {
       default:
         throw std::invalid_argument("PathGim has no such part");
     }
+  });
+}
+
+// The movement's handle, 0 before SetAni. One handle per PathGim and movement, so code that
+// reads `tween` every frame does not add handles.
+std::int32_t GetTween(std::int32_t id) {
+  return NativeCall([&]() -> std::int32_t {
+    const PathGim& gim = LiveGim(id);
+    if (gim.tween.core() == nullptr) return 0;
+    static std::unordered_map<std::int32_t, std::int32_t> handles;  // PathGim id -> handle
+    if (auto found = handles.find(id); found != handles.end()) {
+      const engine::Tween* kept = FindTween(found->second);
+      if (kept != nullptr && kept->core() == gim.tween.core()) return found->second;
+    }
+    if (handles.size() >= 256)
+      std::erase_if(handles, [](const auto& entry) { return !engine::Object::IsAlive(entry.first); });
+    return handles[id] = KeepTween(gim.tween);
   });
 }
 
@@ -180,6 +200,7 @@ void RegisterUiPathNatives() {
   ClrRuntime::AddInternalCall(prefix + "OnWaypointChange", &OnWaypointChange);
   ClrRuntime::AddInternalCall(prefix + "SetAnimation", &SetAnimation);
   ClrRuntime::AddInternalCall(prefix + "GetPart", &GetPart);
+  ClrRuntime::AddInternalCall(prefix + "GetTween", &GetTween);
   ClrRuntime::AddInternalCall(prefix + "GetFlag", &GetFlag);
   ClrRuntime::AddInternalCall(prefix + "SetFlag", &SetFlag);
   ClrRuntime::AddInternalCall(prefix + "GetInt", &GetInt);

@@ -16,6 +16,9 @@ internal static class PathNative {
   internal static extern void SetAnimation(int gimId, int type, bool back, bool idle);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern Object GetPart(int gimId, int which);
+  // The movement's tween id, 0 before SetAni.
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern int GetTween(int gimId);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern bool GetFlag(int gimId, int which);
   [MethodImpl(MethodImplOptions.InternalCall)]

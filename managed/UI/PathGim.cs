@@ -36,6 +36,14 @@ public sealed class PathGim : Component {
     PathNative.SetAnimation(m_InstanceID, (int)type, back, true);
   }
 
+  // The running movement (null before SetAni). Its waypoint callback is the component's own:
+  // a new one set here replaces it.
+  public Tweener tween {
+    get {
+      int id = PathNative.GetTween(m_InstanceID);
+      return id == 0 ? null : new Tweener(id);
+    }
+  }
   public GameObject soldier { get { return (GameObject)Part(PathNative.kSoldier); } }
   public SpriteRenderer spRender { get { return (SpriteRenderer)Part(PathNative.kSpRender); } }
   public Animator animator { get { return (Animator)Part(PathNative.kAnimator); } }

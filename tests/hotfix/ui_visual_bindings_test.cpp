@@ -186,6 +186,7 @@ TEST_P(UiVisual, AFigureSetWalkingFromHotFixCodeTurnsAtEachWaypointAsFramesStep)
   engine::GameObject* figure = Element("Soldier");
   figure->AddComponent<engine::SpriteRenderer>();
   engine::Animator* animator = figure->AddComponent<engine::Animator>();
+  EXPECT_EQ(Text(kCases, "Movement", {ClrValue("Route")}), "none");
   Call(kCases, "Walk", {ClrValue("Route"), ClrValue("Soldier")});
   EXPECT_EQ(Text(kCases, "Fields", {ClrValue("Route")}),
             "False 3 Back True 0 LeftDown (0.0, 0.0, 0.0)(1.0, 0.0, 0.0)(1.0, 1.0, 0.0)(2.0, 1.0, 0.0) "
@@ -206,7 +207,9 @@ TEST_P(UiVisual, AFigureSetWalkingFromHotFixCodeTurnsAtEachWaypointAsFramesStep)
   }
   EXPECT_EQ(seen, expected);
 
+  EXPECT_EQ(Text(kCases, "Movement", {ClrValue("Route")}), "True True");
   gim->tween.Pause();
+  EXPECT_EQ(Text(kCases, "Movement", {ClrValue("Route")}), "False False");
   struct Step {
     std::function<std::string()> call;
     const char* expected;
