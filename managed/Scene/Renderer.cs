@@ -23,5 +23,7 @@ public class Renderer : Component {
     set { RendererNative.SetScaleOffset(m_InstanceID, ref value); }
   }
   // The first material, or null.
-  public Material sharedMaterial { get { return Material.Of(RendererNative.GetSharedMaterial(m_InstanceID)); } }
+  public Material sharedMaterial {
+    get { return AssetWrapper.Of<Material>(RendererNative.GetSharedMaterial(m_InstanceID)); }
+  }
 }

@@ -17,7 +17,7 @@ public sealed class AudioClipTools {
 
   // The source's clip; null without a source or a clip.
   public AudioClip getClip(AudioSource audioSource) {
-    return AudioClip.Of(ElementNative.GetClip(Object.IdOf(audioSource)));
+    return AssetWrapper.Of<AudioClip>(ElementNative.GetClip(Object.IdOf(audioSource)));
   }
   // True when both are the same clip; two absent clips count as the same.
   public bool IsSampleAudioClip(AudioClip clip, AudioClip other) {

@@ -25,7 +25,7 @@ public class Graphic : Component {
   }
 
   // The material it is drawn with, or null for the default one.
-  public Material material { get { return Material.Of(EffectNative.GetMaterial(m_InstanceID)); } }
+  public Material material { get { return AssetWrapper.Of<Material>(EffectNative.GetMaterial(m_InstanceID)); } }
 
   public RectTransform rectTransform { get { return GetComponent<RectTransform>(); } }
 

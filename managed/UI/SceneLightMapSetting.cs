@@ -26,7 +26,7 @@ public sealed class SceneLightMapSetting : Component {
   Texture2D[] Textures(bool near) {
     int[] ids = ElementNative.GetLightmapTextures(m_InstanceID, near);
     var textures = new Texture2D[ids.Length];
-    for (int i = 0; i < ids.Length; i++) textures[i] = Texture2D.Of(ids[i]);
+    for (int i = 0; i < ids.Length; i++) textures[i] = AssetWrapper.Of<Texture2D>(ids[i]);
     return textures;
   }
 }

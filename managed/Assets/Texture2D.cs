@@ -13,11 +13,4 @@ public sealed class Texture2D : Object {
     ElementNative.GetTextureSize(m_InstanceID, out w, out h);
     return wide ? w : h;
   }
-
-  internal static Texture2D Of(int id) {
-    if (id == 0) return null;
-    var texture = new Texture2D();
-    texture.m_InstanceID = id;
-    return texture;
-  }
 }
