@@ -11,6 +11,7 @@
 #include "app/scene_tree.h"
 #include "app/screenshots.h"
 #include "app/update_progress.h"
+#include "app/watch_run.h"
 #include "engine/android/native_message_script.h"
 #include "engine/android/simulated_device.h"
 #include "engine/core/player.h"
@@ -27,7 +28,7 @@ namespace {
 
 const char* kPlayHelp =
     "usage: quarle play --game DIR --data DIR [--editor] [--frames N | --seconds S] [--fps F] [--log FILE]\n"
-    "                   [--script FILE] [--server URL] [--trust-ca FILE] [--jit]\n"
+    "                   [--script FILE] [--server URL] [--trust-ca FILE] [--jit] [--watch SRC]\n"
     "                   [--screenshot FILE[@FRAME]]... [--window] [--tree FRAME]... [--log-level LEVEL]\n"
     "\n"
     "Runs the player headless on a game folder: loads its first scene (DIR/Scenes/), runs frames\n"
@@ -81,7 +82,16 @@ const char* kPlayHelp =
     "                 not answer gets a working phone's answer: logins succeed, purchases go through,\n"
     "                 ads play (samples/demo/scripts/ has examples).\n"
     "  --native-messages FILE\n"
-    "                 the same as --script\n";
+    "                 the same as --script\n"
+    "  --watch SRC    a development run (--editor) of the game's source folder SRC: SRC/hotfix/ (the\n"
+    "                 hot-fix C# project) is compiled with symbols into ../Product/ILR/ and\n"
+    "                 SRC/bundles/ (bundles.json) packed into ../Product/AssetBundles/Android/, then\n"
+    "                 SRC is watched: a saved .cs compiles the project again and reloads the game's\n"
+    "                 code in the running player (its tasks, tweens and screens go; the start runs\n"
+    "                 again from the UI root); a saved bundle file repacks the bundles and reloads the\n"
+    "                 changed ones with the code. A compile error is printed and the running code\n"
+    "                 stays. Each reload prints one line: \"reloaded HotFix_Quarle in 0.42 s: Main.cs\n"
+    "                 (compile ..., pack ..., unload ..., load ..., start ...)\"\n";
 
 }  // namespace
 
@@ -96,7 +106,7 @@ int PlayMain(int argc, char** argv) {
   try {
     CommandLine cl(argc, argv,
                    {"game", "data", "frames", "seconds", "fps", "log", "script", "native-messages", "server",
-                    "trust-ca", "screenshot", "tree", "log-level"},
+                    "trust-ca", "screenshot", "tree", "log-level", "watch"},
                    {"editor", "jit", "window"});
     if (!cl.Get("game") || !cl.Get("data")) throw std::invalid_argument("--game and --data are required");
     if (cl.Has("frames") && cl.Has("seconds"))
@@ -153,13 +163,20 @@ int PlayMain(int argc, char** argv) {
     if (server) AppSetting::OverrideHttpServer(*server);
     if (level) engine::EngineLog::SetLevel(*level);
 
+    // The development loop: built from the sources before the player reads them.
+    std::unique_ptr<WatchRun> watch;
+    if (auto source = cl.Get("watch")) {
+      watch = std::make_unique<WatchRun>(*source);
+      watch->Prepare();
+    }
+
     // Devices interpret the hot-fix code; the JIT is for development.
     if (cl.Has("jit")) ILRMgr::Execution = engine::ClrExecution::Jit;
     RegisterComponents();
     // The device the player holds: its store, ad networks and logins answer.
     engine::SimulatedDevice::SetWorkingPhone(true);
     // The script is declared before the player, which calls into it every frame.
-    engine::Player player({.gameDir = game, .dataDir = data, .editor = cl.Has("editor")});
+    engine::Player player({.gameDir = game, .dataDir = data, .editor = cl.Has("editor") || watch != nullptr});
     if (script) {
       script->onScreenshot = [&shots](const std::string& shot) { shots.TakeAtFrameEnd(shot); };
       script->Start(player);
@@ -196,6 +213,7 @@ int PlayMain(int argc, char** argv) {
       }
     }
     UpdateProgressLine::Install();
+    if (watch) watch->Start();
     const int run = player.Run(fps, seconds, frames);
     shots.RunEnded(player.frameCount());
     engine::EngineLog::Info("quarle play: " + std::to_string(run) + " frames");

@@ -15,6 +15,7 @@
 #include "config/config_arrays.h"
 #include "config/config_error.h"
 #include "config/managed_arrays.h"
+#include "engine/clr/clr_domain.h"
 #include "engine/clr/clr_error.h"
 #include "engine/clr/clr_string.h"
 #include "engine/clr/clr_type.h"
@@ -264,8 +265,9 @@ std::vector<std::string> RowTexts(MonoArray* args) {
 }  // namespace
 
 const ObjectMetadata& ManagedRecordReader::MetadataOf(MonoClass* type) {
-  // Classes are never unloaded (domains live for the process), so entries never go stale.
+  // An unloaded domain's classes are freed, and a later class may get one's address.
   static std::map<MonoClass*, std::unique_ptr<ObjectMetadata>> object_metadata;
+  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain*) { object_metadata.clear(); });
   auto found = object_metadata.find(type);
   if (found == object_metadata.end()) found = object_metadata.emplace(type, Build(type)).first;
   return *found->second;

@@ -12,6 +12,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/clr/clr_domain.h"
 #include "engine/clr/clr_error.h"
 #include "engine/clr/clr_runtime.h"
 #include "engine/clr/clr_string.h"
@@ -33,6 +34,8 @@ constexpr NativeAdaptor kNativeAdaptors[] = {
 
 std::map<MonoDomain*, std::vector<CrossBindingAdaptors::Entry>>& Registered() {
   static std::map<MonoDomain*, std::vector<CrossBindingAdaptors::Entry>> registered;
+  // Entries of an unloaded domain would be found again by a later one at the same address.
+  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain* domain) { Registered().erase(domain); });
   return registered;
 }
 

@@ -29,6 +29,9 @@ class DelegateSlots {
     slots_[{id, field}] = engine::ClrObject(delegate);
   }
 
+  // Every delegate, when the domain they came from goes.
+  void Clear() { slots_.clear(); }
+
   MonoObject* Get(std::int32_t id, std::int32_t field) const {
     const auto found = slots_.find({id, field});
     return found != slots_.end() ? found->second.Get() : nullptr;

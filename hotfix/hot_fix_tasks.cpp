@@ -1,4 +1,5 @@
 #include "hotfix/hot_fix_tasks.h"
+#include "engine/clr/clr_domain.h"
 
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
@@ -30,6 +31,7 @@ bool HotFixTasks::JustEnded(void* task, std::uint64_t id) noexcept {
 
 std::vector<Ref<RoutineBase>>& HotFixTasks::Floating() {
   static std::vector<Ref<RoutineBase>> floating;
+  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain*) { Floating().clear(); });
   return floating;
 }
 
@@ -42,6 +44,7 @@ void* HotFixTasks::Hand(Ref<RoutineBase> task, std::uint64_t* id) {
 
 std::vector<Ref<RoutineBase>>& HotFixTasks::Kept() {
   static std::vector<Ref<RoutineBase>> kept;
+  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain*) { Kept().clear(); });
   return kept;
 }
 

@@ -67,6 +67,12 @@ class ILRMgr : public BaseMgr<ILRMgr> {
                           std::span<const engine::ClrValue> args = {});
   // Log switches: CLog, the utility logger's level, the log line and the viewer's switch.
   void SetIsDebug(bool isDebug);
+  // A development reload: lets go of the loaded code (the frame and language methods, the
+  // tasks handed to it, every handle and delegate native code holds of its domain) and
+  // unloads the domain; Initialize() loads the assembly again into a new one. Stop the
+  // code's tasks and tweens first. Nothing of the unloaded code runs afterwards: a call
+  // into it fails, a delegate of it returns without running.
+  void Unload();
 
   // The domain of the last load, or null before the first.
   engine::ClrDomain* appdomain() { return appdomain_ ? &*appdomain_ : nullptr; }

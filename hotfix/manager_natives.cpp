@@ -17,6 +17,7 @@
 #include "assets/res_util.h"
 #include "assets/ui_adaptive.h"
 #include "assets/ui_mgr.h"
+#include "engine/clr/clr_domain.h"
 #include "engine/clr/clr_runtime.h"
 #include "hotfix/framework_classes.h"
 #include "hotfix/hot_fix_tasks.h"
@@ -390,6 +391,8 @@ MonoBoolean CreatePool(MonoString* poolName, std::int32_t initSize, std::int32_t
 // pools they are never removed.
 std::vector<std::unique_ptr<SceneObjectPool>>& OwnPools() {
   static std::vector<std::unique_ptr<SceneObjectPool>> pools;
+  // Their numbers mean nothing to the code of the next domain.
+  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain*) { OwnPools().clear(); });
   return pools;
 }
 

@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 
+#include "engine/clr/clr_domain.h"
 #include "engine/clr/clr_runtime.h"
 #include "hotfix/delegate_adapters.h"
 #include "hotfix/delegate_slots.h"
@@ -31,6 +32,7 @@ enum Callback { kOnClick, kOnDown, kOnEnter, kOnExit, kOnUp, kOnSelect, kOnUpdat
 
 DelegateSlots& Slots() {
   static DelegateSlots slots;
+  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain*) { Slots().Clear(); });
   return slots;
 }
 

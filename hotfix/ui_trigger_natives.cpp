@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/clr/clr_object.h"
+#include "engine/clr/clr_domain.h"
 #include "engine/clr/clr_runtime.h"
 #include "engine/core/game_object.h"
 #include "hotfix/delegate_slots.h"
@@ -37,6 +38,7 @@ constexpr DragEventListener::PointerDataDelegate DragEventListener::*kDragCallba
 
 DelegateSlots& Slots() {
   static DelegateSlots slots;
+  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain*) { Slots().Clear(); });
   return slots;
 }
 

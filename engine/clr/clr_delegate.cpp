@@ -55,7 +55,8 @@ ClrDelegate ClrDelegate::Create(const ClrType& delegateType, const ClrMethod& me
 }
 
 ClrValue ClrDelegate::Invoke(std::span<const ClrValue> args) const {
-  if (!object_) throw ClrError("invoking an empty delegate");
+  // Empty also when the delegate's domain has been unloaded.
+  if (object_.Get() == nullptr) throw ClrError("invoking an empty delegate");
   return ClrMethod(mono_object_get_domain(object_.Get()), invoke_).InvokeOn(object_, args);
 }
 

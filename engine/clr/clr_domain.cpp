@@ -5,11 +5,14 @@
 #include <mono/metadata/image.h>
 #include <mono/metadata/mono-debug.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "engine/clr/clr_error.h"
+#include "engine/clr/clr_gc_handle.h"
 #include "engine/clr/clr_runtime.h"
 #include "engine/clr/clr_symbol_file.h"
 #include "engine/log/engine_log.h"
@@ -23,7 +26,18 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& 
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::vector<void (*)(MonoDomain*)>& UnloadListeners() {
+  static std::vector<void (*)(MonoDomain*)> listeners;
+  return listeners;
+}
+
 }  // namespace
+
+bool ClrDomain::AtUnload(void (*release)(MonoDomain*)) {
+  auto& listeners = UnloadListeners();
+  if (std::find(listeners.begin(), listeners.end(), release) == listeners.end()) listeners.push_back(release);
+  return true;
+}
 
 std::filesystem::path ClrDomain::ExecutableDir() {
   std::error_code error;
@@ -36,11 +50,31 @@ ClrDomain ClrDomain::Create(std::string_view friendlyName, std::filesystem::path
   std::string name(friendlyName);
   MonoDomain* domain = mono_domain_create_appdomain(name.data(), nullptr);
   if (domain == nullptr) throw ClrError("cannot create CLR domain " + name);
+  ClrRuntime::MarkCreated(domain);
   return ClrDomain(domain, std::move(name), std::move(referenceDir));
 }
 
 ClrDomain::ClrDomain(MonoDomain* domain, std::string friendlyName, std::filesystem::path referenceDir)
     : domain_(domain), friendlyName_(std::move(friendlyName)), referenceDir_(std::move(referenceDir)) {}
+
+void ClrDomain::Unload() {
+  if (domain_ == nullptr) return;
+  MonoDomain* domain = std::exchange(domain_, nullptr);
+  methods_.Clear();
+  assemblies_.clear();
+  for (void (*release)(MonoDomain*) : UnloadListeners()) release(domain);
+  // What native code still holds of the domain goes first: a handle left over would name an
+  // object of freed memory.
+  const std::size_t released = ClrGcHandle::ReleaseDomain(domain);
+  ClrRuntime::EnterDomain(mono_get_root_domain());
+  ClrRuntime::MarkUnloaded(domain);
+  MonoObject* exception = nullptr;
+  mono_domain_try_unload(domain, &exception);
+  if (exception != nullptr) throw ClrException::FromManaged(exception);
+  if (released != 0)
+    EngineLog::Info("CLR domain " + friendlyName_ + " unloaded; " + std::to_string(released) +
+                    " handles native code still held were released");
+}
 
 int ClrDomain::Id() const { return mono_domain_get_id(domain_); }
 

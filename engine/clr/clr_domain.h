@@ -1,13 +1,14 @@
 #pragma once
 // An application domain: one per hot-fix load, inside the one runtime, so a changed
-// assembly of the same name gets its own types and statics. Domains are never unloaded
-// (the hot-fix host keeps its domain for the life of the process); ClrDomain is the
-// owner's handle and its list of loaded assemblies.
+// assembly of the same name gets its own types and statics. A domain lives until its owner
+// unloads it (a development run reloading changed code); ClrDomain is the owner's handle and
+// its list of loaded assemblies.
 
 #include <mono/utils/mono-forward.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,6 +51,19 @@ class ClrDomain {
   // remembered as absent until the next assembly is loaded here.
   ClrMethod FindMethod(std::string_view typeName, std::string_view name, int paramCount) const;
   const std::vector<ClrAssembly>& Assemblies() const { return assemblies_; }
+
+  // Frees every GC handle native code still holds on the domain's objects (ClrObject,
+  // ClrDelegate copies read as empty from now on), makes the root domain current and
+  // unloads the domain with its assemblies, statics and compiled code. Calls of its
+  // methods fail with ClrError from then on (ClrRuntime::EnterDomain). A second call does
+  // nothing. Throws ClrException when the runtime refuses the unload.
+  void Unload();
+  // `release` runs at every unload with the domain, before the handles left over are freed:
+  // a holder of delegates or a cache keyed by classes (which the next domain may get at the
+  // same addresses) lets go of what it keeps. Registered by the holder when it is first
+  // used (`[[maybe_unused]] static const bool released = ClrDomain::AtUnload(...);`); true.
+  static bool AtUnload(void (*release)(MonoDomain*));
+  bool IsLoaded() const { return domain_ != nullptr; }
 
   MonoDomain* Raw() const { return domain_; }
   int Id() const;

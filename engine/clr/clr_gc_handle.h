@@ -4,7 +4,9 @@
 // pinned one also keeps its address fixed, for code that holds raw pointers into it.
 
 #include <mono/metadata/object-forward.h>
+#include <mono/utils/mono-forward.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace quarle::engine {
@@ -28,8 +30,14 @@ class ClrGcHandle {
   // Frees the handle now; the object becomes collectable.
   void Reset();
 
+  // Frees every handle still held on objects of `domain`, before the domain is unloaded: they
+  // become empty (Target() null), and their owners may keep or drop them as before. Returns
+  // how many there were.
+  static std::size_t ReleaseDomain(MonoDomain* domain);
+
  private:
   std::uint32_t handle_ = 0;
+  MonoDomain* domain_ = nullptr;
   ClrHandleKind kind_ = ClrHandleKind::Strong;
 };
 

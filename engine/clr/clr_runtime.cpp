@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,9 @@ struct RuntimeState {
   bool started = false;
   bool startFailed = false;
   std::vector<std::pair<std::string, const void*>> pendingInternalCalls;
+  // Domains unloaded so far (addresses only: Mono may give one to a later domain, which
+  // then takes it off this list).
+  std::vector<MonoDomain*> unloaded;
 };
 
 RuntimeState& State() {
@@ -190,7 +194,22 @@ void ClrRuntime::CollectGarbage() {
 }
 
 void ClrRuntime::EnterDomain(MonoDomain* domain) {
-  if (mono_domain_get() != domain) mono_domain_set(domain, 0);
+  if (mono_domain_get() == domain) return;
+  // The current domain is never an unloaded one: the unload leaves the root domain current.
+  if (IsUnloaded(domain)) throw ClrError("the CLR domain of this call has been unloaded");
+  mono_domain_set(domain, 0);
+}
+
+void ClrRuntime::MarkUnloaded(MonoDomain* domain) {
+  auto& unloaded = State().unloaded;
+  if (std::find(unloaded.begin(), unloaded.end(), domain) == unloaded.end()) unloaded.push_back(domain);
+}
+
+void ClrRuntime::MarkCreated(MonoDomain* domain) { std::erase(State().unloaded, domain); }
+
+bool ClrRuntime::IsUnloaded(MonoDomain* domain) {
+  const auto& unloaded = State().unloaded;
+  return std::find(unloaded.begin(), unloaded.end(), domain) != unloaded.end();
 }
 
 }  // namespace quarle::engine

@@ -61,7 +61,12 @@ class ClrRuntime {
 
   // Makes `domain` the current one if it is not already: objects are created in, and code
   // runs against the statics of, the current domain.
+  // Throws ClrError for a domain that has been unloaded: nothing of it may run again.
   static void EnterDomain(MonoDomain* domain);
+  // Kept by ClrDomain: an unloaded domain's address, until Mono gives it to a new domain.
+  static void MarkUnloaded(MonoDomain* domain);
+  static void MarkCreated(MonoDomain* domain);
+  static bool IsUnloaded(MonoDomain* domain);
 };
 
 }  // namespace quarle::engine

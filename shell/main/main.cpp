@@ -83,8 +83,14 @@ CTask<void> Main::StartTask() {
   SDKManager::Initilize();
   co_await Mgr::VersionCheck->Check();
   co_await Mgr::Assetbundle->Initialize();
+  co_await StartCode();
+}
+
+CTask<void> Main::StartCode() {
+  if (keptObjects_.empty()) keptObjects_ = ObjectsBeforeCode();
   co_await Mgr::UI->InitializeUIRoot();
   co_await Mgr::ILR->Initialize();
+  loadedAt_ = std::chrono::steady_clock::now();
   Mgr::ILR->StartMain();
   isStart = true;
 }

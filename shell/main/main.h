@@ -13,6 +13,16 @@
 //   focus    "OnFocus" on gaining focus, whenever the hot-fix host exists
 //   quit     "OnApplicationQuit", whenever the hot-fix host exists
 //   OnDestroy  Mgr::Dispose
+//
+// A development run reloads the game's code in the same process (ReloadCode, code_reload.cpp):
+// the old code's tasks, tweens, screens and pools go, its domain is unloaded, and the start
+// runs again from the UI root stage; the bundles stay loaded.
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "tasks/c_task.h"
@@ -50,12 +60,36 @@ class Main : public engine::ComponentOf<Main> {
   void InitGame();
   // The start task: every stage awaited to its end before the next.
   CTask<void> StartTask();
+  // The stages from the UI root on: UI root, hot-fix load, entry point, isStart.
+  CTask<void> StartCode();
+
+  // Stops the running hot-fix code and everything it made (tasks, tweens, the UI root with
+  // its screens, objects it added to the scene, pools), unloads its domain and runs
+  // StartCode again. `done` gets null once the new entry point has been called, or the error
+  // of the stage that failed (the game then runs no hot-fix code until the next reload), and
+  // how long the steps took.
+  struct ReloadTimes {
+    double unload = 0;  // seconds to stop the old code and unload its domain
+    double load = 0;    // seconds from there to the new assembly loaded (UI root, hot-fix load)
+    std::chrono::steady_clock::time_point loaded;  // just before the new entry point was called
+  };
+  void ReloadCode(std::function<void(std::exception_ptr, const ReloadTimes&)> done = {});
+  // The start has reached its code stages (StartCode): the code can be reloaded.
+  bool CodeStageReached() const { return !keptObjects_.empty(); }
 
   // Whether assets load from asset bundles, as the creation step decided.
   static inline bool bundleFlag = true;
 
   // Registers the component type for scene documents.
   static void Register();
+
+ private:
+  void UnloadCode();
+  static std::vector<std::int32_t> ObjectsBeforeCode();
+  // The scene's roots and the canvas's children before the UI root stage first ran: what a
+  // reload keeps.
+  std::vector<std::int32_t> keptObjects_;
+  std::chrono::steady_clock::time_point loadedAt_;
 };
 
 }  // namespace quarle
