@@ -1,7 +1,10 @@
 #include "app/play_command.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -38,7 +41,7 @@ const char* kPlayHelp =
     "  --editor       development mode, as inside the editor: bundles and the hot-fix assembly are\n"
     "                 read from ../Product/AssetBundles/ and ../Product/ILR/ beside the working folder\n"
     "  --frames N     stop after N frames\n"
-    "  --seconds S    stop after S seconds (default 5 when neither is given, none with --window)\n"
+    "  --seconds S    stop after S seconds (default 5 when neither is given, none with --window or --watch)\n"
     "  --fps F        target frame rate (default 30)\n"
     "  --log FILE     also append the log to FILE\n"
     "  --log-level debug|info|warning|error\n"
@@ -91,7 +94,20 @@ const char* kPlayHelp =
     "                 again from the UI root); a saved bundle file repacks the bundles and reloads the\n"
     "                 changed ones with the code. A compile error is printed and the running code\n"
     "                 stays. Each reload prints one line: \"reloaded HotFix_Quarle in 0.42 s: Main.cs\n"
-    "                 (compile ..., pack ..., unload ..., load ..., start ...)\"\n";
+    "                 (compile ..., pack ..., unload ..., load ..., start ...)\". Ctrl-C or SIGTERM\n"
+    "                 ends the run after its frame, as its time would (end pictures are taken)\n";
+
+// A development run goes on until its time ends, the window closes or the developer stops it
+// (Ctrl-C, SIGTERM): then it ends as at its time, pictures taken and the game told it quits.
+volatile std::sig_atomic_t endRequested = 0;
+
+void EndOnSignal() {
+  struct sigaction action {};
+  action.sa_handler = [](int) { endRequested = 1; };
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
 
 }  // namespace
 
@@ -125,8 +141,8 @@ int PlayMain(int argc, char** argv) {
     std::optional<double> seconds;
     if (auto n = cl.GetNumber("frames")) frames = static_cast<int>(*n);
     seconds = cl.GetNumber("seconds");
-    // A window runs until the person closes it.
-    if (!frames && !seconds && !cl.Has("window")) seconds = 5.0;
+    // A window runs until the person closes it, a watched run until the developer stops it.
+    if (!frames && !seconds && !cl.Has("window") && !cl.Has("watch")) seconds = 5.0;
     Screenshots shots;
     for (const std::string& option : cl.GetAll("screenshot")) shots.Add(Screenshots::Parse(option));
     const float fps = static_cast<float>(cl.GetNumber("fps").value_or(30.0));
@@ -196,8 +212,10 @@ int PlayMain(int argc, char** argv) {
         window->PumpInput(player);
       };
     }
+    if (watch) EndOnSignal();
     player.onFrameEnd = [&shots, &window, &trees, &player](int frame) {
       shots.FrameEnded(frame);
+      if (endRequested) player.Quit();
       if (std::find(trees.begin(), trees.end(), frame) != trees.end())
         engine::EngineLog::Info("scene tree at the end of frame " + std::to_string(frame) + ":\n" +
                                 SceneTree(player.scene()));

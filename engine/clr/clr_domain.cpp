@@ -4,6 +4,7 @@
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/image.h>
 #include <mono/metadata/mono-debug.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <fstream>
@@ -71,9 +72,13 @@ void ClrDomain::Unload() {
   MonoObject* exception = nullptr;
   mono_domain_try_unload(domain, &exception);
   if (exception != nullptr) throw ClrException::FromManaged(exception);
-  if (released != 0)
-    EngineLog::Info("CLR domain " + friendlyName_ + " unloaded; " + std::to_string(released) +
-                    " handles native code still held were released");
+  // The domain's metadata, code and heap sections were many small blocks: give the freed pages
+  // back, or each reload leaves the process larger by what the allocator keeps.
+  ClrRuntime::CollectGarbage();
+  malloc_trim(0);
+  EngineLog::Info("CLR domain " + friendlyName_ + " unloaded" +
+                  (released != 0 ? "; " + std::to_string(released) + " handles native code still held were released"
+                                 : std::string()));
 }
 
 int ClrDomain::Id() const { return mono_domain_get_id(domain_); }

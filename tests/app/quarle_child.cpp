@@ -11,7 +11,8 @@ namespace quarle::testing {
 
 using namespace std::chrono_literals;
 
-QuarleChild::QuarleChild(const std::vector<std::string>& args, ChildLimits limits) {
+QuarleChild::QuarleChild(const std::vector<std::string>& args, ChildLimits limits,
+                         const std::filesystem::path& cwd) {
   const std::string exe = (BuildDir() / "app" / "quarle").string();
   std::vector<char*> argv{const_cast<char*>(exe.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -24,6 +25,7 @@ QuarleChild::QuarleChild(const std::vector<std::string>& args, ChildLimits limit
     ::dup2(pipe[1], 2);
     ::close(pipe[0]);
     ::close(pipe[1]);
+    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
     if (limits.fileSize) {
       ::signal(SIGXFSZ, SIG_IGN);  // kept across exec
       const rlimit limit{*limits.fileSize, *limits.fileSize};
@@ -91,6 +93,10 @@ int QuarleChild::Wait(std::chrono::milliseconds budget) {
   }
   if (reader_.joinable()) reader_.join();
   return status_;
+}
+
+void QuarleChild::Signal(int signal) {
+  if (pid_ > 0) ::kill(pid_, signal);
 }
 
 std::string QuarleChild::Output() const {

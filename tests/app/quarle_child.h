@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -27,7 +28,9 @@ struct ChildLimits {
 
 class QuarleChild {
  public:
-  explicit QuarleChild(const std::vector<std::string>& args, ChildLimits limits = {});
+  // `cwd` empty: the test's working directory.
+  explicit QuarleChild(const std::vector<std::string>& args, ChildLimits limits = {},
+                       const std::filesystem::path& cwd = {});
   // Kills the child if it still runs.
   ~QuarleChild();
   QuarleChild(const QuarleChild&) = delete;
@@ -42,6 +45,10 @@ class QuarleChild {
   // signal or `budget` passed (it is then killed).
   int Wait(std::chrono::milliseconds budget);
   std::string Output() const;
+  // Sends `signal` (SIGTERM: a --watch run ends as its time would end).
+  void Signal(int signal);
+  // The running child's process id, or -1.
+  pid_t Pid() const { return pid_; }
 
  private:
   bool Ended();
