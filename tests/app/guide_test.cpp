@@ -40,6 +40,11 @@ TEST(GuideTest, MakingAGameAsTheGuideSaysUpdatesItToItsSecondVersion) {
   EXPECT_NE(second.find("Hello game started, version 2"), std::string::npos) << second;
   EXPECT_NE(second.find("Hello screen shown"), std::string::npos) << second;
   EXPECT_TRUE(std::filesystem::is_regular_file(hello / "v2.png"));
+  // The watched run reloaded the edited code, which showed its screen again.
+  const std::string watched = ReadFile(hello / "watch.log");
+  EXPECT_NE(watched.find("reloaded HotFix_Quarle in "), std::string::npos) << watched;
+  EXPECT_NE(watched.find("Hello screen shown", watched.find("reloaded HotFix_Quarle in ")), std::string::npos)
+      << watched;
   // The report of the second pack names what a device at version 1 fetches.
   EXPECT_NE(ReadFile(hello / "report.json").find("\"downloadBytes\""), std::string::npos);
 }
