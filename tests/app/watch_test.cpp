@@ -191,10 +191,24 @@ TEST_F(WatchRunTest, ASavedScreenIsRepackedAndTheReloadedCodeShowsIt) {
   EXPECT_TRUE(r < 40 && g > 215 && b < 40) << r << "," << g << "," << b << " in " << picture;
 }
 
-// Fifty reloads in one process: the memory it holds after the fiftieth is within a tenth of
-// what it held after the fifth, and no line ever comes from a load that was replaced.
-TEST_F(WatchRunTest, FiftyReloadsKeepTheMemoryAndNeverCallUnloadedCode) {
-  auto play = Play();
+// Fifty reloads in one process, in each engine: no line ever comes from a load that was
+// replaced, and the memory the process holds after the fiftieth reload is close to what it held
+// after the fifth. Under the JIT it stays within a tenth. The interpreter keeps about 60 KB of
+// native memory inside the runtime for each unloaded domain that ran the sample's code
+// (heaptrack shows it all below libmonosgen; a domain that runs little keeps about 20 KB), which
+// comes to 10-11 % after 45 reloads of the sample: its bound is 15 %, so that what the framework
+// itself would keep of an old load (screens, tasks, handles) still shows.
+struct Engine {
+  const char* name;
+  std::vector<std::string> options;
+  long boundPercent;
+  friend void PrintTo(const Engine& engine, std::ostream* out) { *out << engine.name; }
+};
+
+class FiftyReloads : public WatchRunTest, public ::testing::WithParamInterface<Engine> {};
+
+TEST_P(FiftyReloads, KeepTheMemoryAndNeverCallUnloadedCode) {
+  auto play = Play(GetParam().options);
   ASSERT_TRUE(play->WaitFor("started edit 0", 60s)) << play->Output();
   long afterFifth = 0;
   for (int edit = 1; edit <= 50; ++edit) {
@@ -208,10 +222,15 @@ TEST_F(WatchRunTest, FiftyReloadsKeepTheMemoryAndNeverCallUnloadedCode) {
   play->Kill();
 
   ASSERT_GT(afterFifth, 0);
-  EXPECT_LE(afterFiftieth, afterFifth + afterFifth / 10) << afterFifth << " KiB after the 5th reload";
+  EXPECT_LE(afterFiftieth, afterFifth + afterFifth * GetParam().boundPercent / 100)
+      << afterFifth << " KiB after the 5th reload";
   EXPECT_EQ(LinesOfUnloadedCode(output), std::vector<std::string>{});
   EXPECT_EQ(output.find("ILRInvokeError"), std::string::npos) << output;
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, FiftyReloads,
+                         ::testing::Values(Engine{"Interpreter", {}, 15}, Engine{"Jit", {"--jit"}, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quarle::testing
