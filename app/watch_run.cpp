@@ -139,8 +139,9 @@ struct WatchRun::State {
     if (wd >= 0) watched[wd] = dir;
     for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end; it.increment(error))
       if (it->is_directory(error)) {
-        const int sub = inotify_add_watch(inotify, it->path().c_str(),
-                                          IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_MOVED_FROM);
+        const int sub =
+            inotify_add_watch(inotify, it->path().c_str(),
+                              IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_MOVED_FROM);
         if (sub >= 0) watched[sub] = it->path();
       }
   }
@@ -195,6 +196,7 @@ struct WatchRun::State {
   Outcome Build(const std::set<fs::path>& changed) const {
     Outcome outcome;
     bool assets = false;
+    std::vector<std::string> gone;  // deleted, or a tool's scratch file renamed over a source
     for (const fs::path& file : changed) {
       const bool inCode = !file.empty() && *file.begin() == "hotfix";
       const bool inBundles = !file.empty() && *file.begin() == "bundles";
@@ -205,8 +207,10 @@ struct WatchRun::State {
       } else {
         continue;
       }
-      outcome.names.push_back(file.filename().string());
+      std::error_code error;
+      (fs::exists(source / file, error) ? outcome.names : gone).push_back(file.filename().string());
     }
+    if (outcome.names.empty()) outcome.names = std::move(gone);
     if (outcome.names.empty()) {
       outcome.ok = false;  // nothing the game is made of: nothing to do
       return outcome;
@@ -324,8 +328,7 @@ void WatchRun::Prepare() {
   if (s.HasCode()) {
     std::string output;
     double seconds = 0;
-    if (!s.Compile(output, seconds))
-      engine::EngineLog::Error("hot-fix build failed:\n" + output);
+    if (!s.Compile(output, seconds)) engine::EngineLog::Error("hot-fix build failed:\n" + output);
   }
   if (s.HasBundles()) {
     std::vector<std::string> changed;
@@ -339,10 +342,12 @@ void WatchRun::Start() {
   State& s = *state_;
   s.inotify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   s.stop = eventfd(0, EFD_CLOEXEC);
-  if (s.inotify < 0 || s.stop < 0) throw std::runtime_error("cannot watch " + s.source.string() + " (inotify)");
+  if (s.inotify < 0 || s.stop < 0)
+    throw std::runtime_error("cannot watch " + s.source.string() + " (inotify)");
   s.Watch(s.hotfix);
   s.Watch(s.bundles);
-  engine::EngineLog::Info("watching " + s.source.string() + ": a saved .cs reloads the hot-fix code, a saved " +
+  engine::EngineLog::Info("watching " + s.source.string() +
+                          ": a saved .cs reloads the hot-fix code, a saved " +
                           "bundle file repacks its bundles");
   State::current = &s;
   engine::FramePump::Register(&State::Step);

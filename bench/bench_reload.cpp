@@ -47,21 +47,25 @@ class ReloadSetup {
     fs::create_directories(work_ / "src");
     fs::copy(build / "demo-game", work_ / "game", fs::copy_options::recursive);
     fs::copy(QUARLE_SOURCE_DIR "/samples/demo/hotfix", work_ / "src" / "hotfix", fs::copy_options::recursive);
-    fs::copy(QUARLE_SOURCE_DIR "/samples/demo/bundles", work_ / "src" / "bundles", fs::copy_options::recursive);
+    fs::copy(QUARLE_SOURCE_DIR "/samples/demo/bundles", work_ / "src" / "bundles",
+             fs::copy_options::recursive);
     fs::remove(work_ / "src" / "hotfix" / "CMakeLists.txt");
     // The player's development folders are beside its working folder.
     const fs::path cwd = fs::current_path();
     fs::current_path(work_ / "bin");
     const bool started = play_.Start({(build / "app" / "quarle").string(), "play", "--game",
-                                      (work_ / "game").string(), "--data", (work_ / "data").string(), "--watch",
-                                      (work_ / "src").string(), "--fps", "60"});
+                                      (work_ / "game").string(), "--data", (work_ / "data").string(),
+                                      "--watch", (work_ / "src").string(), "--fps", "60"});
     fs::current_path(cwd);
     if (!started) {
       failure_ = "quarle play --watch did not start";
       return;
     }
-    if (!play_.ReadUntil([](const std::string& line) { return line.find("version check screen closed") != std::string::npos; },
-                         std::chrono::seconds(60)))
+    if (!play_.ReadUntil(
+            [](const std::string& line) {
+              return line.find("version check screen closed") != std::string::npos;
+            },
+            std::chrono::seconds(60)))
       failure_ = "quarle play --watch did not show the sample's screens";
   }
 
@@ -111,8 +115,9 @@ void Reload(benchmark::State& state, const fs::path& file) {
     state.SkipWithError(setup.failure().c_str());
     return;
   }
-  static const std::regex split(R"(in (\d+\.\d+) s: .* \(compile (\d+\.\d+) s, pack (\d+\.\d+) s, unload (\d+\.\d+) s, )"
-                                R"(load (\d+\.\d+) s, start (\d+\.\d+) s\))");
+  static const std::regex split(
+      R"(in (\d+\.\d+) s: .* \(compile (\d+\.\d+) s, pack (\d+\.\d+) s, unload (\d+\.\d+) s, )"
+      R"(load (\d+\.\d+) s, start (\d+\.\d+) s\))");
   for (auto _ : state) {
     std::string line;
     const std::optional<double> seconds = setup.Save(file, line);

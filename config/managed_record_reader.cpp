@@ -267,7 +267,8 @@ std::vector<std::string> RowTexts(MonoArray* args) {
 const ObjectMetadata& ManagedRecordReader::MetadataOf(MonoClass* type) {
   // An unloaded domain's classes are freed, and a later class may get one's address.
   static std::map<MonoClass*, std::unique_ptr<ObjectMetadata>> object_metadata;
-  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain*) { object_metadata.clear(); });
+  [[maybe_unused]] static const bool released =
+      engine::ClrDomain::AtUnload([](MonoDomain*) { object_metadata.clear(); });
   auto found = object_metadata.find(type);
   if (found == object_metadata.end()) found = object_metadata.emplace(type, Build(type)).first;
   return *found->second;

@@ -35,7 +35,8 @@ constexpr NativeAdaptor kNativeAdaptors[] = {
 std::map<MonoDomain*, std::vector<CrossBindingAdaptors::Entry>>& Registered() {
   static std::map<MonoDomain*, std::vector<CrossBindingAdaptors::Entry>> registered;
   // Entries of an unloaded domain would be found again by a later one at the same address.
-  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain* domain) { Registered().erase(domain); });
+  [[maybe_unused]] static const bool released =
+      engine::ClrDomain::AtUnload([](MonoDomain* domain) { Registered().erase(domain); });
   return registered;
 }
 

@@ -145,7 +145,8 @@ std::string DelegateAdapters::SignatureOfType(MonoClass* type) {
   // A delegate class's signature never changes: worked out once per class.
   static std::unordered_map<MonoClass*, std::string> known;
   // An unloaded domain's classes are freed, and a later class may get one's address.
-  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain*) { known.clear(); });
+  [[maybe_unused]] static const bool released =
+      engine::ClrDomain::AtUnload([](MonoDomain*) { known.clear(); });
   if (auto found = known.find(type); found != known.end()) return found->second;
   MonoMethodSignature* signature = InvokeSignature(type);
   std::string text = TypeText(mono_signature_get_return_type(signature));

@@ -87,8 +87,10 @@ class DelegateAdapters {
       // The delegate's domain has been unloaded (a development reload): the code it would
       // run is gone, and native code that still holds the function gets nothing back.
       if (target.Object().Get() == nullptr) {
-        if constexpr (std::is_void_v<R>) return;
-        else return R{};
+        if constexpr (std::is_void_v<R>)
+          return;
+        else
+          return R{};
       }
       detail::AttachThread(domain);
       std::size_t i = 0;

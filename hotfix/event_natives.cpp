@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/clr/clr_runtime.h"
 #include "engine/clr/clr_domain.h"
+#include "engine/clr/clr_runtime.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
@@ -60,7 +60,8 @@ using Key = std::pair<int, int>;  // component instance id, event
 
 std::map<Key, std::vector<Listener>>& Listeners() {
   static std::map<Key, std::vector<Listener>> listeners;
-  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain*) { Listeners().clear(); });
+  [[maybe_unused]] static const bool released =
+      engine::ClrDomain::AtUnload([](MonoDomain*) { Listeners().clear(); });
   return listeners;
 }
 

@@ -18,7 +18,8 @@ namespace quarle {
 const std::vector<MonoType*>& GenericArguments(MonoClass* type) {
   static std::unordered_map<MonoClass*, std::vector<MonoType*>> known;
   // An unloaded domain's classes are freed, and a later class may get one's address.
-  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain*) { known.clear(); });
+  [[maybe_unused]] static const bool released =
+      engine::ClrDomain::AtUnload([](MonoDomain*) { known.clear(); });
   if (auto found = known.find(type); found != known.end()) return found->second;
   std::vector<MonoType*> out;
   if (mono_type_get_type(mono_class_get_type(type)) == MONO_TYPE_GENERICINST) {

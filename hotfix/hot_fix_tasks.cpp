@@ -1,5 +1,4 @@
 #include "hotfix/hot_fix_tasks.h"
-#include "engine/clr/clr_domain.h"
 
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
@@ -7,6 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+
+#include "engine/clr/clr_domain.h"
 
 namespace quarle {
 
@@ -31,7 +32,8 @@ bool HotFixTasks::JustEnded(void* task, std::uint64_t id) noexcept {
 
 std::vector<Ref<RoutineBase>>& HotFixTasks::Floating() {
   static std::vector<Ref<RoutineBase>> floating;
-  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain*) { Floating().clear(); });
+  [[maybe_unused]] static const bool released =
+      engine::ClrDomain::AtUnload([](MonoDomain*) { Floating().clear(); });
   return floating;
 }
 
@@ -44,7 +46,8 @@ void* HotFixTasks::Hand(Ref<RoutineBase> task, std::uint64_t* id) {
 
 std::vector<Ref<RoutineBase>>& HotFixTasks::Kept() {
   static std::vector<Ref<RoutineBase>> kept;
-  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain*) { Kept().clear(); });
+  [[maybe_unused]] static const bool released =
+      engine::ClrDomain::AtUnload([](MonoDomain*) { Kept().clear(); });
   return kept;
 }
 

@@ -1,7 +1,7 @@
 // Unloading the hot-fix code for a development reload (hotfix/ilr_mgr.h).
 
-#include "hotfix/ilr_mgr.h"
 #include "hotfix/hot_fix_tasks.h"
+#include "hotfix/ilr_mgr.h"
 
 namespace quarle {
 

@@ -164,7 +164,8 @@ const JsonMember* JsonType::Find(const std::string& name) const {
 const JsonType& JsonTypeOf(MonoClass* type) {
   static std::map<MonoClass*, std::unique_ptr<JsonType>> known;
   // An unloaded domain's classes are freed, and a later class may get one's address.
-  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain*) { known.clear(); });
+  [[maybe_unused]] static const bool released =
+      engine::ClrDomain::AtUnload([](MonoDomain*) { known.clear(); });
   auto found = known.find(type);
   if (found == known.end()) found = known.emplace(type, Describe(type)).first;
   return *found->second;

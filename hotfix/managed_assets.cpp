@@ -11,7 +11,8 @@ namespace {
 std::unordered_map<std::int32_t, std::shared_ptr<engine::Asset>>& Kept() {
   static std::unordered_map<std::int32_t, std::shared_ptr<engine::Asset>> kept;
   // Kept for the wrappers of one domain: with the domain they go.
-  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain*) { Kept().clear(); });
+  [[maybe_unused]] static const bool released =
+      engine::ClrDomain::AtUnload([](MonoDomain*) { Kept().clear(); });
   return kept;
 }
 

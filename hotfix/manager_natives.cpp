@@ -392,7 +392,8 @@ MonoBoolean CreatePool(MonoString* poolName, std::int32_t initSize, std::int32_t
 std::vector<std::unique_ptr<SceneObjectPool>>& OwnPools() {
   static std::vector<std::unique_ptr<SceneObjectPool>> pools;
   // Their numbers mean nothing to the code of the next domain.
-  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain*) { OwnPools().clear(); });
+  [[maybe_unused]] static const bool released =
+      engine::ClrDomain::AtUnload([](MonoDomain*) { OwnPools().clear(); });
   return pools;
 }
 

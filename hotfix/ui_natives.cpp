@@ -32,7 +32,8 @@ enum Callback { kOnClick, kOnDown, kOnEnter, kOnExit, kOnUp, kOnSelect, kOnUpdat
 
 DelegateSlots& Slots() {
   static DelegateSlots slots;
-  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain*) { Slots().Clear(); });
+  [[maybe_unused]] static const bool released =
+      engine::ClrDomain::AtUnload([](MonoDomain*) { Slots().Clear(); });
   return slots;
 }
 

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/clr/clr_object.h"
 #include "engine/clr/clr_domain.h"
+#include "engine/clr/clr_object.h"
 #include "engine/clr/clr_runtime.h"
 #include "engine/core/game_object.h"
 #include "hotfix/delegate_slots.h"
@@ -38,7 +38,8 @@ constexpr DragEventListener::PointerDataDelegate DragEventListener::*kDragCallba
 
 DelegateSlots& Slots() {
   static DelegateSlots slots;
-  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain*) { Slots().Clear(); });
+  [[maybe_unused]] static const bool released =
+      engine::ClrDomain::AtUnload([](MonoDomain*) { Slots().Clear(); });
   return slots;
 }
 

@@ -1,10 +1,10 @@
 #include "engine/clr/clr_domain.h"
 
+#include <malloc.h>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/image.h>
 #include <mono/metadata/mono-debug.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <fstream>
@@ -77,8 +77,9 @@ void ClrDomain::Unload() {
   ClrRuntime::CollectGarbage();
   malloc_trim(0);
   EngineLog::Info("CLR domain " + friendlyName_ + " unloaded" +
-                  (released != 0 ? "; " + std::to_string(released) + " handles native code still held were released"
-                                 : std::string()));
+                  (released != 0
+                       ? "; " + std::to_string(released) + " handles native code still held were released"
+                       : std::string()));
 }
 
 int ClrDomain::Id() const { return mono_domain_get_id(domain_); }

@@ -40,7 +40,8 @@ std::vector<std::int32_t> Main::ObjectsBeforeCode() {
   std::vector<std::int32_t> ids;
   for (const auto& root : engine::Player::Current()->scene().roots()) ids.push_back(root->GetInstanceID());
   if (engine::Transform* canvas = CanvasOf())
-    for (int i = 0; i < canvas->childCount(); ++i) ids.push_back(canvas->GetChild(i)->gameObject()->GetInstanceID());
+    for (int i = 0; i < canvas->childCount(); ++i)
+      ids.push_back(canvas->GetChild(i)->gameObject()->GetInstanceID());
   return ids;
 }
 

@@ -84,8 +84,10 @@ std::vector<std::string> LinesOfUnloadedCode(const std::string& output) {
     if (line.find("CLR domain HotFix_Quarle unloaded") != std::string::npos) running.clear();
     std::smatch m;
     if (!std::regex_search(line, m, probe)) continue;
-    if (m[2] == "started") running = m[1];
-    else if (m[1] != running) stale.push_back(line);
+    if (m[2] == "started")
+      running = m[1];
+    else if (m[1] != running)
+      stale.push_back(line);
   }
   return stale;
 }
@@ -126,8 +128,9 @@ class WatchRunTest : public ::testing::Test {
   fs::path Main() const { return Src() / "hotfix" / "Main.cs"; }
 
   std::unique_ptr<QuarleChild> Play(std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"play", "--game", Game().string(), "--data", (work.Path() / "data").string(),
-                                      "--watch", Src().string(), "--fps", "60"};
+    std::vector<std::string> args = {
+        "play",    "--game",       Game().string(), "--data", (work.Path() / "data").string(),
+        "--watch", Src().string(), "--fps",         "60"};
     args.insert(args.end(), extra.begin(), extra.end());
     return std::make_unique<QuarleChild>(args, ChildLimits{}, work.Path() / "bin");
   }
@@ -146,8 +149,9 @@ TEST_F(WatchRunTest, ASavedSourceReloadsTheCodeAndNothingOfTheOldCodeRunsAfterwa
   ASSERT_TRUE(play->WaitFor(" tween", 30s));
   play->Kill();
 
-  const std::regex line(R"(reloaded HotFix_Quarle in \d+\.\d\d s: Main\.cs \(compile \d+\.\d\d s, pack 0\.00 s, )"
-                        R"(unload \d+\.\d\d s, load \d+\.\d\d s, start \d+\.\d\d s\))");
+  const std::regex line(
+      R"(reloaded HotFix_Quarle in \d+\.\d\d s: Main\.cs \(compile \d+\.\d\d s, pack 0\.00 s, )"
+      R"(unload \d+\.\d\d s, load \d+\.\d\d s, start \d+\.\d\d s\))");
   EXPECT_TRUE(std::regex_search(output, line)) << output;
   EXPECT_EQ(LinesOfUnloadedCode(play->Output()), std::vector<std::string>{}) << play->Output();
   EXPECT_EQ(play->Output().find("ILRInvokeError"), std::string::npos) << play->Output();
@@ -175,8 +179,10 @@ TEST_F(WatchRunTest, ASavedScreenIsRepackedAndTheReloadedCodeShowsIt) {
   ASSERT_TRUE(play->WaitFor("screen loaded:, LoginUI(Clone)", 60s)) << play->Output();
   // A green bar along the login screen's left edge.
   Replace(Src() / "bundles" / "UI" / "Login" / "LoginUI.json", "\"children\": [",
-          "\"children\": [\n    {\"name\": \"Bar\", \"rect\": {\"anchorMin\": [0, 0.4], \"anchorMax\": [0.05, 0.6], "
-          "\"sizeDelta\": [0, 0]}, \"components\": [{\"type\": \"Image\", \"fields\": {\"color\": [0, 1, 0, 1]}}]},");
+          "\"children\": [\n    {\"name\": \"Bar\", \"rect\": {\"anchorMin\": [0, 0.4], \"anchorMax\": "
+          "[0.05, 0.6], "
+          "\"sizeDelta\": [0, 0]}, \"components\": [{\"type\": \"Image\", \"fields\": {\"color\": [0, 1, 0, "
+          "1]}}]},");
   ASSERT_TRUE(play->WaitFor("reloaded HotFix_Quarle in ", 30s)) << play->Output();
   const std::string output = play->Output();
   // The new code's login screen has faded in once its visual tour shows.

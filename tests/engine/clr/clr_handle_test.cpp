@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/clr/clr_delegate.h"
+#include "engine/clr/clr_domain.h"
 #include "engine/clr/clr_error.h"
+#include "engine/clr/clr_float_call.h"
 #include "engine/clr/clr_gc_handle.h"
 #include "tests/engine/clr/clr_test_support.h"
 
@@ -63,6 +65,35 @@ TEST_P(ClrHandleTest, DelegatesAreCreatedFromMethodsAndASignatureMismatchIsTheRu
     EXPECT_EQ(e.TypeName(), "System.ArgumentException");
   }
   EXPECT_THROW(ClrDelegate::Create(hotFix_->main, hotFix_->main.FindMethod("Format", 1)), ClrError);
+}
+
+// A development reload unloads the domain of the old code while native code may still hold
+// its objects, delegates and methods: they are released first, and nothing of the domain runs
+// again; the same assembly then loads into a new domain.
+MonoDomain* g_unloaded = nullptr;
+
+TEST_P(ClrHandleTest, UnloadingADomainReleasesWhatNativeCodeHoldsAndNothingOfItRunsAgain) {
+  const ClrObject counter = Call("MakeCounter", {41}).AsObject();
+  const ClrDelegate adder(Call("MakeAdder", {5}).AsObject());
+  const ClrMethod greet = hotFix_->main.FindMethod("Greet", 1);
+  const ClrFloatCall update(hotFix_->main.FindMethod("Update", 1));
+  ASSERT_TRUE(ClrDomain::AtUnload([](MonoDomain* domain) { g_unloaded = domain; }));
+  MonoDomain* const raw = hotFix_->domain.Raw();
+
+  hotFix_->domain.Unload();
+  hotFix_->domain.Unload();  // a second unload does nothing
+  EXPECT_EQ(g_unloaded, raw);
+  EXPECT_FALSE(hotFix_->domain.IsLoaded());
+  EXPECT_EQ(counter.Get(), nullptr);
+  EXPECT_EQ(adder.Object().Get(), nullptr);
+  EXPECT_THROW(adder.Invoke({1}), ClrError);
+  EXPECT_THROW(greet.Invoke({"again"}), ClrError);
+  EXPECT_THROW(update.Call(0.5f), ClrError);
+
+  hotFix_.emplace(testing::LoadHotFix());
+  Churn();  // collections with nothing of the old domain left to trace
+  EXPECT_EQ(Call("Greet", {"again"}), ClrValue("hello again"));
+  EXPECT_EQ(ClrDelegate(Call("MakeAdder", {5}).AsObject()).Invoke({1}), ClrValue(6));
 }
 
 }  // namespace
