@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "engine/clr/clr_domain.h"
+
 namespace quarle {
 namespace {
 
@@ -12,6 +14,11 @@ struct Redirection {
 
 Redirection& TheRedirection() {
   static Redirection redirection;
+  // A later domain may get an unloaded one's address: it registers for itself.
+  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain* domain) {
+    TheRedirection().domains.erase(domain);
+    if (TheRedirection().last == domain) TheRedirection().last = nullptr;
+  });
   return redirection;
 }
 

@@ -228,8 +228,15 @@ TEST_P(FiftyReloads, KeepTheMemoryAndNeverCallUnloadedCode) {
   play->Kill();
 
   ASSERT_GT(afterFifth, 0);
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer keeps freed memory in quarantine, so the process grows by design; here the
+  // run shows that nothing touched memory of an unloaded load.
+  (void)afterFiftieth;
+#else
   EXPECT_LE(afterFiftieth, afterFifth + afterFifth * GetParam().boundPercent / 100)
       << afterFifth << " KiB after the 5th reload";
+#endif
+  EXPECT_EQ(output.find("AddressSanitizer"), std::string::npos) << output;
   EXPECT_EQ(LinesOfUnloadedCode(output), std::vector<std::string>{});
   EXPECT_EQ(output.find("ILRInvokeError"), std::string::npos) << output;
 }
