@@ -74,6 +74,9 @@ void ILRHelper::RegisterInternalCalls() {
     RegisterGraphicNatives();
     RegisterTweenNatives();
     RegisterUtilityNatives();
+    RegisterChannelNatives();
+    RegisterFileNatives();
+    RegisterUpdateNatives();
     return true;
   }();
   (void)done;

@@ -14,5 +14,8 @@ void RegisterEventNatives();
 void RegisterTweenNatives();
 void RegisterGraphicNatives();
 void RegisterUtilityNatives();
+void RegisterChannelNatives();
+void RegisterFileNatives();
+void RegisterUpdateNatives();
 
 }  // namespace quarle

@@ -17,14 +17,63 @@ namespace quarle {
 namespace {
 
 // Selectors shared with AppSetting.cs.
-enum IntSetting { kPlatformType = 0, kIsWebGLPlatform = 1, kApkState = 2, kIsRelease = 3, kServState = 4 };
+enum IntSetting {
+  kPlatformType = 0,
+  kIsWebGLPlatform = 1,
+  kApkState = 2,
+  kIsRelease = 3,
+  kServState = 4,
+  kIsVersionCheck = 5,
+  kLoaddelayTest = 6,
+  kILRNotABTest = 7,
+  kEditorVerCheckt = 8,
+  kIsOnekeyLogin = 9,
+  kIsForcedUpdate = 10,
+  kIsAPPDownLoad = 11,
+  kIsEncryptHotFix = 12,
+  kIsCDN = 13,
+};
 enum TextSetting {
   kHTTPServerURL = 0,
   kHTTPLoginURL = 1,
   kPlatformName = 2,
   kPersistentDataPath = 3,
-  kStreamingAssetsPath = 4
+  kStreamingAssetsPath = 4,
+  kILRCodeDir = 5,
+  kExportResBaseDir = 6,
+  kPersistentDataURL = 7,
+  kStreamingAssetsURL = 8,
+  kStreamingAssetsDir = 9,
 };
+enum TextsSetting { kCopyAssetBundlesDirs = 0 };
+
+// The flags hot-fix code reads and writes as they are, or null for a selector of no flag.
+bool* Flag(std::int32_t which) {
+  switch (which) {
+    case kIsRelease:
+      return &AppSetting::IsRelease;
+    case kIsVersionCheck:
+      return &AppSetting::IsVersionCheck;
+    case kLoaddelayTest:
+      return &AppSetting::LoaddelayTest;
+    case kILRNotABTest:
+      return &AppSetting::ILRNotABTest;
+    case kEditorVerCheckt:
+      return &AppSetting::EditorVerCheckt;
+    case kIsOnekeyLogin:
+      return &AppSetting::IsOnekeyLogin;
+    case kIsForcedUpdate:
+      return &AppSetting::IsForcedUpdate;
+    case kIsAPPDownLoad:
+      return &AppSetting::IsAPPDownLoad;
+    case kIsEncryptHotFix:
+      return &AppSetting::IsEncryptHotFix;
+    case kIsCDN:
+      return &AppSetting::IsCDN;
+    default:
+      return nullptr;
+  }
+}
 
 std::vector<LogItem> Items(MonoArray* texts) {
   std::vector<LogItem> items;
@@ -36,8 +85,6 @@ std::vector<LogItem> Items(MonoArray* texts) {
   }
   return items;
 }
-
-MonoString* OrNull(const std::optional<std::string>& text) { return text ? ManagedText(*text) : nullptr; }
 
 void CLogWrite(std::int32_t kind, MonoArray* texts) {
   NativeCall([&] {
@@ -86,6 +133,7 @@ MonoString* LogMessagesToString(MonoArray* texts) {
 }
 
 std::int32_t GetInt(std::int32_t which) {
+  if (const bool* flag = Flag(which)) return *flag ? 1 : 0;
   switch (which) {
     case kPlatformType:
       return static_cast<std::int32_t>(AppSetting::PlatformType());
@@ -93,8 +141,6 @@ std::int32_t GetInt(std::int32_t which) {
       return AppSetting::IsWebGLPlatform() ? 1 : 0;
     case kApkState:
       return AppSetting::ApkState;
-    case kIsRelease:
-      return AppSetting::IsRelease ? 1 : 0;
     case kServState:
       return AppSetting::ServState;
     default:
@@ -103,7 +149,9 @@ std::int32_t GetInt(std::int32_t which) {
 }
 
 void SetInt(std::int32_t which, std::int32_t value) {
+  if (bool* flag = Flag(which)) *flag = value != 0;
   if (which == kApkState) AppSetting::ApkState = value;
+  if (which == kServState) AppSetting::ServState = value;
 }
 
 MonoString* GetText(std::int32_t which) {
@@ -119,6 +167,16 @@ MonoString* GetText(std::int32_t which) {
         return ManagedText(AppSetting::PersistentDataPath());
       case kStreamingAssetsPath:
         return ManagedText(AppSetting::StreamingAssetsPath());
+      case kILRCodeDir:
+        return ManagedText(AppSetting::ILRCodeDir());
+      case kExportResBaseDir:
+        return ManagedText(AppSetting::ExportResBaseDir());
+      case kPersistentDataURL:
+        return ManagedText(AppSetting::PersistentDataURL());
+      case kStreamingAssetsURL:
+        return ManagedText(AppSetting::StreamingAssetsURL());
+      case kStreamingAssetsDir:
+        return ManagedText(AppSetting::StreamingAssetsDir());
       default:
         return nullptr;
     }
@@ -131,51 +189,10 @@ void SetText(std::int32_t which, MonoString* value) {
   });
 }
 
-// Which selected channel the managed side last copied: a number that changes whenever
-// AppSetting::channel names another object, whoever assigned it. Not the object's address: a
-// new channel may take the freed place of the one before.
-std::int64_t SelectedChannelToken() {
-  static std::weak_ptr<GameChannel> seen;
-  static std::int64_t token = 0;
-  const std::shared_ptr<GameChannel>& current = AppSetting::channel;
-  if (seen.owner_before(current) || current.owner_before(seen)) {  // another owner: another object
-    seen = current;
-    ++token;
-  }
-  return token;
-}
-
-MonoArray* ChannelFields(MonoString* presetName, std::int32_t* source, std::int64_t* token) {
+MonoArray* GetTexts(std::int32_t which) {
   return NativeCall([&]() -> MonoArray* {
-    std::shared_ptr<GameChannel> channel =
-        presetName == nullptr ? AppSetting::channel : GameChannel::LoadChannel(TextOf(presetName));
-    *token = presetName == nullptr ? SelectedChannelToken() : 0;
-    if (!channel) return nullptr;
-    *source = static_cast<std::int32_t>(channel->source);
-    MonoArray* fields = mono_array_new(mono_domain_get(), mono_get_string_class(), 4);
-    mono_array_setref(fields, 0, ManagedText(channel->name));
-    mono_array_setref(fields, 1, ManagedText(channel->mode));
-    mono_array_setref(fields, 2, OrNull(channel->bundleIdentifier));
-    mono_array_setref(fields, 3, ManagedText(channel->serverUrl()));
-    return fields;
-  });
-}
-
-void SetChannel(MonoArray* fields, std::int32_t source) {
-  NativeCall([&] {
-    if (fields == nullptr) {
-      AppSetting::channel.reset();
-      return;
-    }
-    if (mono_array_length(fields) != 4) throw std::invalid_argument("AppSetting.channel: malformed channel");
-    auto channel = std::make_shared<GameChannel>();
-    channel->name = TextOf(mono_array_get(fields, MonoString*, 0));
-    channel->mode = TextOf(mono_array_get(fields, MonoString*, 1));
-    if (MonoString* bundle = mono_array_get(fields, MonoString*, 2))
-      channel->bundleIdentifier = TextOf(bundle);
-    channel->SetServerUrl(TextOf(mono_array_get(fields, MonoString*, 3)));
-    channel->source = static_cast<GameChannel::Source>(source);
-    AppSetting::channel = std::move(channel);
+    if (which == kCopyAssetBundlesDirs) return ManagedTexts(AppSetting::CopyAssetBundlesDirs);
+    return nullptr;
   });
 }
 
@@ -196,8 +213,7 @@ void RegisterShellNatives() {
   ClrRuntime::AddInternalCall(prefix + "SetInt", &SetInt);
   ClrRuntime::AddInternalCall(prefix + "GetText", &GetText);
   ClrRuntime::AddInternalCall(prefix + "SetText", &SetText);
-  ClrRuntime::AddInternalCall(prefix + "ChannelFields", &ChannelFields);
-  ClrRuntime::AddInternalCall(prefix + "SetChannel", &SetChannel);
+  ClrRuntime::AddInternalCall(prefix + "GetTexts", &GetTexts);
 }
 
 }  // namespace quarle

@@ -29,6 +29,13 @@ std::vector<JavaCall> JavaCallLog::CallsOf(std::string_view method, std::string_
   return out;
 }
 
+std::vector<std::string> JavaCallLog::MethodsOf(std::string_view className) {
+  std::vector<std::string> methods;
+  for (const auto& c : Log())
+    if (c.className == className) methods.push_back(c.method);
+  return methods;
+}
+
 void JavaCallLog::Clear() { Log().clear(); }
 
 std::string JavaCallLog::Format(const JavaCall& call) {

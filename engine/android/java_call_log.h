@@ -28,6 +28,8 @@ class JavaCallLog {
   static const std::vector<JavaCall>& Calls();
   // The calls of one method name, optionally of one class only.
   static std::vector<JavaCall> CallsOf(std::string_view method, std::string_view className = {});
+  // The method names called on one class, in order.
+  static std::vector<std::string> MethodsOf(std::string_view className);
   static void Clear();
   // "example.administrator.myapplication.MainActivity.GooglePay("p1")",
   // "new android.os.StatFs("/data")".

@@ -36,12 +36,8 @@ internal static class ShellNative {
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void SetText(int which, string value);
 
-  // {name, mode, bundleIdentifier, serverUrl} of the selected channel (presetName null) or of
-  // a preset; null when no channel is selected. `token` changes when the channel is replaced.
   [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern string[] ChannelFields(string presetName, out int source, out long token);
-  [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern void SetChannel(string[] fields, int source);
+  internal static extern string[] GetTexts(int which);
 }
 
 }  // namespace Quarle.Native

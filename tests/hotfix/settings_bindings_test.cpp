@@ -1,0 +1,190 @@
+// AppSetting, GameChannel and the manager registry from hot-fix code, in both execution
+// engines: every read sees the framework's current value and every write reaches the
+// framework, the selected channel is one object for both sides, and the presets and the
+// version reply record are the framework's.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/assetbundle_mgr.h"
+#include "assets/pool_mgr.h"
+#include "assets/ui_mgr.h"
+#include "engine/clr/clr_runtime.h"
+#include "shell/app_setting.h"
+#include "shell/game_channel.h"
+#include "shell/game_config.h"
+#include "shell/mgr.h"
+#include "tests/hotfix/hot_fix_test_support.h"
+#include "update/version_check_mgr.h"
+
+namespace quarle::testing {
+namespace {
+
+using engine::ClrValue;
+
+const char* kCases = "HotFix_Quarle.SettingsCases";
+
+std::string Bools(std::initializer_list<bool> values) {
+  std::string text;
+  for (bool value : values) text += value ? "True" : "False";
+  return text;
+}
+
+std::string Joined(const std::vector<std::string>& items, const char* separator = ",") {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : separator) + item;
+  return text;
+}
+
+// A channel as SettingsCases describes one.
+std::string Describe(GameChannel channel) {
+  std::vector<std::string> pairs;
+  if (channel.addition)
+    for (const auto& [key, value] : *channel.addition) pairs.push_back(key + "=" + value);
+  return channel.name + "|" + SourceName(channel.source) + "|" + channel.mode + "|" +
+         channel.bundleIdentifier.value_or("-") + "|" + channel.serverUrl() + "|" +
+         (channel.addition ? Joined(pairs) : "-") + "|" +
+         (channel.defineSymbols ? Joined(*channel.defineSymbols) : "-") + "|" +
+         Bools({channel.isProduction(), channel.isGoogle(), channel.isTaptap(), channel.isEnabled64Bit()});
+}
+
+class HotFixSettings : public HotFixEngineTest {
+ protected:
+  void TearDown() override {
+    Mgr::VersionCheck = nullptr;
+    HotFixEngineTest::TearDown();
+  }
+};
+
+TEST_P(HotFixSettings, FlagsAreTheFrameworksBothWays) {
+  const struct {
+    const char* name;
+    bool& flag;
+  } cases[] = {
+      {"IsRelease", AppSetting::IsRelease},
+      {"IsVersionCheck", AppSetting::IsVersionCheck},
+      {"LoaddelayTest", AppSetting::LoaddelayTest},
+      {"ILRNotABTest", AppSetting::ILRNotABTest},
+      {"EditorVerCheckt", AppSetting::EditorVerCheckt},
+      {"IsOnekeyLogin", AppSetting::IsOnekeyLogin},
+      {"IsForcedUpdate", AppSetting::IsForcedUpdate},
+      {"IsAPPDownLoad", AppSetting::IsAPPDownLoad},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool value : {true, false}) {
+      c.flag = value;  // as the start-up or the version reply sets it
+      EXPECT_EQ(Text(kCases, "Flag", {c.name}), value ? "True" : "False");
+      Call(kCases, "SetFlag", {c.name, !value});
+      EXPECT_EQ(c.flag, !value) << "the hot-fix code's write reaches the framework";
+    }
+  }
+}
+
+TEST_P(HotFixSettings, FoldersAndURLsAreTheFrameworks) {
+  const std::map<std::string, std::string> cases = {
+      {"ILRCodeDir", AppSetting::ILRCodeDir()},
+      {"ExportResBaseDir", AppSetting::ExportResBaseDir()},
+      {"PersistentDataPath", AppSetting::PersistentDataPath()},
+      {"PersistentDataURL", "file:///" + AppSetting::PersistentDataPath()},
+      {"StreamingAssetsPath", AppSetting::StreamingAssetsPath()},
+      {"StreamingAssetsURL", AppSetting::StreamingAssetsPath()},
+      {"StreamingAssetsDir", AppSetting::StreamingAssetsDir()},
+  };
+  for (const auto& [name, expected] : cases) EXPECT_EQ(Text(kCases, "Text", {name}), expected) << name;
+  EXPECT_TRUE(AppSetting::ILRCodeDir().ends_with("/Product/ILR/"));
+}
+
+TEST_P(HotFixSettings, TheFieldsLeftToTheGameCodeAreFieldsWithTheFrameworksValues) {
+  EXPECT_EQ(Text(kCases, "Fields"), "False False ui,textures,font,effect,sound | True True ui2 Boolean");
+  EXPECT_EQ(AppSetting::CopyAssetBundlesDirs.front(), "ui") << "the game code changed its own copy";
+}
+
+TEST_P(HotFixSettings, EveryPresetIsTheFrameworksAndEachReadIsANewObject) {
+  for (const std::string& name : GameChannel::PresetNames()) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Text(kCases, "Preset", {name}), Describe(*GameChannel::Preset(name)));
+  }
+  const GameChannel mini = GameChannel::WXMiniGame();
+  EXPECT_EQ(Text(kCases, "CDN", {"WXMiniGame", "1.2.3", "cdnUrl"}),
+            mini.GetCDNUrl("1.2.3") + " [" + mini.GetValue("cdnUrl") + "]");
+  EXPECT_NE(mini.GetCDNUrl("1.2.3").find("1.2.3"), std::string::npos);
+  EXPECT_EQ(Text(kCases, "CDN", {"Taptap", "1.2.3", "cdnUrl"}), " []");
+  EXPECT_EQ(Text(kCases, "Unknown", {"Nope"}), "Specified channel name not found: Nope");
+}
+
+TEST_P(HotFixSettings, TheSelectedChannelIsOneObjectForTheGameCodeAndTheFramework) {
+  ASSERT_NE(AppSetting::channel, nullptr);
+  EXPECT_EQ(Text(kCases, "Selected"), Describe(*AppSetting::channel));
+
+  // Members set through AppSetting.channel are the framework's at once.
+  const GameChannel* framework = AppSetting::channel.get();
+  EXPECT_EQ(Text(kCases, "RenameSelected", {"Renamed", "https://renamed.example/"}), "same object");
+  EXPECT_EQ(AppSetting::channel.get(), framework);
+  EXPECT_EQ(AppSetting::channel->name, "Renamed");
+  EXPECT_EQ(AppSetting::channel->serverUrl(), "https://renamed.example/");
+  EXPECT_EQ(AppSetting::channel->GetCDNUrl("7"), "https://cdn.example/7/");
+  EXPECT_EQ(AppSetting::channel->defineSymbols, (std::vector<std::string>{"OWN_TEST"}));
+
+  // The framework selects another: the next read gives it.
+  AppSetting::channel = std::make_shared<GameChannel>(GameChannel::Google());
+  EXPECT_EQ(Text(kCases, "Selected"), Describe(GameChannel::Google()));
+
+  // The game code selects a channel of its own and changes it afterwards (its first read
+  // stored the default server of source TEST).
+  EXPECT_EQ(Text(kCases, "SelectOwn"),
+            "|TEST|DEV|-|" + GameConfig::SERVER_URL_TEST + "|-|-|FalseFalseFalseFalse / selected");
+  ASSERT_NE(AppSetting::channel, nullptr);
+  EXPECT_EQ(Describe(*AppSetting::channel), "Own|GOOGLE|PRODUCTION|com.example.own|" +
+                                                GameConfig::SERVER_URL_TEST + "|-|-|TrueTrueFalseTrue");
+
+  // Wrappers the collector finalizes give back their references, and only theirs.
+  Call(kCases, "Churn");
+  engine::ClrRuntime::CollectGarbage();
+  EXPECT_EQ(AppSetting::channel->name, "Own");
+  EXPECT_EQ(Text(kCases, "Selected").substr(0, 4), "Own|");
+
+  EXPECT_EQ(Text(kCases, "SelectNone"), "null");
+  EXPECT_EQ(AppSetting::channel, nullptr);
+}
+
+TEST_P(HotFixSettings, EmptyingAManagerSlotReachesTheFrameworkAndTheManagerGoesBack) {
+  CreateUIRoot();
+  Mgr::Assetbundle = AssetbundleMgr::Create();
+  Mgr::VersionCheck = VersionCheckMgr::Create();
+  const struct {
+    const char* name;
+    void* const* slot;
+  } cases[] = {
+      {"UI", reinterpret_cast<void* const*>(&Mgr::UI)},
+      {"Assetbundle", reinterpret_cast<void* const*>(&Mgr::Assetbundle)},
+      {"PoolMgr", reinterpret_cast<void* const*>(&Mgr::PoolMgr)},
+      {"VersionCheck", reinterpret_cast<void* const*>(&Mgr::VersionCheck)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    void* const manager = *c.slot;
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(Text(kCases, "Manager", {c.name, false}), "True");
+    EXPECT_EQ(*c.slot, nullptr);
+    EXPECT_EQ(Text(kCases, "Manager", {c.name, true}), "True");
+    EXPECT_EQ(*c.slot, manager) << "the one manager of its type on __Manager__";
+  }
+}
+
+TEST_P(HotFixSettings, AVersionReplyMapsOntoVersionInfo) {
+  EXPECT_EQ(
+      Text(
+          kCases, "VersionReply",
+          {R"({"Platform":"Android","AppVersion":"1.0.3","ResVersion":7,"IsForcedUpdate":true,)"
+           R"("IsAPPDownLoad":false,"ApkState":2,"ResURL":"https://res.example/",)"
+           R"("AppDownloadURL":"https://apk.example/q.apk","ServState":1,"LoginUrl":"https://login.example/"})"}),
+      "Android 1.0.3 7 True False 2 https://res.example/ https://apk.example/q.apk 1 https://login.example/");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HotFixSettings, BothEngines(), EngineName);
+
+}  // namespace
+}  // namespace quarle::testing

@@ -1,0 +1,138 @@
+// The version check screen, the agreement dialog, the web view and quitting from hot-fix
+// code, in both execution engines, on the sample game's screen.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/android/java_call_log.h"
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object_ref.h"
+#include "engine/io/player_prefs.h"
+#include "engine/io/resources.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_components.h"
+#include "shell/mgr.h"
+#include "tests/hotfix/hot_fix_test_support.h"
+#include "update/update_components.h"
+#include "update/user_privacy_ui.h"
+#include "update/version_check_mgr.h"
+#include "update/version_check_ui.h"
+
+namespace quarle::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::ClrValue;
+
+const char* kCases = "HotFix_Quarle.VersionScreenCases";
+
+class HotFixVersionScreen : public HotFixEngineTest {
+ protected:
+  void SetUp() override {
+    engine::RegisterUiComponents();
+    RegisterUpdateComponents();
+    HotFixEngineTest::SetUp();
+    fs::create_directories(game.Path() / "Resources");
+    fs::copy(SourceDir() / "samples/demo/Resources/VersionCheck", game.Path() / "Resources/VersionCheck",
+             fs::copy_options::recursive);
+    Mgr::VersionCheck = VersionCheckMgr::Create();
+    engine::GameObject* screen = engine::Resources::Instantiate(VersionCheckMgr::kScreenTemplate);
+    ASSERT_NE(screen, nullptr);
+    ui = screen->GetComponent<VersionCheckUI>();
+    ASSERT_NE(ui, nullptr);
+    Mgr::VersionCheck->checkUI = ui;
+    Frame();
+  }
+  void TearDown() override {
+    Mgr::VersionCheck = nullptr;
+    HotFixEngineTest::TearDown();
+  }
+  float Progress() const { return 1.0f - ui->progress->fillAmount(); }
+  std::string Info() const { return ui->txtInfo->text(); }
+
+  VersionCheckUI* ui = nullptr;
+};
+
+TEST_P(HotFixVersionScreen, TextsAndTheProgressBarFollowTheHotFixCode) {
+  const struct {
+    const char* what;
+    std::string method;
+    std::vector<ClrValue> args;
+    std::string info;  // the information line afterwards
+    float atOnce;      // the progress right after the call
+    float after;       // and half a second later
+  } cases[] = {
+      {"a title", "Title", {"载入中"}, "载入中", 0.0f, 0.0f},
+      {"a value at once", "Value", {0.25f, 0.0f}, "载入中", 0.25f, 0.25f},
+      {"a value over time", "Value", {0.75f, 0.25f}, "载入中", 0.25f, 0.75f},
+      {"at once by flag", "ValueAtOnce", {0.5f, true}, "载入中", 0.5f, 0.5f},
+      {"over 0.3 s by flag", "ValueAtOnce", {1.0f, false}, "载入中", 0.5f, 1.0f},
+      {"info with a title", "Info", {"配置", 0.2f, 0.0f}, "配置", 0.2f, 0.2f},
+      {"info without a title keeps the line", "InfoAtOnce", {nullptr, 0.4f}, "配置", 0.4f, 0.4f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Call(kCases, c.method, c.args);
+    EXPECT_EQ(Info(), c.info);
+    EXPECT_NEAR(Progress(), c.atOnce, 1e-6f);
+    for (int frame = 0; frame < 30; ++frame) Frame();
+    EXPECT_NEAR(Progress(), c.after, 1e-6f);
+  }
+}
+
+TEST_P(HotFixVersionScreen, TheVersionLineAndTheErrorAlert) {
+  const std::string app = engine::Application::version();
+  for (const auto& [resVersion, line] : {std::pair{37, app + ".37"}, std::pair{0, app}}) {
+    Call(kCases, "Version", {resVersion});
+    EXPECT_EQ(ui->txtVersion->text(), line);
+  }
+  Call(kCases, "Error", {"磁盘已满"});
+  EXPECT_EQ(ui->txtConfirmContent->text(), "磁盘已满");
+  EXPECT_EQ(ui->txtConfirmTitle->text(), "");
+  EXPECT_FALSE(ui->btnCancel->gameObject()->activeSelf()) << "an alert has only the confirm button";
+}
+
+TEST_P(HotFixVersionScreen, TheAgreementRunsTheHotFixActionAndAFailingOneIsLogged) {
+  for (const bool throwing : {false, true}) {
+    SCOPED_TRACE(throwing ? "throwing" : "counting");
+    engine::GameObject* dialog = engine::GameObject::Create("Privacy");
+    UserPrivacyUI* privacy = dialog->AddComponent<UserPrivacyUI>();
+    Call(kCases, "Agreement", {"Privacy", throwing});
+    const engine::ObjectRef<engine::GameObject> ref = dialog;
+    log.Clear();
+    privacy->btnAgree_Click();
+    EXPECT_FALSE(ref) << "removed after the action, whatever it did";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("UserPrivacy"), 1);
+    EXPECT_EQ(Call(kCases, "Agreed"), ClrValue(1));
+    const std::vector<std::string> errors = log.Lines(engine::LogType::Error);
+    ASSERT_EQ(errors.size(), throwing ? 1u : 0u);
+    if (throwing) {
+      EXPECT_TRUE(errors[0].starts_with("UserPrivacyUI's confirm action failed: ")) << errors[0];
+      EXPECT_NE(errors[0].find("agreement action failed"), std::string::npos) << errors[0];
+    }
+  }
+}
+
+TEST_P(HotFixVersionScreen, TheWebViewOpensThroughTheMakersUtilityAndQuitEndsTheRun) {
+  const std::string web = "com.orvane.nimbel_utilities.NimbelUtilities";
+  engine::JavaCallLog::Clear();
+  Call(kCases, "WebView", {"https://privacy.example/page.html", "用户协议"});
+  EXPECT_EQ(engine::JavaCallLog::MethodsOf(web),
+            (std::vector<std::string>{"init", "setHookMacAddress", "showWebView"}));
+  const auto shown = engine::JavaCallLog::CallsOf("showWebView", web);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(engine::JavaCallLog::Format(shown[0]),
+            web + ".showWebView(\"https://privacy.example/page.html\", \"用户协议\")");
+
+  EXPECT_FALSE(player->quitRequested());
+  Call(kCases, "Quit");
+  EXPECT_TRUE(player->quitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HotFixVersionScreen, BothEngines(), EngineName);
+
+}  // namespace
+}  // namespace quarle::testing
