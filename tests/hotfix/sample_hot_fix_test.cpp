@@ -1,8 +1,13 @@
 // The sample game's hot-fix project (samples/demo/hotfix): its entry point shows the login
 // screen through Mgr.UI, and its callbacks log what they receive.
 
+#include <filesystem>
+#include <string>
+
+#include "engine/bundle/png_codec.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
+#include "shell/file_utils.h"
 #include "tests/hotfix/hot_fix_test_support.h"
 
 namespace quarle::testing {
@@ -37,6 +42,20 @@ TEST_F(SampleHotFix, StartShowsTheLoginScreenAndTheFrameCallsCount) {
   EXPECT_EQ(message->GetComponent<engine::Text>()->text(), "Welcome back!");
   for (int frame = 0; frame < 600; ++frame) ilr->CallHotFixMainUpdate(0.5f);
   EXPECT_TRUE(log.Contains("hot-fix frames:, 600, seconds:, 300"));
+}
+
+TEST_F(SampleHotFix, StartSavesItsNotesThroughFileUtils) {
+  ilr->StartMain();
+  EXPECT_TRUE(log.Contains("files saved:, notes.zip notes/badge.png notes/start.txt, free space known:, True"));
+  const std::filesystem::path dir = data.Path() / "Android" / "SaveTour";
+  EXPECT_EQ(ReadFile(dir / "notes" / "start.txt"),
+            "channel TaptapTest001\nplatform Android\napi level " + std::to_string(FileUtils::AndroidAPILevel()) +
+                "\n");
+  const engine::PngImage badge = engine::PngCodec::Decode(ReadFixture(dir / "notes" / "badge.png"));
+  EXPECT_EQ(badge.width, 16);
+  EXPECT_EQ(badge.rgba[4 * 17 + 0], 17) << "the pixel at x 1, y 1";
+  EXPECT_EQ(badge.rgba[4 * 17 + 1], 17);
+  EXPECT_GT(std::filesystem::file_size(dir / "notes.zip"), 22u) << "more than an empty archive";
 }
 
 TEST_F(SampleHotFix, WithoutTheUIRootStartLogsWhyNoScreenIsShown) {
