@@ -87,6 +87,8 @@ MonoBoolean HasManager(std::int32_t which) {
       return Mgr::PoolMgr != nullptr;
     case 3:
       return Mgr::VersionCheck != nullptr;
+    case 4:
+      return Mgr::MainThread != nullptr;
     default:
       return false;
   }

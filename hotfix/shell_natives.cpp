@@ -1,4 +1,4 @@
-// Internal calls of Quarle.Native.ShellNative: AppSetting, GameChannel, CLog and Log.
+// Internal calls of Quarle.Native.ShellNative: AppSetting, CLog, Log and the main-thread queue.
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
@@ -7,11 +7,15 @@
 
 #include "engine/clr/clr_runtime.h"
 #include "engine/log/engine_log.h"
+#include "hotfix/delegate_adapters.h"
+#include "hotfix/hot_fix_listener.h"
 #include "hotfix/native_call.h"
 #include "hotfix/natives.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 #include "shell/log.h"
+#include "shell/main_thread_mgr.h"
+#include "shell/mgr.h"
 
 namespace quarle {
 namespace {
@@ -189,6 +193,25 @@ void SetText(std::int32_t which, MonoString* value) {
   });
 }
 
+void Init() {
+  NativeCall([] { AppSetting::Init(); });
+}
+
+void SetHttpServer() {
+  NativeCall([] { AppSetting::SetHttpServer(); });
+}
+
+// The queue runs the action in the manager's next frame step; an error in it is logged there.
+void MainThreadInvoke(MonoObject* action) {
+  NativeCall([&] {
+    if (Mgr::MainThread == nullptr) throw std::logic_error("Mgr.MainThread has not been created");
+    if (action == nullptr) throw std::invalid_argument("MainThreadMgr.Invoke: no action");
+    Mgr::MainThread->Invoke([call = DelegateAdapters::Take<void()>(action)] {
+      GuardedHotFixCall("a MainThreadMgr action", call);
+    });
+  });
+}
+
 MonoArray* GetTexts(std::int32_t which) {
   return NativeCall([&]() -> MonoArray* {
     if (which == kCopyAssetBundlesDirs) return ManagedTexts(AppSetting::CopyAssetBundlesDirs);
@@ -214,6 +237,9 @@ void RegisterShellNatives() {
   ClrRuntime::AddInternalCall(prefix + "GetText", &GetText);
   ClrRuntime::AddInternalCall(prefix + "SetText", &SetText);
   ClrRuntime::AddInternalCall(prefix + "GetTexts", &GetTexts);
+  ClrRuntime::AddInternalCall(prefix + "Init", &Init);
+  ClrRuntime::AddInternalCall(prefix + "SetHttpServer", &SetHttpServer);
+  ClrRuntime::AddInternalCall(prefix + "MainThreadInvoke", &MainThreadInvoke);
 }
 
 }  // namespace quarle

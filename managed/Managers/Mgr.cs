@@ -9,6 +9,7 @@ public static class Mgr {
   static readonly PoolMgr s_PoolMgr = new PoolMgr();
   static readonly VersionCheckMgr s_VersionCheck = new VersionCheckMgr();
   static readonly ILRMgr s_ILR = new ILRMgr();
+  static readonly MainThreadMgr s_MainThread = new MainThreadMgr();
 
   public static UIMgr UI {
     get { return ManagerNative.HasManager(0) ? s_UI : null; }
@@ -26,5 +27,6 @@ public static class Mgr {
     get { return ManagerNative.HasManager(3) ? s_VersionCheck : null; }
     set { ManagerNative.SetManager(3, value != null); }
   }
+  public static MainThreadMgr MainThread { get { return ManagerNative.HasManager(4) ? s_MainThread : null; } }
   public static ILRMgr ILR { get { return BindingNative.HasILRMgr() ? s_ILR : null; } }
 }

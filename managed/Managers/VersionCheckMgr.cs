@@ -11,6 +11,12 @@ public sealed class VersionCheckMgr {
   // The resource version in use once the check is complete.
   public int ResVersion { get { return ManagerNative.VersionCheckResVersion(); } }
 
+  // A copy of the version server's reply (an empty record when the check was off).
+  public VersionInfo remoteVersion { get { return JsonMapper.ToObject<VersionInfo>(UpdateNative.RemoteVersion()); } }
+
+  // The version check screen, or null once it is closed.
+  public VersionCheckUI checkUI { get { return UpdateNative.CheckUI(); } }
+
   public void SetPhase(Phase value) { ManagerNative.VersionCheckSetPhase((int)value); }
 
   // The screen's information line.
@@ -39,6 +45,12 @@ public sealed class VersionCheckMgr {
     IntPtr task = ManagerNative.VersionCheckClose(out id);
     return new CTask(task, id);
   }
+
+  // Downloads the application package at `url` to `path` with the screen's download bar, then
+  // installs it.
+  public void DownloadApk(string url, string path) { UpdateNative.DownloadApk(url, path); }
+
+  public void InstallApk(string apkPath) { UpdateNative.InstallApk(apkPath); }
 
   // Whether the version server lists newer resources for this platform than ResVersion.
   public CTask<bool> CheckRemoteUpdate() {

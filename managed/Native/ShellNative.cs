@@ -38,6 +38,13 @@ internal static class ShellNative {
 
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern string[] GetTexts(int which);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void Init();
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetHttpServer();
+
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void MainThreadInvoke(Action action);
 }
 
 }  // namespace Quarle.Native

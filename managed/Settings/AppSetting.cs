@@ -72,6 +72,13 @@ public static class AppSetting {
   public static string StreamingAssetsURL { get { return ShellNative.GetText(kStreamingAssetsURL); } }
   public static string StreamingAssetsDir { get { return ShellNative.GetText(kStreamingAssetsDir); } }
 
+  // Selects the channel named by the resource "ch" and sets the server URLs from it. Throws
+  // "Specified channel name not found: <name>".
+  public static void Init() { ShellNative.Init(); }
+
+  // HTTPServerURL and HTTPLoginURL from the selected channel's server URL.
+  public static void SetHttpServer() { ShellNative.SetHttpServer(); }
+
   static GameChannel s_Channel;
   static long s_ChannelToken;
 

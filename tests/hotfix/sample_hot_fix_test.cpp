@@ -46,11 +46,11 @@ TEST_F(SampleHotFix, StartShowsTheLoginScreenAndTheFrameCallsCount) {
 
 TEST_F(SampleHotFix, StartSavesItsNotesThroughFileUtils) {
   ilr->StartMain();
-  EXPECT_TRUE(log.Contains("files saved:, notes.zip notes/badge.png notes/start.txt, free space known:, True"));
+  EXPECT_TRUE(
+      log.Contains("files saved:, notes.zip notes/badge.png notes/start.txt, free space known:, True"));
   const std::filesystem::path dir = data.Path() / "Android" / "SaveTour";
-  EXPECT_EQ(ReadFile(dir / "notes" / "start.txt"),
-            "channel TaptapTest001\nplatform Android\napi level " + std::to_string(FileUtils::AndroidAPILevel()) +
-                "\n");
+  EXPECT_EQ(ReadFile(dir / "notes" / "start.txt"), "channel TaptapTest001\nplatform Android\napi level " +
+                                                       std::to_string(FileUtils::AndroidAPILevel()) + "\n");
   const engine::PngImage badge = engine::PngCodec::Decode(ReadFixture(dir / "notes" / "badge.png"));
   EXPECT_EQ(badge.width, 16);
   EXPECT_EQ(badge.rgba[4 * 17 + 0], 17) << "the pixel at x 1, y 1";

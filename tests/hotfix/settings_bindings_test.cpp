@@ -15,6 +15,7 @@
 #include "shell/app_setting.h"
 #include "shell/game_channel.h"
 #include "shell/game_config.h"
+#include "shell/main_thread_mgr.h"
 #include "shell/mgr.h"
 #include "tests/hotfix/hot_fix_test_support.h"
 #include "update/version_check_mgr.h"
@@ -54,6 +55,7 @@ class HotFixSettings : public HotFixEngineTest {
  protected:
   void TearDown() override {
     Mgr::VersionCheck = nullptr;
+    Mgr::MainThread = nullptr;
     HotFixEngineTest::TearDown();
   }
 };
@@ -172,6 +174,56 @@ TEST_P(HotFixSettings, EmptyingAManagerSlotReachesTheFrameworkAndTheManagerGoesB
     EXPECT_EQ(Text(kCases, "Manager", {c.name, true}), "True");
     EXPECT_EQ(*c.slot, manager) << "the one manager of its type on __Manager__";
   }
+}
+
+TEST_P(HotFixSettings, TheEndpointsAreTheBuildsConstants) {
+  const std::map<std::string, std::string> cases = {
+      {"SERVER_URL_TEST", GameConfig::SERVER_URL_TEST},
+      {"SERVER_URL_TEST_001", GameConfig::SERVER_URL_TEST_001},
+      {"SERVER_URL_Brelling", GameConfig::SERVER_URL_Brelling},
+      {"SERVER_URL_BrellingRelease0000", GameConfig::SERVER_URL_BrellingRelease0000},
+      {"SERVER_URL_TEST_002", GameConfig::SERVER_URL_TEST_002},
+      {"SERVER_URL_TEST_003", GameConfig::SERVER_URL_TEST_003},
+      {"SERVER_URL_EXTERNAL_TEST_001", GameConfig::SERVER_URL_EXTERNAL_TEST_001},
+      {"SERVER_URL_GOOGLE", GameConfig::SERVER_URL_GOOGLE},
+      {"SERVER_URL_TAPTAP", GameConfig::SERVER_URL_TAPTAP},
+      {"SERVER_URL_TAPTAP1", GameConfig::SERVER_URL_TAPTAP1},
+      {"SERVER_URL_WX_MINI_GAME", GameConfig::SERVER_URL_WX_MINI_GAME},
+      {"WX_MINI_GAME_CDN_TEST", GameConfig::WX_MINI_GAME_CDN_TEST},
+      {"WX_MINI_GAME_CDN_RELEASE", GameConfig::WX_MINI_GAME_CDN_RELEASE},
+      {"SERVER_URL_BRELLING_MINI_GAME", GameConfig::SERVER_URL_BRELLING_MINI_GAME},
+      {"BRELLING_GAME_CDN_TEST", GameConfig::BRELLING_GAME_CDN_TEST},
+      {"BRELLING_GAME_CDN_RELEASE", GameConfig::BRELLING_GAME_CDN_RELEASE},
+      {"SERVER_URL_LUMARO", GameConfig::SERVER_URL_LUMARO},
+  };
+  for (const auto& [name, value] : cases) EXPECT_EQ(Text(kCases, "Config", {name}), value) << name;
+}
+
+TEST_P(HotFixSettings, InitAndSetHttpServerRecomputeTheServersFromTheChannel) {
+  EXPECT_EQ(Text(kCases, "SetHttpServer", {"https://own.example/"}),
+            "https://own.example/ https://own.example/Orv_Game_Data_Server");
+  EXPECT_EQ(AppSetting::HTTPServerURL(), "https://own.example/");
+  EXPECT_EQ(AppSetting::HTTPLoginURL, "https://own.example/Orv_Game_Data_Server");
+
+  EXPECT_EQ(Text(kCases, "Init"), "Specified channel name not found: UNKNOWN")
+      << "the game folder has no \"ch\"";
+  game.Write("Resources/ch.txt", "Google\n");
+  EXPECT_EQ(Text(kCases, "Init"), "Google True " + GameConfig::SERVER_URL_GOOGLE);
+  ASSERT_NE(AppSetting::channel, nullptr);
+  EXPECT_EQ(AppSetting::channel->name, "Google");
+}
+
+TEST_P(HotFixSettings, QueuedActionsRunInTheQueuesNextStepAndAFailingOneIsLogged) {
+  Mgr::MainThread = MainThreadMgr::Create();
+  Call(kCases, "Queue");
+  EXPECT_EQ(Text(kCases, "Queued"), "queued") << "Invoke returns at once";
+  log.Clear();
+  Mgr::MainThread->Execute();
+  EXPECT_EQ(Text(kCases, "Queued"), "queued first third queued by the first");
+  const std::vector<std::string> errors = log.Lines(engine::LogType::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].starts_with("a MainThreadMgr action failed: ")) << errors[0];
+  EXPECT_TRUE(Mgr::MainThread->delegates.empty());
 }
 
 TEST_P(HotFixSettings, AVersionReplyMapsOntoVersionInfo) {

@@ -18,6 +18,7 @@
 #include "tests/hotfix/hot_fix_test_support.h"
 #include "update/update_components.h"
 #include "update/user_privacy_ui.h"
+#include "update/ver_check_lang.h"
 #include "update/version_check_mgr.h"
 #include "update/version_check_ui.h"
 
@@ -47,6 +48,7 @@ class HotFixVersionScreen : public HotFixEngineTest {
     Frame();
   }
   void TearDown() override {
+    VerCheckLang::ResetForTests();
     Mgr::VersionCheck = nullptr;
     HotFixEngineTest::TearDown();
   }
@@ -93,6 +95,65 @@ TEST_P(HotFixVersionScreen, TheVersionLineAndTheErrorAlert) {
   EXPECT_EQ(ui->txtConfirmContent->text(), "磁盘已满");
   EXPECT_EQ(ui->txtConfirmTitle->text(), "");
   EXPECT_FALSE(ui->btnCancel->gameObject()->activeSelf()) << "an alert has only the confirm button";
+}
+
+TEST_P(HotFixVersionScreen, TheScreensDialogAsksWithTheHotFixCodesActions) {
+  const struct {
+    const char* what;
+    bool isAlert;
+    void (VersionCheckUI::*click)();
+    const char* answer;
+  } cases[] = {
+      {"confirmed", false, &VersionCheckUI::btnConfirm_Click, "confirmed"},
+      {"cancelled", false, &VersionCheckUI::btnCancel_Click, "cancelled"},
+      {"an alert", true, &VersionCheckUI::btnConfirm_Click, "confirmed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Text(kCases, "Ask", {"是否继续？", "提示", c.isAlert}), ui->gameObject()->name());
+    EXPECT_EQ(ui->txtConfirmContent->text(), "是否继续？");
+    EXPECT_EQ(ui->txtConfirmTitle->text(), "提示");
+    EXPECT_EQ(ui->btnCancel->gameObject()->activeSelf(), !c.isAlert);
+    (ui->*c.click)();
+    EXPECT_TRUE(StepUntil([&] { return !ui->IsConfirmShowing(); }, 60));
+    EXPECT_EQ(Text(kCases, "Answer"), c.answer);
+  }
+  Text(kCases, "Ask", {"closed from code", nullptr, true});
+  Call(kCases, "CloseDialog");
+  EXPECT_TRUE(StepUntil([&] { return Text(kCases, "Answer") == "closed"; }, 60));
+  EXPECT_FALSE(ui->IsConfirmShowing());
+}
+
+TEST_P(HotFixVersionScreen, TheReplyTheTextsAndThePackageDownload) {
+  VersionInfo& reply = Mgr::VersionCheck->remoteVersion;
+  EXPECT_EQ(Text(kCases, "Reply"), "null 0 False null null") << "no reply yet";
+  reply.Platform = "Android";
+  reply.ResVersion = 7;
+  reply.IsForcedUpdate = true;
+  reply.ResURL = "https://res.example/";
+  EXPECT_EQ(Text(kCases, "Reply"), "Android 7 True https://res.example/ null");
+
+  for (const auto& [property, text] :
+       {std::pair{"InitRes", VerCheckLang::InitRes()}, std::pair{"ConfigInit", VerCheckLang::ConfigInit()},
+        std::pair{"Version_Download_Complete", VerCheckLang::Version_Download_Complete()},
+        std::pair{"Version_Update_MD5Error", VerCheckLang::Version_Update_MD5Error()}})
+    EXPECT_EQ(Text(kCases, "Lang", {property}), text) << property;
+  EXPECT_EQ(Text(kCases, "GetLang", {"NoSuchKey", "默认"}), "默认");
+  EXPECT_EQ(Text(kCases, "LangType", {3}), "JA");
+  EXPECT_EQ(VerCheckLang::defaultLangType, VerCheckLang::EVLangType::JA);
+
+  const std::string apk = work.Write("app.apk", std::string(4096, 'a')).string();
+  const std::string installed = (data.Path() / "quarle.apk").string();
+  engine::JavaCallLog::Clear();
+  Call(kCases, "DownloadApk", {"file://" + apk, installed});
+  EXPECT_EQ(Mgr::VersionCheck->url, "file://" + apk);
+  EXPECT_EQ(Mgr::VersionCheck->installPath, installed);
+  ASSERT_TRUE(StepUntil([] { return !engine::JavaCallLog::CallsOf("installAPK").empty(); }, 200));
+  EXPECT_EQ(ReadFile(installed), std::string(4096, 'a'));
+  Call(kCases, "InstallApk", {"/sdcard/other.apk"});
+  const auto installs = engine::JavaCallLog::CallsOf("installAPK");
+  ASSERT_EQ(installs.size(), 2u);
+  EXPECT_EQ(installs[1].args[0].Format(), "\"/sdcard/other.apk\"");
 }
 
 TEST_P(HotFixVersionScreen, TheAgreementRunsTheHotFixActionAndAFailingOneIsLogged) {
