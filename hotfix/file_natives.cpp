@@ -14,6 +14,7 @@
 
 #include "engine/clr/clr_runtime.h"
 #include "engine/core/assets.h"
+#include "hotfix/live_object.h"
 #include "hotfix/native_call.h"
 #include "hotfix/natives.h"
 #include "shell/file_utils.h"
@@ -77,13 +78,10 @@ void SaveFile(MonoArray* bytes, MonoString* dirPath, MonoString* fileName) {
   });
 }
 
-// The managed texture's pixels: RGBA, four bytes each, the bottom row first.
-void SavePNG(std::int32_t width, std::int32_t height, MonoArray* rgba, MonoString* dirPath,
-             MonoString* fileName) {
+void SavePNG(std::int32_t textureId, MonoString* dirPath, MonoString* fileName) {
   FileCall([&] {
-    engine::Texture2D texture("Texture2D", width, height);
-    texture.rgba = BytesOf(rgba);
-    FileUtils::SavePNG(&texture, TextOf(dirPath), TextOf(fileName));
+    FileUtils::SavePNG(&LiveObject<engine::Texture2D>(textureId, "FileUtils.SavePNG's texture"),
+                       TextOf(dirPath), TextOf(fileName));
   });
 }
 

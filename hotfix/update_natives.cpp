@@ -1,7 +1,7 @@
 // Internal calls of Quarle.Native.UpdateNative: the version check screen as the hot-fix code
 // drives it after the update (texts, progress bar, version line, alerts, its dialog), the
-// version reply, the package download, the screen's texts, the user-agreement dialog's action,
-// the native web view and quitting.
+// version reply and resource lists, the package download, the screen's texts, the
+// user-agreement dialog's action, the native web view and quitting.
 #include <mono/metadata/object.h>
 
 #include <functional>
@@ -10,6 +10,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "engine/clr/clr_runtime.h"
 #include "hotfix/delegate_adapters.h"
@@ -22,6 +24,7 @@
 #include "hotfix/natives.h"
 #include "shell/mgr.h"
 #include "ui/utils.h"
+#include "update/ab_res_info.h"
 #include "update/user_privacy_ui.h"
 #include "update/ver_check_lang.h"
 #include "update/version_check_mgr.h"
@@ -29,6 +32,18 @@
 
 namespace quarle {
 namespace {
+
+template <typename F>
+auto ResListCall(F&& body) noexcept -> std::invoke_result_t<F> {
+  try {
+    return body();
+  } catch (const ABResError& e) {
+    RaiseCorlibException("System.IO", "InvalidDataException", e.what());
+  } catch (...) {
+    RaiseInManaged(std::current_exception());
+  }
+  return nullptr;
+}
 
 VersionCheckMgr& VersionCheck() {
   if (Mgr::VersionCheck == nullptr) throw std::logic_error("Mgr.VersionCheck has not been created");
@@ -121,6 +136,27 @@ void UserPrivacyConfirm(std::int32_t id, MonoObject* confirmcb) {
   });
 }
 
+// A resource list as [Version, VersionData, entry, entry ...], each entry in the five-field
+// form; a list that cannot be read raises InvalidDataException with the list's fault.
+MonoArray* ReadResList(MonoString* text, MonoBoolean isStreaming) {
+  return ResListCall([&] {
+    const ABResInfo list(TextOf(text), isStreaming != 0);
+    std::vector<std::string> parts = {std::to_string(list.Version), list.VersionData};
+    for (const ABResFile& file : list.Files()) parts.push_back(file.GetFileString());
+    return ManagedTexts(parts);
+  });
+}
+
+// One entry line in the five-field form, or null for a line the list skips.
+MonoString* ReadResLine(MonoString* infoStr, MonoBoolean isStreaming, std::int32_t headerVersion) {
+  return ResListCall([&]() -> MonoString* {
+    ABResInfo list;
+    list.Version = headerVersion;
+    list.setFileInfo(TextOf(infoStr), isStreaming != 0);
+    return list.Files().empty() ? nullptr : ManagedText(list.Files().front().GetFileString());
+  });
+}
+
 MonoString* GetLang(MonoString* key, MonoString* defVal) {
   return NativeCall([&] { return ManagedText(VerCheckLang::GetLang(TextOf(key), TextOf(defVal))); });
 }
@@ -188,6 +224,8 @@ void RegisterUpdateNatives() {
   ClrRuntime::AddInternalCall(prefix + "Confirm", &Confirm);
   ClrRuntime::AddInternalCall(prefix + "CloseConfirm", &CloseConfirm);
   ClrRuntime::AddInternalCall(prefix + "UserPrivacyConfirm", &UserPrivacyConfirm);
+  ClrRuntime::AddInternalCall(prefix + "ReadResList", &ReadResList);
+  ClrRuntime::AddInternalCall(prefix + "ReadResLine", &ReadResLine);
   ClrRuntime::AddInternalCall(prefix + "GetLang", &GetLang);
   ClrRuntime::AddInternalCall(prefix + "LangText", &LangText);
   ClrRuntime::AddInternalCall(prefix + "GetLangType", &GetLangType);

@@ -42,9 +42,8 @@ public static class FileUtils {
 
   // The texture's pixels as a PNG file, written as SaveFile writes.
   public static void SavePNG(Texture2D texture, string dirPath, string fileName) {
-    if (texture == null) throw new ArgumentNullException("texture");
-    FileNative.SavePNG(texture.width, texture.height, texture.GetRawTextureData(), Named(dirPath, "dirPath"),
-                       Named(fileName, "fileName"));
+    if (Object.IsNull(texture)) throw new ArgumentNullException("texture");
+    FileNative.SavePNG(texture.m_InstanceID, Named(dirPath, "dirPath"), Named(fileName, "fileName"));
   }
 
   // A ZIP archive of `workDir`/`source` written into `workDir` as `destFileName` (empty: the

@@ -4,7 +4,12 @@ using Quarle.Native;
 public static class Log {
   public enum Level { ALL = 0, DEBUG = 1, WARN = 2, ERROR = 3, OFF = 4 }
 
-  public static Level level { get { return (Level)ShellNative.LogGetLevel(); } }
+  // The level lines are written at and above; the same value as `level`.
+  public static Level _level {
+    get { return (Level)ShellNative.LogGetLevel(); }
+    set { ShellNative.LogSetLevel((int)value); }
+  }
+  public static Level level { get { return _level; } }
   public static void SetLevel(Level level) { ShellNative.LogSetLevel((int)level); }
 
   public static void Debug(params object[] messages) { ShellNative.LogWrite(0, LogItems.Texts(messages)); }

@@ -24,9 +24,9 @@ internal static class FileNative {
   // bytes not null, names not empty.
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void SaveFile(byte[] bytes, string dirPath, string fileName);
-  // RGBA pixels, the bottom row first; rgba not null, names not empty.
+  // A live texture's instance id; names not empty.
   [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern void SavePNG(int width, int height, byte[] rgba, string dirPath, string fileName);
+  internal static extern void SavePNG(int textureId, string dirPath, string fileName);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void ZipDirectory(string workDir, string source, string destFileName);
 }

@@ -33,6 +33,12 @@ internal static class UpdateNative {
   internal static extern IntPtr CloseConfirm(int componentId, Action action, out ulong id);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void UserPrivacyConfirm(int componentId, Action confirmcb);
+  // [Version, VersionData, entry ...], entries in the five-field form.
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern string[] ReadResList(string text, bool isStreaming);
+  // The entry in the five-field form, or null for a skipped line.
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern string ReadResLine(string infoStr, bool isStreaming, int headerVersion);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern string GetLang(string key, string defVal);
   // A text by its VerCheckLang property's name.

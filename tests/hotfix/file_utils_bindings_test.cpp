@@ -1,15 +1,23 @@
 // FileUtils from hot-fix code, in both execution engines: each operation's effect on the
 // files, and its failures as the class library's exception types.
 
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/bundle/png_codec.h"
+#include "engine/clr/clr_runtime.h"
+#include "engine/core/assets.h"
+#include "hotfix/framework_classes.h"
+#include "hotfix/native_call.h"
 #include "shell/file_utils.h"
 #include "tests/hotfix/hot_fix_test_support.h"
 
@@ -33,8 +41,23 @@ std::vector<std::string> ZipEntries(const fs::path& path) {
   return names;
 }
 
+// The wrapper of a texture asset, as the asset front hands them out.
+MonoObject* TextureOf(std::int32_t instanceId) {
+  return NativeCall([&] {
+    MonoClass* type = FrameworkClasses::Find("Texture2D");
+    MonoObject* wrapper = mono_object_new(mono_domain_get(), type);
+    MonoClassField* id = mono_class_get_field_from_name(FrameworkClasses::Find("Object"), "m_InstanceID");
+    mono_field_set_value(wrapper, id, &instanceId);
+    return wrapper;
+  });
+}
+
 class HotFixFiles : public HotFixEngineTest {
  protected:
+  void SetUp() override {
+    engine::ClrRuntime::AddInternalCall("HotFix_Quarle.FileTestNative::TextureOf", &TextureOf);
+    HotFixEngineTest::SetUp();
+  }
   // work/src: a.txt, b.bin, sub/c.txt.
   void MakeSource() {
     work.Write("src/a.txt", "alpha");
@@ -114,15 +137,22 @@ TEST_P(HotFixFiles, EachOperationHasItsEffectOnTheFiles) {
 }
 
 TEST_P(HotFixFiles, ATextureIsSavedAsAPngOfItsPixels) {
-  ASSERT_EQ(Text(kCases, "SavePNG", {3, 2, work.Str(), "shot.png"}), "done");
-  const engine::PngImage image = engine::PngCodec::Decode(ReadFixture(work.Path() / "shot.png"));
-  ASSERT_EQ(image.width, 3);
-  ASSERT_EQ(image.height, 2);
-  std::vector<std::uint8_t> expected;
+  // A 3 × 2 texture whose pixel i holds the bytes i, 2i, 3i, 255.
+  auto texture = std::make_shared<engine::Texture2D>("badge", 3, 2);
   for (int i = 0; i < 6; ++i)
-    expected.insert(expected.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(2 * i),
-                                     static_cast<std::uint8_t>(3 * i), 255});
-  EXPECT_EQ(image.rgba, expected);
+    texture->rgba.insert(texture->rgba.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(2 * i),
+                                               static_cast<std::uint8_t>(3 * i), 255});
+  ASSERT_EQ(Text(kCases, "SavePNG", {texture->GetInstanceID(), work.Str(), "shot.png"}), "done");
+  const engine::PngImage image = engine::PngCodec::Decode(ReadFixture(work.Path() / "shot.png"));
+  EXPECT_EQ(image.width, 3);
+  EXPECT_EQ(image.height, 2);
+  EXPECT_EQ(image.rgba, texture->rgba);
+
+  const std::int32_t gone = texture->GetInstanceID();
+  texture.reset();
+  EXPECT_EQ(Text(kCases, "SavePNG", {gone, work.Str(), "gone.png"}),
+            "System.ArgumentNullException: Value cannot be null.\nParameter name: texture")
+      << "a texture nothing holds any more reads as null";
 }
 
 TEST_P(HotFixFiles, FailuresArriveAsTheClassLibrarysExceptions) {
@@ -144,7 +174,7 @@ TEST_P(HotFixFiles, FailuresArriveAsTheClassLibrarysExceptions) {
        "System.ArgumentNullException: Value cannot be null.\nParameter name: fileName"},
       {"no texture",
        "SavePNG",
-       {0, 0, work.Str(), "a.png"},
+       {0, work.Str(), "a.png"},
        "System.ArgumentNullException: Value cannot be null.\nParameter name: texture"},
       {"a missing folder to save into",
        "SaveFile",

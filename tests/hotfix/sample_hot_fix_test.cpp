@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/bundle/png_codec.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 #include "shell/file_utils.h"
@@ -45,17 +44,21 @@ TEST_F(SampleHotFix, StartShowsTheLoginScreenAndTheFrameCallsCount) {
 }
 
 TEST_F(SampleHotFix, StartSavesItsNotesThroughFileUtils) {
-  ilr->StartMain();
-  EXPECT_TRUE(
-      log.Contains("files saved:, notes.zip notes/badge.png notes/start.txt, free space known:, True"));
   const std::filesystem::path dir = data.Path() / "Android" / "SaveTour";
-  EXPECT_EQ(ReadFile(dir / "notes" / "start.txt"), "channel TaptapTest001\nplatform Android\napi level " +
-                                                       std::to_string(FileUtils::AndroidAPILevel()) + "\n");
-  const engine::PngImage badge = engine::PngCodec::Decode(ReadFixture(dir / "notes" / "badge.png"));
-  EXPECT_EQ(badge.width, 16);
-  EXPECT_EQ(badge.rgba[4 * 17 + 0], 17) << "the pixel at x 1, y 1";
-  EXPECT_EQ(badge.rgba[4 * 17 + 1], 17);
-  EXPECT_GT(std::filesystem::file_size(dir / "notes.zip"), 22u) << "more than an empty archive";
+  const std::string note = "channel TaptapTest001\nplatform Android\napi level " +
+                           std::to_string(FileUtils::AndroidAPILevel()) + "\n";
+  for (const char* files : {"notes/start.txt report.zip report/start.txt",
+                            "notes/previous-start.txt notes/start.txt report.zip report/previous-start.txt "
+                            "report/start.txt"}) {
+    SCOPED_TRACE(files);
+    log.Clear();
+    ilr->StartMain();
+    EXPECT_TRUE(log.Contains(std::string("files saved:, ") + files + ", free space known:, True"));
+    EXPECT_EQ(ReadFile(dir / "notes" / "start.txt"), note);
+    EXPECT_EQ(ReadFile(dir / "report" / "start.txt"), note);
+    EXPECT_GT(std::filesystem::file_size(dir / "report.zip"), 22u) << "more than an empty archive";
+  }
+  EXPECT_EQ(ReadFile(dir / "notes" / "previous-start.txt"), note);
 }
 
 TEST_F(SampleHotFix, WithoutTheUIRootStartLogsWhyNoScreenIsShown) {

@@ -16,6 +16,7 @@
 #include "engine/ui/ui_components.h"
 #include "shell/mgr.h"
 #include "tests/hotfix/hot_fix_test_support.h"
+#include "update/ab_res_info.h"
 #include "update/update_components.h"
 #include "update/user_privacy_ui.h"
 #include "update/ver_check_lang.h"
@@ -154,6 +155,48 @@ TEST_P(HotFixVersionScreen, TheReplyTheTextsAndThePackageDownload) {
   const auto installs = engine::JavaCallLog::CallsOf("installAPK");
   ASSERT_EQ(installs.size(), 2u);
   EXPECT_EQ(installs[1].args[0].Format(), "\"/sdcard/other.apk\"");
+}
+
+TEST_P(HotFixVersionScreen, AResourceListIsReadAsTheFrameworkReadsIt) {
+  const auto refusal = [](const std::string& text) {
+    try {
+      ABResInfo list(text, false);
+      return std::string("read");
+    } catch (const ABResError& e) {
+      return "System.IO.InvalidDataException: " + std::string(e.what());
+    }
+  };
+  const std::string list = "3|data\na.brund3d|md5a|10\nsub/b.brund3d|md5b|20|False|2\n";
+  const std::string escaping = "3|data\n../b.brund3d|md5b|20\n";
+  const struct {
+    const char* what;
+    std::string method;
+    std::vector<ClrValue> args;
+    std::string outcome;
+  } cases[] = {
+      {"the package copy",
+       "ResList",
+       {list, true},
+       "3 data | a.brund3d|md5a|10|True|3;sub/b.brund3d|md5b|20|False|2"},
+      {"the device's copy",
+       "ResList",
+       {list, false},
+       "3 data | a.brund3d|md5a|10|False|0;sub/b.brund3d|md5b|20|False|2"},
+      {"a path out of the root", "ResList", {escaping, false}, refusal(escaping)},
+      {"entries added, a short line skipped",
+       "ResListAdding",
+       {list, "c.brund3d|md5c|5\nshort|x", true},
+       "3 data | a.brund3d|md5a|10|True|3;sub/b.brund3d|md5b|20|False|2;c.brund3d|md5c|5|True|3"},
+      {"an entry listed twice",
+       "ResListAdding",
+       {list, "a.brund3d|other|1", true},
+       "System.IO.InvalidDataException: a.brund3d is listed twice"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Text(kCases, c.method, c.args), c.outcome);
+  }
+  EXPECT_NE(refusal(escaping), "read");
 }
 
 TEST_P(HotFixVersionScreen, TheAgreementRunsTheHotFixActionAndAFailingOneIsLogged) {
