@@ -38,7 +38,7 @@ auto ResListCall(F&& body) noexcept -> std::invoke_result_t<F> {
   try {
     return body();
   } catch (const ABResError& e) {
-    RaiseCorlibException("System.IO", "InvalidDataException", e.what());
+    RaiseCorlibException("System", "FormatException", e.what());
   } catch (...) {
     RaiseInManaged(std::current_exception());
   }
@@ -137,7 +137,7 @@ void UserPrivacyConfirm(std::int32_t id, MonoObject* confirmcb) {
 }
 
 // A resource list as [Version, VersionData, entry, entry ...], each entry in the five-field
-// form; a list that cannot be read raises InvalidDataException with the list's fault.
+// form; a list that cannot be read raises FormatException with the list's fault.
 MonoArray* ReadResList(MonoString* text, MonoBoolean isStreaming) {
   return ResListCall([&] {
     const ABResInfo list(TextOf(text), isStreaming != 0);

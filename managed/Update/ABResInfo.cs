@@ -1,10 +1,9 @@
 // A resource list ("ABFiles.txt") and its entries, read as the framework reads them: a header
 // Version|VersionData, then File|MD5|Size or File|MD5|Size|isStreaming|Version lines. A list
 // the framework would refuse (a file path that leaves the resource root, a malformed number)
-// throws InvalidDataException naming the line.
+// throws FormatException naming the line.
 using System;
 using System.Collections.Generic;
-using System.IO;
 using Quarle.Native;
 
 public class ABResFile {
@@ -53,7 +52,7 @@ public class ABResInfo {
   public void Dispose() { dicFileInfo.Clear(); }
 
   void Add(ABResFile file) {
-    if (dicFileInfo.ContainsKey(file.File)) throw new InvalidDataException(file.File + " is listed twice");
+    if (dicFileInfo.ContainsKey(file.File)) throw new FormatException(file.File + " is listed twice");
     dicFileInfo.Add(file.File, file);
   }
 }

@@ -158,37 +158,29 @@ TEST_P(HotFixFiles, ATextureIsSavedAsAPngOfItsPixels) {
 TEST_P(HotFixFiles, FailuresArriveAsTheClassLibrarysExceptions) {
   MakeSource();
   const std::string nested = Text(kCases, "Copy", {true, P("src"), P("src/sub")});
-  const struct {
-    const char* what;
-    std::string method;
-    std::vector<ClrValue> args;
-    std::string outcome;
-  } cases[] = {
-      {"no bytes",
-       "SaveFile",
-       {nullptr, work.Str(), "a"},
-       "System.ArgumentNullException: Value cannot be null.\nParameter name: bytes"},
-      {"no file name",
-       "SaveFile",
-       {"x", work.Str(), ""},
-       "System.ArgumentNullException: Value cannot be null.\nParameter name: fileName"},
-      {"no texture",
-       "SavePNG",
-       {0, work.Str(), "a.png"},
-       "System.ArgumentNullException: Value cannot be null.\nParameter name: texture"},
-      {"a missing folder to save into",
-       "SaveFile",
-       {"x", P("absent"), "a"},
-       "System.IO.DirectoryNotFoundException: " + P("absent")},
-      {"a missing folder to zip",
-       "Zip",
-       {work.Str(), "absent", ""},
-       "System.IO.DirectoryNotFoundException: " + P("absent")},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(Text(kCases, c.method, c.args), c.outcome);
-  }
+  ExpectOutcomes(kCases,
+                 {
+                     {"no bytes",
+                      "SaveFile",
+                      {nullptr, work.Str(), "a"},
+                      "System.ArgumentNullException: Value cannot be null.\nParameter name: bytes"},
+                     {"no file name",
+                      "SaveFile",
+                      {"x", work.Str(), ""},
+                      "System.ArgumentNullException: Value cannot be null.\nParameter name: fileName"},
+                     {"no texture",
+                      "SavePNG",
+                      {0, work.Str(), "a.png"},
+                      "System.ArgumentNullException: Value cannot be null.\nParameter name: texture"},
+                     {"a missing folder to save into",
+                      "SaveFile",
+                      {"x", P("absent"), "a"},
+                      "System.IO.DirectoryNotFoundException: " + P("absent")},
+                     {"a missing folder to zip",
+                      "Zip",
+                      {work.Str(), "absent", ""},
+                      "System.IO.DirectoryNotFoundException: " + P("absent")},
+                 });
   EXPECT_TRUE(nested.starts_with("System.ArgumentException: CopyAndReplaceDirectory:")) << nested;
   EXPECT_TRUE(fs::exists(P("src/sub/c.txt"))) << "refused before anything was deleted";
 

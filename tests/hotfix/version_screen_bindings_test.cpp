@@ -163,39 +163,31 @@ TEST_P(HotFixVersionScreen, AResourceListIsReadAsTheFrameworkReadsIt) {
       ABResInfo list(text, false);
       return std::string("read");
     } catch (const ABResError& e) {
-      return "System.IO.InvalidDataException: " + std::string(e.what());
+      return "System.FormatException: " + std::string(e.what());
     }
   };
   const std::string list = "3|data\na.brund3d|md5a|10\nsub/b.brund3d|md5b|20|False|2\n";
   const std::string escaping = "3|data\n../b.brund3d|md5b|20\n";
-  const struct {
-    const char* what;
-    std::string method;
-    std::vector<ClrValue> args;
-    std::string outcome;
-  } cases[] = {
-      {"the package copy",
-       "ResList",
-       {list, true},
-       "3 data | a.brund3d|md5a|10|True|3;sub/b.brund3d|md5b|20|False|2"},
-      {"the device's copy",
-       "ResList",
-       {list, false},
-       "3 data | a.brund3d|md5a|10|False|0;sub/b.brund3d|md5b|20|False|2"},
-      {"a path out of the root", "ResList", {escaping, false}, refusal(escaping)},
-      {"entries added, a short line skipped",
-       "ResListAdding",
-       {list, "c.brund3d|md5c|5\nshort|x", true},
-       "3 data | a.brund3d|md5a|10|True|3;sub/b.brund3d|md5b|20|False|2;c.brund3d|md5c|5|True|3"},
-      {"an entry listed twice",
-       "ResListAdding",
-       {list, "a.brund3d|other|1", true},
-       "System.IO.InvalidDataException: a.brund3d is listed twice"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(Text(kCases, c.method, c.args), c.outcome);
-  }
+  ExpectOutcomes(
+      kCases, {
+                  {"the package copy",
+                   "ResList",
+                   {list, true},
+                   "3 data | a.brund3d|md5a|10|True|3;sub/b.brund3d|md5b|20|False|2"},
+                  {"the device's copy",
+                   "ResList",
+                   {list, false},
+                   "3 data | a.brund3d|md5a|10|False|0;sub/b.brund3d|md5b|20|False|2"},
+                  {"a path out of the root", "ResList", {escaping, false}, refusal(escaping)},
+                  {"entries added, a short line skipped",
+                   "ResListAdding",
+                   {list, "c.brund3d|md5c|5\nshort|x", true},
+                   "3 data | a.brund3d|md5a|10|True|3;sub/b.brund3d|md5b|20|False|2;c.brund3d|md5c|5|True|3"},
+                  {"an entry listed twice",
+                   "ResListAdding",
+                   {list, "a.brund3d|other|1", true},
+                   "System.FormatException: a.brund3d is listed twice"},
+              });
   EXPECT_NE(refusal(escaping), "read");
 }
 
