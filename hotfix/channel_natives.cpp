@@ -1,7 +1,9 @@
 // Internal calls of Quarle.Native.ChannelNative: GameChannel objects and AppSetting.channel.
 // A managed GameChannel owns one reference to a native descriptor (a heap-held shared_ptr
 // behind an IntPtr), so hot-fix code and the framework read and write the same object: a
-// name set from C# is the name the analytics and the version URL use.
+// name set from C# is the name the analytics and the version URL use. The references stay
+// listed here until the main thread releases them: a collected wrapper's finalizer only
+// queues its reference, and the next channel the hot-fix code makes releases the queue.
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
@@ -10,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 
 #include "engine/clr/clr_runtime.h"
 #include "hotfix/native_call.h"
@@ -25,7 +28,19 @@ using Owner = std::shared_ptr<GameChannel>;
 // Selectors shared with GameChannel.cs.
 enum ChannelText { kName = 0, kMode = 1, kBundleIdentifier = 2, kServerUrl = 3 };
 
-void* Own(Owner channel) { return channel ? new Owner(std::move(channel)) : nullptr; }
+// Every reference handed to a managed wrapper and not yet released. Never destroyed: wrappers
+// may outlive the native statics at exit.
+std::unordered_set<Owner*>& Handed() {
+  static auto* handed = new std::unordered_set<Owner*>();
+  return *handed;
+}
+
+void* Own(Owner channel) {
+  if (!channel) return nullptr;
+  auto* owner = new Owner(std::move(channel));
+  Handed().insert(owner);
+  return owner;
+}
 
 GameChannel& Of(void* handle) {
   if (handle == nullptr) throw std::invalid_argument("GameChannel: the descriptor was released");
@@ -49,9 +64,11 @@ void* Preset(MonoString* presetName) {
   });
 }
 
-// Called by the finalizer: on the runtime's finalizer thread. Only the reference is dropped;
-// the last owner frees a plain descriptor, which touches no framework state.
-void Release(void* handle) { delete static_cast<Owner*>(handle); }
+// A reference of a collected wrapper; one that was never handed out is left alone.
+void Release(void* handle) {
+  auto* owner = static_cast<Owner*>(handle);
+  if (Handed().erase(owner) != 0) delete owner;
+}
 
 bool SameObject(void* handle, const Owner& channel) {
   return handle != nullptr && static_cast<Owner*>(handle)->get() == channel.get();

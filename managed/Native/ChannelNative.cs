@@ -13,6 +13,7 @@ internal static class ChannelNative {
   // Zero for a name that names no preset.
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern IntPtr Preset(string presetName);
+  // Main thread only: a collected wrapper's reference.
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void Release(IntPtr channel);
 

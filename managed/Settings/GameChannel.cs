@@ -2,6 +2,7 @@
 // C#: what hot-fix code sets on AppSetting.channel (its name, its server URL) is what the
 // analytics and the version request read, and the other way round.
 using System;
+using System.Collections.Concurrent;
 using System.Collections.Generic;
 using Quarle.Native;
 
@@ -22,15 +23,28 @@ public class GameChannel {
   // Selectors of ChannelNative.GetText / SetText.
   const int kName = 0, kMode = 1, kBundleIdentifier = 2, kServerUrl = 3;
 
-  // One reference to the native descriptor, dropped by the finalizer.
+  // One reference to the native descriptor. The finalizer runs on the collector's thread: it
+  // only queues the reference, and the main thread releases the queue when it next makes a
+  // channel object.
   internal readonly IntPtr m_Native;
+  static readonly ConcurrentQueue<IntPtr> s_Collected = new ConcurrentQueue<IntPtr>();
 
   // An empty development channel of source TEST.
-  public GameChannel() : this(ChannelNative.New()) {}
+  public GameChannel() : this(NewNative()) {}
 
   internal GameChannel(IntPtr native) { m_Native = native; }
 
-  ~GameChannel() { ChannelNative.Release(m_Native); }
+  ~GameChannel() { s_Collected.Enqueue(m_Native); }
+
+  static IntPtr NewNative() {
+    ReleaseCollected();
+    return ChannelNative.New();
+  }
+
+  static void ReleaseCollected() {
+    IntPtr native;
+    while (s_Collected.TryDequeue(out native)) ChannelNative.Release(native);
+  }
 
   public string name {
     get { return ChannelNative.GetText(m_Native, kName); }
@@ -97,6 +111,7 @@ public class GameChannel {
   // "Channel info:". Throws "Specified channel name not found: <name>" for a name that names
   // no preset.
   public static GameChannel LoadChannel(string channelName) {
+    ReleaseCollected();
     return new GameChannel(ChannelNative.Load(channelName ?? ""));
   }
 
@@ -119,10 +134,14 @@ public class GameChannel {
   public static GameChannel Brelling { get { return Preset("Brelling"); } }
   public static GameChannel BrellingTest001 { get { return Preset("BrellingTest001"); } }
 
-  static GameChannel Preset(string presetName) { return new GameChannel(ChannelNative.Preset(presetName)); }
+  static GameChannel Preset(string presetName) {
+    ReleaseCollected();
+    return new GameChannel(ChannelNative.Preset(presetName));
+  }
 
   // The selected channel (AppSetting.channel), or null.
   internal static GameChannel Selected() {
+    ReleaseCollected();
     IntPtr native = ChannelNative.Selected();
     return native == IntPtr.Zero ? null : new GameChannel(native);
   }

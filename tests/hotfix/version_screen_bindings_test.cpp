@@ -102,12 +102,12 @@ TEST_P(HotFixVersionScreen, TheScreensDialogAsksWithTheHotFixCodesActions) {
   const struct {
     const char* what;
     bool isAlert;
-    void (VersionCheckUI::*click)();
+    bool cancel;  // the button the player presses
     const char* answer;
   } cases[] = {
-      {"confirmed", false, &VersionCheckUI::btnConfirm_Click, "confirmed"},
-      {"cancelled", false, &VersionCheckUI::btnCancel_Click, "cancelled"},
-      {"an alert", true, &VersionCheckUI::btnConfirm_Click, "confirmed"},
+      {"confirmed", false, false, "confirmed"},
+      {"cancelled", false, true, "cancelled"},
+      {"an alert", true, false, "confirmed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -115,7 +115,11 @@ TEST_P(HotFixVersionScreen, TheScreensDialogAsksWithTheHotFixCodesActions) {
     EXPECT_EQ(ui->txtConfirmContent->text(), "是否继续？");
     EXPECT_EQ(ui->txtConfirmTitle->text(), "提示");
     EXPECT_EQ(ui->btnCancel->gameObject()->activeSelf(), !c.isAlert);
-    (ui->*c.click)();
+    if (c.cancel) {
+      ui->btnCancel_Click();
+    } else {
+      ui->btnConfirm_Click();
+    }
     EXPECT_TRUE(StepUntil([&] { return !ui->IsConfirmShowing(); }, 60));
     EXPECT_EQ(Text(kCases, "Answer"), c.answer);
   }
