@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <variant>
 
@@ -11,14 +12,19 @@
 #include "engine/bundle/bundle_archive.h"
 #include "engine/bundle/bundle_error.h"
 #include "engine/bundle/bundle_writer.h"
+#include "engine/core/document.h"
+#include "engine/crypto/ed25519.h"
 #include "engine/crypto/md5.h"
 #include "engine/io/file_io.h"
+#include "tools/pack_checks.h"
 
 namespace quarle::tools {
 namespace {
 
 namespace fs = std::filesystem;
 using engine::AssetType;
+
+constexpr const char* kSignatureFile = "ABFiles.txt.sig";
 
 std::vector<std::uint8_t> AssetBytes(const PackOptions& options, const PackBundle& bundle,
                                      const PackAsset& asset) {
@@ -28,6 +34,10 @@ std::vector<std::uint8_t> AssetBytes(const PackOptions& options, const PackBundl
     return {text.begin(), text.end()};
   }
   auto over = options.files.find(asset.file);
+  if (asset.built && over == options.files.end())
+    throw PackError("bundle '" + bundle.path + "': asset file " + asset.file +
+                    " is a build output (\"built\": true); give the built file with --file " + asset.file +
+                    "=PATH");
   const fs::path path = over != options.files.end() ? over->second : options.source / asset.file;
   auto bytes = engine::FileIO::ReadBytes(path);
   if (!bytes)
@@ -67,21 +77,12 @@ ResourceFile WriteFile(const fs::path& out, const std::string& fileName,
   return {fileName, engine::Md5::ToHex(engine::Md5::Of(bytes)), bytes.size()};
 }
 
-// The files an earlier pack listed in the output's ABFiles.txt (the first field of each line
-// after the header); names that would lead out of the folder are not ours to touch.
+// The files an earlier pack listed in the output's ABFiles.txt; names that would lead out of
+// the folder are not ours to touch.
 std::set<std::string> ListedFiles(const fs::path& out) {
   std::set<std::string> files;
-  const auto text = engine::FileIO::ReadText(out / "ABFiles.txt");
-  if (!text) return files;
-  std::size_t start = text->find('\n');
-  while (start != std::string::npos && start + 1 < text->size()) {
-    const std::size_t end = text->find('\n', start + 1);
-    const std::string line =
-        text->substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
-    const std::string file = line.substr(0, line.find('|'));
-    if (!file.empty() && IsSafeRelativePath(file)) files.insert(file);
-    start = end;
-  }
+  for (const ResourceFile& f : ReadResourceList(out / "ABFiles.txt").value_or(std::vector<ResourceFile>{}))
+    if (IsSafeRelativePath(f.file)) files.insert(f.file);
   return files;
 }
 
@@ -105,6 +106,10 @@ void Publish(const fs::path& stage, const fs::path& out, const std::vector<Resou
       fs::rename(stage / f.file, out / f.file);
     }
     fs::rename(stage / "ABFiles.txt", out / "ABFiles.txt");
+    if (fs::exists(stage / kSignatureFile))
+      fs::rename(stage / kSignatureFile, out / kSignatureFile);
+    else
+      fs::remove(out / kSignatureFile);  // an earlier pack's signature is over another list
   } catch (const fs::filesystem_error& e) {
     throw PackError(std::string("cannot move the pack into ") + out.string() + ": " + e.what());
   }
@@ -137,6 +142,26 @@ PackResult Pack(const PackOptions& options,
     if (b.fileName == platform)
       throw PackError("bundle '" + b.path + "' would overwrite the manifest bundle");
 
+  // The signing key is read first (a pack that cannot sign writes nothing), and never from
+  // the folders that ship: the source and the output.
+  std::optional<std::string> key;
+  if (!options.signingKey.empty()) {
+    const fs::path keyPath = fs::weakly_canonical(options.signingKey);
+    for (const fs::path& shipped : {options.source, options.out}) {
+      const fs::path folder = fs::weakly_canonical(shipped);
+      if (std::mismatch(folder.begin(), folder.end(), keyPath.begin(), keyPath.end()).first == folder.end())
+        throw PackError("--sign " + options.signingKey.string() + ": the private key must not lie inside " +
+                        shipped.string() + ", which ships");
+    }
+    key = engine::FileIO::ReadText(options.signingKey);
+    if (!key) throw PackError("--sign " + options.signingKey.string() + ": cannot be read");
+    try {
+      engine::Ed25519::PublicBase64Of(*key);
+    } catch (const std::runtime_error& e) {
+      throw PackError("--sign " + options.signingKey.string() + ": " + e.what());
+    }
+  }
+
   // Everything is built in a folder beside the output and moved in only when the whole pack
   // succeeded: after any failure the output is exactly as it was.
   const fs::path stage = StageFor(options.out);
@@ -154,14 +179,18 @@ PackResult Pack(const PackOptions& options,
   std::vector<engine::ManifestBundle> manifest;
   const int total = static_cast<int>(source.bundles.size()) + 1;
   int done = 0;
+  const DocumentCheck documents(source);
   for (const PackBundle& bundle : source.bundles) {
     engine::BundleWriter writer(bundle.fileName);
+    std::vector<std::pair<const PackAsset*, std::vector<std::uint8_t>>> templates;
     for (const PackAsset& asset : bundle.assets) {
       // A font keeps its own extension inside the archive, so a user unpacking it can open it.
       std::string ext;
       if (asset.type == AssetType::Font && !asset.file.empty())
         ext = fs::path(asset.file).extension().string();
-      writer.Add(asset.name, asset.type, AssetBytes(options, bundle, asset), ext);
+      std::vector<std::uint8_t> bytes = AssetBytes(options, bundle, asset);
+      if (asset.type == AssetType::GameObject) templates.emplace_back(&asset, bytes);
+      writer.Add(asset.name, asset.type, std::move(bytes), ext);
     }
     std::vector<std::uint8_t> bytes;
     try {
@@ -170,8 +199,14 @@ PackResult Pack(const PackOptions& options,
       throw PackError(bundle.fileName + ": " + e.what());
     }
     Verify(bytes, bundle.fileName);
+    // Decoded by Verify already, so each parses within the player's bounds.
+    for (const auto& [asset, text] : templates)
+      documents.Check(
+          engine::ParseDocument(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())),
+          bundle.fileName, asset->name);
     result.files.push_back(WriteFile(stage, bundle.fileName, bytes));
     manifest.push_back({bundle.fileName, result.files.back().md5, bundle.dependencies});
+    result.dependencies[bundle.fileName] = bundle.dependencies;
     if (progress) progress(++done, total, bundle.fileName);
   }
 
@@ -187,6 +222,12 @@ PackResult Pack(const PackOptions& options,
       WriteResourceList(options.form, options.resVersion, options.versionData, result.files);
   try {
     engine::FileIO::WriteAtomic(stage / "ABFiles.txt", list);
+    if (!options.signingKey.empty()) {
+      const auto signature =
+          engine::Ed25519::Sign(*key, {reinterpret_cast<const std::uint8_t*>(list.data()), list.size()});
+      engine::FileIO::WriteAtomic(stage / kSignatureFile,
+                                  std::vector<std::uint8_t>(signature.begin(), signature.end()));
+    }
   } catch (const std::exception& e) {
     throw PackError(e.what());
   }
