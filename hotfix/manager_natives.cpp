@@ -87,7 +87,7 @@ MonoBoolean HasManager(std::int32_t which) {
       return Mgr::PoolMgr != nullptr;
     case 3:
       return Mgr::VersionCheck != nullptr;
-    case 4:
+    case 5:
       return Mgr::MainThread != nullptr;
     default:
       return false;

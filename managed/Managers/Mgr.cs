@@ -27,6 +27,6 @@ public static class Mgr {
     get { return ManagerNative.HasManager(3) ? s_VersionCheck : null; }
     set { ManagerNative.SetManager(3, value != null); }
   }
-  public static MainThreadMgr MainThread { get { return ManagerNative.HasManager(4) ? s_MainThread : null; } }
+  public static MainThreadMgr MainThread { get { return ManagerNative.HasManager(5) ? s_MainThread : null; } }
   public static ILRMgr ILR { get { return BindingNative.HasILRMgr() ? s_ILR : null; } }
 }
