@@ -21,22 +21,7 @@ namespace quarle {
 namespace {
 
 // Selectors shared with AppSetting.cs.
-enum IntSetting {
-  kPlatformType = 0,
-  kIsWebGLPlatform = 1,
-  kApkState = 2,
-  kIsRelease = 3,
-  kServState = 4,
-  kIsVersionCheck = 5,
-  kLoaddelayTest = 6,
-  kILRNotABTest = 7,
-  kEditorVerCheckt = 8,
-  kIsOnekeyLogin = 9,
-  kIsForcedUpdate = 10,
-  kIsAPPDownLoad = 11,
-  kIsEncryptHotFix = 12,
-  kIsCDN = 13,
-};
+enum IntSetting { kPlatformType = 0, kIsWebGLPlatform = 1 };
 enum TextSetting {
   kHTTPServerURL = 0,
   kHTTPLoginURL = 1,
@@ -50,34 +35,6 @@ enum TextSetting {
   kStreamingAssetsDir = 9,
 };
 enum TextsSetting { kCopyAssetBundlesDirs = 0 };
-
-// The flags hot-fix code reads and writes as they are, or null for a selector of no flag.
-bool* Flag(std::int32_t which) {
-  switch (which) {
-    case kIsRelease:
-      return &AppSetting::IsRelease;
-    case kIsVersionCheck:
-      return &AppSetting::IsVersionCheck;
-    case kLoaddelayTest:
-      return &AppSetting::LoaddelayTest;
-    case kILRNotABTest:
-      return &AppSetting::ILRNotABTest;
-    case kEditorVerCheckt:
-      return &AppSetting::EditorVerCheckt;
-    case kIsOnekeyLogin:
-      return &AppSetting::IsOnekeyLogin;
-    case kIsForcedUpdate:
-      return &AppSetting::IsForcedUpdate;
-    case kIsAPPDownLoad:
-      return &AppSetting::IsAPPDownLoad;
-    case kIsEncryptHotFix:
-      return &AppSetting::IsEncryptHotFix;
-    case kIsCDN:
-      return &AppSetting::IsCDN;
-    default:
-      return nullptr;
-  }
-}
 
 std::vector<LogItem> Items(MonoArray* texts) {
   std::vector<LogItem> items;
@@ -137,25 +94,14 @@ MonoString* LogMessagesToString(MonoArray* texts) {
 }
 
 std::int32_t GetInt(std::int32_t which) {
-  if (const bool* flag = Flag(which)) return *flag ? 1 : 0;
   switch (which) {
     case kPlatformType:
       return static_cast<std::int32_t>(AppSetting::PlatformType());
     case kIsWebGLPlatform:
       return AppSetting::IsWebGLPlatform() ? 1 : 0;
-    case kApkState:
-      return AppSetting::ApkState;
-    case kServState:
-      return AppSetting::ServState;
     default:
       return 0;
   }
-}
-
-void SetInt(std::int32_t which, std::int32_t value) {
-  if (bool* flag = Flag(which)) *flag = value != 0;
-  if (which == kApkState) AppSetting::ApkState = value;
-  if (which == kServState) AppSetting::ServState = value;
 }
 
 MonoString* GetText(std::int32_t which) {
@@ -198,7 +144,10 @@ void Init() {
 }
 
 void SetHttpServer() {
-  NativeCall([] { AppSetting::SetHttpServer(); });
+  NativeCall([] {
+    if (!AppSetting::channel) throw std::logic_error("AppSetting.SetHttpServer: no channel is selected");
+    AppSetting::SetHttpServer();
+  });
 }
 
 // The queue runs the action in the manager's next frame step; an error in it is logged there.
@@ -233,7 +182,6 @@ void RegisterShellNatives() {
   ClrRuntime::AddInternalCall(prefix + "LogSetLevel", &LogSetLevel);
   ClrRuntime::AddInternalCall(prefix + "LogMessagesToString", &LogMessagesToString);
   ClrRuntime::AddInternalCall(prefix + "GetInt", &GetInt);
-  ClrRuntime::AddInternalCall(prefix + "SetInt", &SetInt);
   ClrRuntime::AddInternalCall(prefix + "GetText", &GetText);
   ClrRuntime::AddInternalCall(prefix + "SetText", &SetText);
   ClrRuntime::AddInternalCall(prefix + "GetTexts", &GetTexts);

@@ -30,8 +30,6 @@ internal static class ShellNative {
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern int GetInt(int which);
   [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern void SetInt(int which, int value);
-  [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern string GetText(int which);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void SetText(int which, string value);

@@ -1,9 +1,8 @@
-// The process-wide settings as the hot-fix code sees them. The values the framework reads or
-// writes live on the native side, and the members over them read and write through to it:
-// the flags set at start-up and by the version reply, channel, ApkState, HTTPLoginURL. They
-// are properties because a C# field cannot be native storage; code reads and assigns them as
-// it would the fields. IsEncryptHotFix, IsCDN and CopyAssetBundlesDirs, which the framework
-// neither writes nor reads, are fields holding the framework's values.
+// The process-wide settings as the hot-fix code sees them. The flags and numbers are plain
+// static fields that the framework itself reads and writes once the hot-fix domain is set up
+// (it keeps them in these fields from then on), so their values are the framework's both
+// ways. channel and HTTPLoginURL, whose values are native objects, read and write through to
+// the framework as properties.
 using Quarle.Native;
 
 public static class AppSetting {
@@ -24,11 +23,8 @@ public static class AppSetting {
   public const string BundleResDir = "Assets/GameRes/BundleRes/";
   public const string BundleArtResDir = "Assets/GameRes/ArtRes/";
 
-  // Selectors of ShellNative.GetInt / SetInt.
-  internal const int kPlatformType = 0, kIsWebGLPlatform = 1, kApkState = 2, kIsRelease = 3, kServState = 4,
-                     kIsVersionCheck = 5, kLoaddelayTest = 6, kILRNotABTest = 7, kEditorVerCheckt = 8,
-                     kIsOnekeyLogin = 9, kIsForcedUpdate = 10, kIsAPPDownLoad = 11, kIsEncryptHotFix = 12,
-                     kIsCDN = 13;
+  // Selectors of ShellNative.GetInt.
+  internal const int kPlatformType = 0, kIsWebGLPlatform = 1;
   // Selectors of ShellNative.GetText / SetText.
   internal const int kHTTPServerURL = 0, kHTTPLoginURL = 1, kPlatformName = 2, kPersistentDataPath = 3,
                      kStreamingAssetsPath = 4, kILRCodeDir = 5, kExportResBaseDir = 6, kPersistentDataURL = 7,
@@ -36,30 +32,27 @@ public static class AppSetting {
   // Selectors of ShellNative.GetTexts.
   internal const int kCopyAssetBundlesDirs = 0;
 
-  public static bool IsRelease { get { return Flag(kIsRelease); } set { SetFlag(kIsRelease, value); } }
-  public static bool IsVersionCheck { get { return Flag(kIsVersionCheck); } set { SetFlag(kIsVersionCheck, value); } }
-  public static bool LoaddelayTest { get { return Flag(kLoaddelayTest); } set { SetFlag(kLoaddelayTest, value); } }
-  public static bool ILRNotABTest { get { return Flag(kILRNotABTest); } set { SetFlag(kILRNotABTest, value); } }
-  public static bool EditorVerCheckt { get { return Flag(kEditorVerCheckt); } set { SetFlag(kEditorVerCheckt, value); } }
-  public static bool IsEncryptHotFix = Flag(kIsEncryptHotFix);
-  public static bool IsOnekeyLogin { get { return Flag(kIsOnekeyLogin); } set { SetFlag(kIsOnekeyLogin, value); } }
+  // Set by the framework when the hot-fix domain is set up, before any hot-fix code runs; no
+  // initialisers here, which would overwrite them.
+  public static bool IsRelease;
+  public static bool IsVersionCheck;
+  public static bool LoaddelayTest;
+  public static bool ILRNotABTest;
+  public static bool EditorVerCheckt;
+  public static bool IsEncryptHotFix;
+  public static bool IsOnekeyLogin;
+  // The framework's list, copied: the framework never reads it.
   public static string[] CopyAssetBundlesDirs = ShellNative.GetTexts(kCopyAssetBundlesDirs);
-  public static bool IsForcedUpdate { get { return Flag(kIsForcedUpdate); } set { SetFlag(kIsForcedUpdate, value); } }
-  public static bool IsAPPDownLoad { get { return Flag(kIsAPPDownLoad); } set { SetFlag(kIsAPPDownLoad, value); } }
-  public static int ApkState {
-    get { return ShellNative.GetInt(kApkState); }
-    set { ShellNative.SetInt(kApkState, value); }
-  }
-  public static bool IsCDN = Flag(kIsCDN);
+  public static bool IsForcedUpdate;
+  public static bool IsAPPDownLoad;
+  public static int ApkState;
+  public static bool IsCDN;
   public static string HTTPServerURL { get { return ShellNative.GetText(kHTTPServerURL); } }
   public static string HTTPLoginURL {
     get { return ShellNative.GetText(kHTTPLoginURL); }
     set { ShellNative.SetText(kHTTPLoginURL, value); }
   }
-  public static int ServState {
-    get { return ShellNative.GetInt(kServState); }
-    set { ShellNative.SetInt(kServState, value); }
-  }
+  public static int ServState;
 
   public static EPlatformType PlatformType { get { return (EPlatformType)ShellNative.GetInt(kPlatformType); } }
   public static bool IsWebGLPlatform { get { return ShellNative.GetInt(kIsWebGLPlatform) != 0; } }
@@ -100,7 +93,4 @@ public static class AppSetting {
       s_ChannelToken = ChannelNative.SelectedToken();
     }
   }
-
-  static bool Flag(int which) { return ShellNative.GetInt(which) != 0; }
-  static void SetFlag(int which, bool value) { ShellNative.SetInt(which, value ? 1 : 0); }
 }

@@ -60,10 +60,10 @@ class HotFixSettings : public HotFixEngineTest {
   }
 };
 
-TEST_P(HotFixSettings, FlagsAreTheFrameworksBothWays) {
+TEST_P(HotFixSettings, FlagsAreFieldsOfTheFrameworksValuesBothWays) {
   const struct {
     const char* name;
-    bool& flag;
+    SharedField<bool>& flag;
   } cases[] = {
       {"IsRelease", AppSetting::IsRelease},
       {"IsVersionCheck", AppSetting::IsVersionCheck},
@@ -73,16 +73,24 @@ TEST_P(HotFixSettings, FlagsAreTheFrameworksBothWays) {
       {"IsOnekeyLogin", AppSetting::IsOnekeyLogin},
       {"IsForcedUpdate", AppSetting::IsForcedUpdate},
       {"IsAPPDownLoad", AppSetting::IsAPPDownLoad},
+      {"IsEncryptHotFix", AppSetting::IsEncryptHotFix},
+      {"IsCDN", AppSetting::IsCDN},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    EXPECT_EQ(Text(kCases, "FieldType", {c.name}), "Boolean");
     for (const bool value : {true, false}) {
       c.flag = value;  // as the start-up or the version reply sets it
       EXPECT_EQ(Text(kCases, "Flag", {c.name}), value ? "True" : "False");
       Call(kCases, "SetFlag", {c.name, !value});
-      EXPECT_EQ(c.flag, !value) << "the hot-fix code's write reaches the framework";
+      EXPECT_EQ(static_cast<bool>(c.flag), !value) << "the hot-fix code's write reaches the framework";
     }
   }
+  // The numbers, and a field passed by reference.
+  AppSetting::ServState = 4;
+  EXPECT_EQ(Text(kCases, "Numbers", {7}), "0 4 Int32 | 7 5");
+  EXPECT_EQ(AppSetting::ApkState, 7);
+  EXPECT_EQ(AppSetting::ServState, 5);
 }
 
 TEST_P(HotFixSettings, FoldersAndURLsAreTheFrameworks) {
@@ -99,8 +107,8 @@ TEST_P(HotFixSettings, FoldersAndURLsAreTheFrameworks) {
   EXPECT_TRUE(AppSetting::ILRCodeDir().ends_with("/Product/ILR/"));
 }
 
-TEST_P(HotFixSettings, TheFieldsLeftToTheGameCodeAreFieldsWithTheFrameworksValues) {
-  EXPECT_EQ(Text(kCases, "Fields"), "False False ui,textures,font,effect,sound | True True ui2 Boolean");
+TEST_P(HotFixSettings, TheFolderListIsACopyOfTheFrameworksList) {
+  EXPECT_EQ(Text(kCases, "Folders"), "ui,textures,font,effect,sound | ui2");
   EXPECT_EQ(AppSetting::CopyAssetBundlesDirs.front(), "ui") << "the game code changed its own copy";
 }
 
@@ -200,6 +208,9 @@ TEST_P(HotFixSettings, TheEndpointsAreTheBuildsConstants) {
 }
 
 TEST_P(HotFixSettings, InitAndSetHttpServerRecomputeTheServersFromTheChannel) {
+  AppSetting::channel.reset();
+  EXPECT_EQ(Text(kCases, "SetHttpServerAlone"), "AppSetting.SetHttpServer: no channel is selected");
+  AppSetting::channel = std::make_shared<GameChannel>(GameChannel::Taptap());
   EXPECT_EQ(Text(kCases, "SetHttpServer", {"https://own.example/"}),
             "https://own.example/ https://own.example/Orv_Game_Data_Server");
   EXPECT_EQ(AppSetting::HTTPServerURL(), "https://own.example/");

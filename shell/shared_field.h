@@ -1,0 +1,54 @@
+#pragma once
+// A setting that the hot-fix code sees as a static field of a framework class. The value lives
+// here until a hot-fix domain binds the field; from then on the managed field is the one
+// storage both sides read and write, so what either side sets is what the other reads.
+//
+//   static inline SharedField<bool> IsForcedUpdate{false};
+//   AppSetting::IsForcedUpdate = reply.IsForcedUpdate;   // hot-fix code reads it at once
+//   if (AppSetting::IsForcedUpdate) ...                  // and sees what hot-fix code wrote
+//
+// Main thread only, as every setting.
+
+#include <memory>
+#include <utility>
+
+namespace quarle {
+
+template <typename T>
+class SharedField {
+ public:
+  // Where a bound field's value lives.
+  class Storage {
+   public:
+    virtual ~Storage() = default;
+    virtual T Get() const = 0;
+    virtual void Set(T value) = 0;
+  };
+
+  SharedField(T initial) : value_(initial) {}
+  SharedField(const SharedField&) = delete;
+  SharedField& operator=(const SharedField&) = delete;
+
+  operator T() const { return storage_ ? storage_->Get() : value_; }
+  SharedField& operator=(T value) {
+    if (storage_) {
+      storage_->Set(value);
+    } else {
+      value_ = value;
+    }
+    return *this;
+  }
+
+  // The current value moves into `storage` (null: back into this object).
+  void Bind(std::unique_ptr<Storage> storage) {
+    const T current = *this;
+    storage_ = std::move(storage);
+    *this = current;
+  }
+
+ private:
+  T value_;
+  std::unique_ptr<Storage> storage_;
+};
+
+}  // namespace quarle
