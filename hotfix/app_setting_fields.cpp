@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/clr/clr_error.h"
+#include "hotfix/native_call.h"
 #include "shell/app_setting.h"
 
 namespace quarle {
@@ -35,11 +37,35 @@ class ManagedStatic final : public SharedField<T>::Storage {
   MonoClassField* field_;
 };
 
+// A string field: a null one reads as the empty text.
+class ManagedText final : public SharedField<std::string>::Storage {
+ public:
+  ManagedText(MonoVTable* vtable, MonoClassField* field) : vtable_(vtable), field_(field) {}
+  std::string Get() const override {
+    MonoString* value = nullptr;
+    mono_field_static_get_value(vtable_, field_, &value);
+    return TextOf(value);
+  }
+  // A reference is stored as the object itself, not through its address.
+  void Set(std::string value) override {
+    mono_field_static_set_value(vtable_, field_, quarle::ManagedText(value));
+  }
+
+ private:
+  MonoVTable* vtable_;
+  MonoClassField* field_;
+};
+
 template <typename Managed, typename T>
 void Bind(SharedField<T>& setting, MonoClass* type, MonoVTable* vtable, const char* name) {
   MonoClassField* field = mono_class_get_field_from_name(type, name);
-  if (field == nullptr) throw engine::ClrError(std::string("Quarle.Framework.dll has no field AppSetting.") + name);
-  setting.Bind(std::make_unique<ManagedStatic<T, Managed>>(vtable, field));
+  if (field == nullptr)
+    throw engine::ClrError(std::string("Quarle.Framework.dll has no field AppSetting.") + name);
+  if constexpr (std::is_same_v<T, std::string>) {
+    setting.Bind(std::make_unique<ManagedText>(vtable, field));
+  } else {
+    setting.Bind(std::make_unique<ManagedStatic<T, Managed>>(vtable, field));
+  }
 }
 
 }  // namespace
@@ -62,6 +88,7 @@ void BindAppSettingFields(const engine::ClrDomain& domain, const engine::ClrAsse
   Bind<MonoBoolean>(AppSetting::IsAPPDownLoad, type, vtable, "IsAPPDownLoad");
   Bind<std::int32_t>(AppSetting::ApkState, type, vtable, "ApkState");
   Bind<MonoBoolean>(AppSetting::IsCDN, type, vtable, "IsCDN");
+  Bind<MonoString*>(AppSetting::HTTPLoginURL, type, vtable, "HTTPLoginURL");
   Bind<std::int32_t>(AppSetting::ServState, type, vtable, "ServState");
 }
 

@@ -24,7 +24,7 @@ namespace {
 enum IntSetting { kPlatformType = 0, kIsWebGLPlatform = 1 };
 enum TextSetting {
   kHTTPServerURL = 0,
-  kHTTPLoginURL = 1,
+  // 1 was HTTPLoginURL, a field now
   kPlatformName = 2,
   kPersistentDataPath = 3,
   kStreamingAssetsPath = 4,
@@ -109,8 +109,6 @@ MonoString* GetText(std::int32_t which) {
     switch (which) {
       case kHTTPServerURL:
         return ManagedText(AppSetting::HTTPServerURL());
-      case kHTTPLoginURL:
-        return ManagedText(AppSetting::HTTPLoginURL);
       case kPlatformName:
         return ManagedText(AppSetting::PlatformName());
       case kPersistentDataPath:
@@ -130,12 +128,6 @@ MonoString* GetText(std::int32_t which) {
       default:
         return nullptr;
     }
-  });
-}
-
-void SetText(std::int32_t which, MonoString* value) {
-  NativeCall([&] {
-    if (which == kHTTPLoginURL) AppSetting::HTTPLoginURL = TextOf(value);
   });
 }
 
@@ -183,7 +175,6 @@ void RegisterShellNatives() {
   ClrRuntime::AddInternalCall(prefix + "LogMessagesToString", &LogMessagesToString);
   ClrRuntime::AddInternalCall(prefix + "GetInt", &GetInt);
   ClrRuntime::AddInternalCall(prefix + "GetText", &GetText);
-  ClrRuntime::AddInternalCall(prefix + "SetText", &SetText);
   ClrRuntime::AddInternalCall(prefix + "GetTexts", &GetTexts);
   ClrRuntime::AddInternalCall(prefix + "Init", &Init);
   ClrRuntime::AddInternalCall(prefix + "SetHttpServer", &SetHttpServer);

@@ -47,7 +47,7 @@ class AppSetting {
   static inline SharedField<int> ApkState{0};
   static inline SharedField<bool> IsCDN{false};
   static inline std::shared_ptr<GameChannel> channel;
-  static inline std::string HTTPLoginURL;
+  static inline SharedField<std::string> HTTPLoginURL{std::string()};
   static inline SharedField<int> ServState{0};
 
   // Chooses the channel (resource "ch") and the server URLs. Throws when the channel name

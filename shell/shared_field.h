@@ -10,6 +10,7 @@
 // Main thread only, as every setting.
 
 #include <memory>
+#include <ostream>
 #include <utility>
 
 namespace quarle {
@@ -38,6 +39,9 @@ class SharedField {
     }
     return *this;
   }
+
+  friend bool operator==(const SharedField& field, const T& value) { return T(field) == value; }
+  friend std::ostream& operator<<(std::ostream& out, const SharedField& field) { return out << T(field); }
 
   // The current value moves into `storage` (null: back into this object).
   void Bind(std::unique_ptr<Storage> storage) {

@@ -31,8 +31,6 @@ internal static class ShellNative {
   internal static extern int GetInt(int which);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern string GetText(int which);
-  [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern void SetText(int which, string value);
 
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern string[] GetTexts(int which);

@@ -1,8 +1,8 @@
-// The process-wide settings as the hot-fix code sees them. The flags and numbers are plain
-// static fields that the framework itself reads and writes once the hot-fix domain is set up
-// (it keeps them in these fields from then on), so their values are the framework's both
-// ways. channel and HTTPLoginURL, whose values are native objects, read and write through to
-// the framework as properties.
+// The process-wide settings as the hot-fix code sees them. The flags, numbers and
+// HTTPLoginURL are plain static fields that the framework itself reads and writes once the
+// hot-fix domain is set up (it keeps them in these fields from then on), so their values are
+// the framework's both ways. channel, whose value is a native object, reads and writes
+// through to the framework as a property.
 using Quarle.Native;
 
 public static class AppSetting {
@@ -25,8 +25,8 @@ public static class AppSetting {
 
   // Selectors of ShellNative.GetInt.
   internal const int kPlatformType = 0, kIsWebGLPlatform = 1;
-  // Selectors of ShellNative.GetText / SetText.
-  internal const int kHTTPServerURL = 0, kHTTPLoginURL = 1, kPlatformName = 2, kPersistentDataPath = 3,
+  // Selectors of ShellNative.GetText.
+  internal const int kHTTPServerURL = 0, kPlatformName = 2, kPersistentDataPath = 3,
                      kStreamingAssetsPath = 4, kILRCodeDir = 5, kExportResBaseDir = 6, kPersistentDataURL = 7,
                      kStreamingAssetsURL = 8, kStreamingAssetsDir = 9;
   // Selectors of ShellNative.GetTexts.
@@ -48,10 +48,7 @@ public static class AppSetting {
   public static int ApkState;
   public static bool IsCDN;
   public static string HTTPServerURL { get { return ShellNative.GetText(kHTTPServerURL); } }
-  public static string HTTPLoginURL {
-    get { return ShellNative.GetText(kHTTPLoginURL); }
-    set { ShellNative.SetText(kHTTPLoginURL, value); }
-  }
+  public static string HTTPLoginURL;
   public static int ServState;
 
   public static EPlatformType PlatformType { get { return (EPlatformType)ShellNative.GetInt(kPlatformType); } }

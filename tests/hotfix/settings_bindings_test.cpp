@@ -86,6 +86,14 @@ TEST_P(HotFixSettings, FlagsAreFieldsOfTheFrameworksValuesBothWays) {
       EXPECT_EQ(static_cast<bool>(c.flag), !value) << "the hot-fix code's write reaches the framework";
     }
   }
+  // The login address the version reply gives, and the one the hot-fix code sets.
+  AppSetting::HTTPLoginURL = "https://reply.example/login";
+  EXPECT_EQ(Text(kCases, "FieldType", {"HTTPLoginURL"}), "String");
+  EXPECT_EQ(Text(kCases, "Flag", {"HTTPLoginURL"}), "https://reply.example/login");
+  EXPECT_EQ(Text(kCases, "SetLogin", {"https://登录.example/"}), "");
+  EXPECT_EQ(AppSetting::HTTPLoginURL, "https://登录.example/");
+  EXPECT_EQ(Text(kCases, "SetLogin", {nullptr}), "") << "null reads as no address";
+  EXPECT_EQ(AppSetting::HTTPLoginURL, "");
   // The numbers, and a field passed by reference.
   AppSetting::ServState = 4;
   EXPECT_EQ(Text(kCases, "Numbers", {7}), "0 4 Int32 | 7 5");
