@@ -115,6 +115,18 @@ TEST_P(HotFixSettings, FoldersAndURLsAreTheFrameworks) {
   EXPECT_TRUE(AppSetting::ILRCodeDir().ends_with("/Product/ILR/"));
 }
 
+// A new hot-fix load runs in a new domain with fields of its own: the values go with it.
+TEST_P(HotFixSettings, AReloadedAssemblyFindsTheValuesTheLastOneLeft) {
+  Call(kCases, "SetFlag", {"IsCDN", true});
+  EXPECT_EQ(Text(kCases, "Numbers", {9}).substr(0, 4), "0 0 ");
+  ASSERT_EQ(Initialize(), "");
+  EXPECT_EQ(Text(kCases, "Flag", {"IsCDN"}), "True");
+  EXPECT_EQ(Text(kCases, "Flag", {"ApkState"}), "9");
+  EXPECT_EQ(Text(kCases, "Flag", {"ServState"}), "1");
+  AppSetting::ApkState = 10;
+  EXPECT_EQ(Text(kCases, "Flag", {"ApkState"}), "10");
+}
+
 TEST_P(HotFixSettings, TheFolderListIsACopyOfTheFrameworksList) {
   EXPECT_EQ(Text(kCases, "Folders"), "ui,textures,font,effect,sound | ui2");
   EXPECT_EQ(AppSetting::CopyAssetBundlesDirs.front(), "ui") << "the game code changed its own copy";
