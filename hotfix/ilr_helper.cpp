@@ -6,10 +6,10 @@
 #include "engine/clr/clr_object.h"
 #include "hotfix/cross_binding_adaptors.h"
 #include "hotfix/delegate_adapters.h"
-#include "hotfix/app_setting_fields.h"
 #include "hotfix/delegate_converters.h"
 #include "hotfix/framework_classes.h"
 #include "hotfix/natives.h"
+#include "hotfix/shared_fields.h"
 
 namespace quarle {
 
@@ -87,7 +87,7 @@ void ILRHelper::InitInterpreter(const engine::ClrDomain& domain, const engine::C
   RegisterDelegateAdapters();
   RegisterInternalCalls();
   FrameworkClasses::Bind(domain, framework);
-  BindAppSettingFields(domain, framework);
+  BindSharedFields(domain, framework);
   DelegateConverters::Check(framework);
   CrossBindingAdaptors::Register(domain, framework);
 }

@@ -94,27 +94,6 @@ MonoBoolean HasManager(std::int32_t which) {
   }
 }
 
-// Hot-fix code assigns the registry's slots: null empties one, a manager fills it with the
-// one manager of its type on "__Manager__" (the only one a managed manager can stand for).
-void SetManager(std::int32_t which, MonoBoolean present) {
-  switch (which) {
-    case 0:
-      Mgr::UI = present ? UIMgr::Create() : nullptr;
-      return;
-    case 1:
-      Mgr::Assetbundle = present ? AssetbundleMgr::Create() : nullptr;
-      return;
-    case 2:
-      Mgr::PoolMgr = present ? PoolMgr::Create() : nullptr;
-      return;
-    case 3:
-      Mgr::VersionCheck = present ? VersionCheckMgr::Create() : nullptr;
-      return;
-    default:
-      return;
-  }
-}
-
 void* LoadUI(MonoString* uiPath, MonoString* uiNode, std::uint64_t* id) {
   return NativeCall([&] {
     UI();
@@ -345,7 +324,6 @@ void RegisterManagerNatives() {
   ManagedComponentTypes::Register<LayerManager>("LayerManager");
   const std::string prefix = "Quarle.Native.ManagerNative::";
   ClrRuntime::AddInternalCall(prefix + "HasManager", &HasManager);
-  ClrRuntime::AddInternalCall(prefix + "SetManager", &SetManager);
   ClrRuntime::AddInternalCall(prefix + "VersionCheckResVersion", &VersionCheckResVersion);
   ClrRuntime::AddInternalCall(prefix + "VersionCheckSetPhase", &VersionCheckSetPhase);
   ClrRuntime::AddInternalCall(prefix + "VersionCheckClose", &VersionCheckClose);

@@ -6,11 +6,13 @@
 //   static inline SharedField<bool> IsForcedUpdate{false};
 //   AppSetting::IsForcedUpdate = reply.IsForcedUpdate;   // hot-fix code reads it at once
 //   if (AppSetting::IsForcedUpdate) ...                  // and sees what hot-fix code wrote
+//   Mgr::UI->LoadUI(path, node);                          // a slot of a pointer reads as one
 //
 // Main thread only, as every setting.
 
 #include <memory>
 #include <ostream>
+#include <type_traits>
 #include <utility>
 
 namespace quarle {
@@ -31,6 +33,8 @@ class SharedField {
   SharedField& operator=(const SharedField&) = delete;
 
   operator T() const { return storage_ ? storage_->Get() : value_; }
+  // A slot of a pointer reads as the pointer: Mgr::UI->LoadUI(...).
+  T operator->() const requires std::is_pointer_v<T> { return T(*this); }
   SharedField& operator=(T value) {
     if (storage_) {
       storage_->Set(value);

@@ -8,9 +8,6 @@ internal static class ManagerNative {
   // which: 0 UI, 1 Assetbundle, 2 PoolMgr, 3 VersionCheck, 5 MainThread.
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern bool HasManager(int which);
-  // present false empties the slot; true fills it with the manager of its type.
-  [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern void SetManager(int which, bool present);
 
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern int VersionCheckResVersion();

@@ -3,6 +3,7 @@
 // framework, the selected channel is one object for both sides, and the presets and the
 // version reply record are the framework's.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -186,22 +187,30 @@ TEST_P(HotFixSettings, EmptyingAManagerSlotReachesTheFrameworkAndTheManagerGoesB
   Mgr::VersionCheck = VersionCheckMgr::Create();
   const struct {
     const char* name;
-    void* const* slot;
+    const char* type;
+    std::function<engine::Object*()> slot;
   } cases[] = {
-      {"UI", reinterpret_cast<void* const*>(&Mgr::UI)},
-      {"Assetbundle", reinterpret_cast<void* const*>(&Mgr::Assetbundle)},
-      {"PoolMgr", reinterpret_cast<void* const*>(&Mgr::PoolMgr)},
-      {"VersionCheck", reinterpret_cast<void* const*>(&Mgr::VersionCheck)},
+      {"UI", "UIMgr", [] { return static_cast<UIMgr*>(Mgr::UI); }},
+      {"Assetbundle", "AssetbundleMgr", [] { return static_cast<AssetbundleMgr*>(Mgr::Assetbundle); }},
+      {"PoolMgr", "PoolMgr", [] { return static_cast<PoolMgr*>(Mgr::PoolMgr); }},
+      {"VersionCheck", "VersionCheckMgr", [] { return static_cast<VersionCheckMgr*>(Mgr::VersionCheck); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    void* const manager = *c.slot;
+    engine::Object* const manager = c.slot();
     ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(Text(kCases, "FieldType", {c.name}), c.type) << "a field of the manager's type";
     EXPECT_EQ(Text(kCases, "Manager", {c.name, false}), "True");
-    EXPECT_EQ(*c.slot, nullptr);
+    EXPECT_EQ(c.slot(), nullptr);
     EXPECT_EQ(Text(kCases, "Manager", {c.name, true}), "True");
-    EXPECT_EQ(*c.slot, manager) << "the one manager of its type on __Manager__";
+    EXPECT_EQ(c.slot(), manager) << "the manager the framework had put there";
   }
+  // The framework empties a slot and fills it again: the hot-fix code reads what it did.
+  UIMgr* const ui = Mgr::UI;
+  Mgr::UI = nullptr;
+  EXPECT_EQ(Text(kCases, "IsNull", {"UI"}), "True");
+  Mgr::UI = ui;
+  EXPECT_EQ(Text(kCases, "IsNull", {"UI"}), "False");
 }
 
 TEST_P(HotFixSettings, TheEndpointsAreTheBuildsConstants) {
