@@ -118,6 +118,7 @@ CTask<void> ILRMgr::loadHotFixAssembly() {
     updateError_ = HotFixMainClass + " has no Update method with one parameter";
   } else {
     try {
+      // Runs nothing of the class: its type initialiser waits for the entry point.
       mHotFixMainUpdate = engine::ClrFloatCall(update);
     } catch (const engine::ClrError& e) {
       updateError_ = e.what();
@@ -198,7 +199,10 @@ ClrValue ILRMgr::Invoke(const std::string& typeName, const std::string& method,
     if (!target) return {};
     return target.Invoke(args);
   } catch (const engine::ClrException& e) {
-    CLog::Error({"ILRInvokeError:" + typeName + "," + method + "," + e.Message()});
+    // An exception that wraps another (a failed type initialiser) says little by itself: its
+    // causes follow, with where they were thrown.
+    const std::string causes = e.Causes().empty() ? "" : "\n" + e.Causes();
+    CLog::Error({"ILRInvokeError:" + typeName + "," + method + "," + e.Message() + causes});
   } catch (const std::exception& e) {
     CLog::Error({"ILRInvokeError:" + typeName + "," + method + "," + e.what()});
   }
