@@ -4,7 +4,10 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
+#include "assets/bundle_names.h"
+#include "assets/loaded_asset_bundle.h"
 #include "engine/clr/clr_arguments.h"
 #include "engine/clr/clr_error.h"
 #include "engine/core/assets.h"
@@ -144,7 +147,16 @@ CTask<std::vector<std::uint8_t>> ILRMgr::loadILRFile(bool isPdb) {
   }
   const std::shared_ptr<engine::TextAsset> asset =
       co_await Mgr::Assetbundle->LoadAsset<engine::TextAsset>(bundle, name);
-  if (!asset) throw std::runtime_error("the hot-fix asset " + name + " is missing from its bundle " + bundle);
+  if (!asset) {
+    // The bundle is there and names the asset, but its bytes do not read back (a CRC
+    // failure): a damaged download, not a missing asset.
+    std::string error;
+    const auto loaded = AssetBundleManager::GetLoadedAssetBundle(BundleNames::ForAsset(bundle), error);
+    if (loaded && loaded->m_AssetBundle && loaded->m_AssetBundle->Contains(name))
+      throw std::runtime_error("the hot-fix asset " + name + " of its bundle " + bundle +
+                               " is damaged: its bytes do not read back");
+    throw std::runtime_error("the hot-fix asset " + name + " is missing from its bundle " + bundle);
+  }
   co_return asset->bytes;
 }
 

@@ -1,11 +1,9 @@
 #include "engine/clr/clr_float_call.h"
 
-#include <mono/metadata/debug-helpers.h>
 #include <mono/metadata/loader.h>
 #include <mono/metadata/metadata.h>
 #include <mono/metadata/object.h>
 
-#include <string>
 
 #include "engine/clr/clr_error.h"
 #include "engine/clr/clr_method.h"
@@ -41,6 +39,7 @@ void ClrFloatCall::Call(float value) const {
 }
 
 void ClrFloatCall::FirstCall(float value) const {
+  ClrMethod::RefuseUnloadableClass(domain_, method_);
   void* args[] = {&value};
   MonoObject* exception = nullptr;
   mono_runtime_invoke(method_, nullptr, args, &exception);
@@ -48,12 +47,7 @@ void ClrFloatCall::FirstCall(float value) const {
   // The class is initialised now; the thunk's C signature is the managed one plus a trailing
   // exception out-parameter.
   thunk_ = reinterpret_cast<Thunk>(mono_method_get_unmanaged_thunk(method_));
-  if (thunk_ == nullptr) {
-    char* name = mono_method_full_name(method_, 1);
-    const std::string text = std::string("no native entry for ") + name;
-    mono_free(name);
-    throw ClrError(text);
-  }
+  if (thunk_ == nullptr) throw ClrError("no native entry for " + ClrMethod(domain_, method_).FullName());
 }
 
 }  // namespace quarle::engine

@@ -35,10 +35,13 @@ namespace {
 const char* kDll = "HotFix_Quarle.dll";
 
 void Pack(const std::filesystem::path& folder, const std::string& bundle, const std::string& asset,
-          const std::vector<std::uint8_t>& bytes, std::vector<engine::ManifestBundle>& manifest) {
+          const std::vector<std::uint8_t>& bytes, std::vector<engine::ManifestBundle>& manifest,
+          bool damaged = false) {
   engine::BundleWriter writer(bundle);
   writer.Add(asset, engine::AssetType::TextAsset, bytes);
-  const std::vector<std::uint8_t> packed = writer.Write();
+  std::vector<std::uint8_t> packed = writer.Write();
+  // The middle of the file is inside the asset's entry, whose CRC then fails.
+  if (damaged) packed[packed.size() / 2] ^= 0x55;
   engine::FileIO::WriteAtomic(folder / bundle, packed);
   manifest.push_back({bundle, engine::Md5::ToHex(engine::Md5::Of(packed)), {}});
 }
@@ -156,7 +159,7 @@ bool HotFixTest::PlaceInBundles(const HostSetup& setup, const std::filesystem::p
   const std::vector<std::uint8_t> bytes = ReadFixture(dll);
   // Without the assembly the bundle is there but holds another asset.
   Pack(bundles.Path(), "data/hotfix/hotfix_quarle.bytes.brund3d",
-       setup.withAssembly ? "HotFix_Quarle" : "Other", bytes, manifest);
+       setup.withAssembly ? "HotFix_Quarle" : "Other", bytes, manifest, setup.damagedAsset);
   if (setup.symbols != HostSetup::Symbols::None) {
     Pack(bundles.Path(), "data/hotfix/hotfix_quarle_pdb.bytes.brund3d", "HotFix_Quarle_pdb",
          ReadFixture(symbols_), manifest);

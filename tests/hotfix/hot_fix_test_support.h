@@ -44,6 +44,7 @@ struct HostSetup {
   // ".dll.mdb" mcs writes, or none; bundles: packed or not.
   enum class Symbols { Pdb, Mdb, None } symbols = Symbols::Pdb;
   bool withAssembly = true;  // false: the assembly file (or its asset) is missing
+  bool damagedAsset = false;  // bundles: the assembly's entry in its bundle fails its CRC
   engine::ClrExecution execution = engine::ClrExecution::Interpreter;
 };
 
