@@ -1,6 +1,7 @@
 // An error of the hot-fix code's per-frame call reaches the log with the managed exception's
 // type, message and stack trace, with files and lines where symbols are loaded.
 
+#include <algorithm>
 #include <tuple>
 
 #include "engine/core/component.h"
@@ -49,6 +50,29 @@ TEST_P(FrameCallErrors, AreLoggedWithTheManagedTypeAndStackTraceEveryFrame) {
   }
   EXPECT_EQ(Text("HotFix_Quarle.Main", "State").substr(0, 4), "1/3/");
 }
+
+class RunawayUpdate : public HotFixEngineTest {};
+
+TEST_P(RunawayUpdate, IsAStackOverflowEveryFrameAndTheGameGoesOn) {
+  if (GetParam() == engine::ClrExecution::Interpreter)
+    GTEST_SKIP() << "Mono 6.8's interpreter ends the process when the stack runs out (see ClrExecution)";
+  ilr->StartMain();
+  engine::GameObject::Create("forwarder")->AddComponent<FrameForwarder>();
+  Call("HotFix_Quarle.Main", "RecurseInUpdate");
+  log.Clear();
+  Frame();
+  Frame();
+  const std::vector<std::string> errors = log.Lines(LogType::Error);
+  ASSERT_EQ(errors.size(), 2u);
+  for (const std::string& error : errors) {
+    EXPECT_TRUE(error.starts_with("System.StackOverflowException: ")) << error.substr(0, 200);
+    EXPECT_NE(error.find("HotFix_Quarle.Main.Deeper"), std::string::npos) << error.substr(0, 400);
+    EXPECT_LE(std::count(error.begin(), error.end(), '\n'), 61) << "the trace is kept to its innermost frames";
+  }
+  EXPECT_EQ(Text("HotFix_Quarle.Main", "State").substr(0, 4), "1/2/");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RunawayUpdate, BothEngines(), EngineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, FrameCallErrors, ::testing::Combine(BothEngines(), ::testing::Bool()),
                          [](const auto& info) {
