@@ -155,6 +155,8 @@ CTask<std::vector<std::uint8_t>> ILRMgr::loadILRFile(bool isPdb) {
     if (loaded && loaded->m_AssetBundle && loaded->m_AssetBundle->Contains(name))
       throw std::runtime_error("the hot-fix asset " + name + " of its bundle " + bundle +
                                " is damaged: its bytes do not read back");
+    if (!loaded && !error.empty())
+      throw std::runtime_error("the hot-fix bundle " + bundle + " is damaged: " + error);
     throw std::runtime_error("the hot-fix asset " + name + " is missing from its bundle " + bundle);
   }
   co_return asset->bytes;

@@ -44,7 +44,8 @@ struct HostSetup {
   // ".dll.mdb" mcs writes, or none; bundles: packed or not.
   enum class Symbols { Pdb, Mdb, None } symbols = Symbols::Pdb;
   bool withAssembly = true;  // false: the assembly file (or its asset) is missing
-  bool damagedAsset = false;  // bundles: the assembly's entry in its bundle fails its CRC
+  // Bundles: the assembly's entry fails its CRC, or the whole bundle is cut short.
+  enum class Damage { None, Entry, Bundle } damage = Damage::None;
   engine::ClrExecution execution = engine::ClrExecution::Interpreter;
 };
 

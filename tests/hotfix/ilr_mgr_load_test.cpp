@@ -137,10 +137,10 @@ HostSetup Missing(AssemblySource source) {
   return setup;
 }
 
-HostSetup DamagedAsset() {
+HostSetup Damaged(HostSetup::Damage damage) {
   HostSetup setup;
   setup.source = AssemblySource::Bundle;
-  setup.damagedAsset = true;
+  setup.damage = damage;
   return setup;
 }
 
@@ -177,9 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
             "the hot-fix asset HotFix_Quarle is missing from its bundle Data/HotFix/HotFix_Quarle.bytes",
             "加载资源失败:data/hotfix/hotfix_quarle.bytes.brund3d  AssName:HotFix_Quarle"},
         // A bundle whose assembly does not read back is damaged, not missing.
-        FailedLoad{"AssetDamaged", DamagedAsset(),
+        FailedLoad{"AssetDamaged", Damaged(HostSetup::Damage::Entry),
                    "the hot-fix asset HotFix_Quarle of its bundle Data/HotFix/HotFix_Quarle.bytes is damaged",
                    "is damaged"},
+        FailedLoad{"BundleDamaged", Damaged(HostSetup::Damage::Bundle),
+                   "the hot-fix bundle Data/HotFix/HotFix_Quarle.bytes is damaged: ", ""},
         // Mono is never handed an image whose metadata does not hold together.
         FailedLoad{"ImageDamagedInTheFolder", DamagedImage(AssemblySource::DevelopmentFolder),
                    "cannot load assembly HotFix_Quarle.dll: the image is damaged (the metadata root has no "
