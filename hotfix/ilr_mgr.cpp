@@ -4,7 +4,10 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
+#include "assets/bundle_names.h"
+#include "assets/loaded_asset_bundle.h"
 #include "engine/clr/clr_arguments.h"
 #include "engine/clr/clr_error.h"
 #include "engine/core/assets.h"
@@ -123,6 +126,7 @@ CTask<void> ILRMgr::loadHotFixAssembly() {
     updateError_ = HotFixMainClass + " has no Update method with one parameter";
   } else {
     try {
+      // Runs nothing of the class: its type initialiser waits for the entry point.
       mHotFixMainUpdate = engine::ClrFloatCall(update);
     } catch (const engine::ClrError& e) {
       updateError_ = e.what();
@@ -148,7 +152,18 @@ CTask<std::vector<std::uint8_t>> ILRMgr::loadILRFile(bool isPdb) {
   }
   const std::shared_ptr<engine::TextAsset> asset =
       co_await Mgr::Assetbundle->LoadAsset<engine::TextAsset>(bundle, name);
-  if (!asset) throw std::runtime_error("the hot-fix asset " + name + " is missing from its bundle " + bundle);
+  if (!asset) {
+    // The bundle is there and names the asset, but its bytes do not read back (a CRC
+    // failure): a damaged download, not a missing asset.
+    std::string error;
+    const auto loaded = AssetBundleManager::GetLoadedAssetBundle(BundleNames::ForAsset(bundle), error);
+    if (loaded && loaded->m_AssetBundle && loaded->m_AssetBundle->Contains(name))
+      throw std::runtime_error("the hot-fix asset " + name + " of its bundle " + bundle +
+                               " is damaged: its bytes do not read back");
+    if (!loaded && !error.empty())
+      throw std::runtime_error("the hot-fix bundle " + bundle + " is damaged: " + error);
+    throw std::runtime_error("the hot-fix asset " + name + " is missing from its bundle " + bundle);
+  }
   co_return asset->bytes;
 }
 
@@ -203,7 +218,10 @@ ClrValue ILRMgr::Invoke(const std::string& typeName, const std::string& method,
     if (!target) return {};
     return target.Invoke(args);
   } catch (const engine::ClrException& e) {
-    CLog::Error({"ILRInvokeError:" + typeName + "," + method + "," + e.Message()});
+    // An exception that wraps another (a failed type initialiser) says little by itself: its
+    // causes follow, with where they were thrown.
+    const std::string causes = e.Causes().empty() ? "" : "\n" + e.Causes();
+    CLog::Error({"ILRInvokeError:" + typeName + "," + method + "," + e.Message() + causes});
   } catch (const std::exception& e) {
     CLog::Error({"ILRInvokeError:" + typeName + "," + method + "," + e.what()});
   }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -184,14 +188,15 @@ namespace {
 class Thrower : public ComponentOf<Thrower> {
  public:
   int updates = 0;
+  std::function<void()> failure = [] { throw std::runtime_error("update failed"); };
   void Awake() override { throw std::runtime_error("awake failed"); }
   void Update() override {
     ++updates;
-    throw std::runtime_error("update failed");
+    failure();
   }
 };
 
-TEST(LifecycleErrorsTest, AnExceptionStopsOnlyThatCallAndIsLogged) {
+TEST(LifecycleErrorsTest, AnExceptionStopsOnlyThatCallAndIsLoggedWithItsDotNetTypeName) {
   Player player;
   LogCapture log;
   GameObject* o = GameObject::Create("t");
@@ -200,8 +205,24 @@ TEST(LifecycleErrorsTest, AnExceptionStopsOnlyThatCallAndIsLogged) {
   player.Step(0.1f);
   player.Step(0.1f);
   EXPECT_EQ(t->updates, 2) << "the component keeps getting frames";
-  EXPECT_EQ(log.Lines(LogType::Error),
-            (std::vector<std::string>{"awake failed", "update failed", "update failed"}));
+  EXPECT_EQ(log.Lines(LogType::Error), (std::vector<std::string>{"System.Exception: awake failed",
+                                                                  "System.Exception: update failed",
+                                                                  "System.Exception: update failed"}));
+
+  // Errors of other kinds are named as the .NET developer knows them, never by a C++ type.
+  const std::pair<std::function<void()>, const char*> kinds[] = {
+      {[] { throw std::logic_error("not loaded"); }, "System.InvalidOperationException: not loaded"},
+      {[] { throw std::invalid_argument("bad key"); }, "System.ArgumentException: bad key"},
+      {[] { throw std::out_of_range("index 9"); }, "System.ArgumentOutOfRangeException: index 9"},
+      {[] { throw std::bad_alloc(); }, "System.OutOfMemoryException: std::bad_alloc"},
+      {[] { throw 7; }, "System.Exception: unknown exception in a component"},
+  };
+  for (const auto& [failure, line] : kinds) {
+    log.Clear();
+    t->failure = failure;
+    player.Step(0.1f);
+    EXPECT_EQ(log.Lines(LogType::Error), std::vector<std::string>{line});
+  }
 }
 
 }  // namespace
