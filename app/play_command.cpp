@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/command_line.h"
 #include "app/play_script.h"
@@ -16,6 +17,7 @@
 #include "engine/render/render_window.h"
 #include "hotfix/ilr_mgr.h"
 #include "shell/app_setting.h"
+#include "shell/game_channel.h"
 #include "shell/main/game_components.h"
 #include "shell/main/main.h"
 
@@ -152,9 +154,16 @@ int PlayMain(int argc, char** argv) {
       if (window) window->Present();
     };
     player.LoadFirstScene();
-    // The start-up component applied the server in its creation step, or refused it there.
-    if (server && AppSetting::channel) {
-      if (std::string refusal = AppSetting::HttpServerOverrideRefusal(*AppSetting::channel);
+    // The start-up component applied the server in its creation step, or refused it there
+    // (and chose no channel): a refused server is a usage error of this command.
+    if (server && !AppSetting::channel) {
+      std::shared_ptr<GameChannel> named;
+      try {
+        named = GameChannel::LoadChannel({});
+      } catch (const std::runtime_error&) {
+        // No preset: the creation step logged it, and the start goes no further.
+      }
+      if (std::string refusal = named ? AppSetting::HttpServerOverrideRefusal(*named) : std::string();
           !refusal.empty()) {
         std::cerr << "quarle play: " << refusal << "\n";
         return 2;

@@ -66,6 +66,13 @@ void Main::Awake() {
   UpdatePersistentData();
 }
 
+void Main::Start() {
+  // The creation step logged why no channel was chosen; without one nothing may start (no
+  // version request, no device id sent to a server the channel does not name).
+  if (!AppSetting::channel) return;
+  InitGame();
+}
+
 void Main::InitGame() {
   SDKManager::Initilize();
   // The config reader's members of Quarle.Framework.dll, for the hot-fix code.

@@ -5,7 +5,7 @@
 // Then it brings the game up and hands it over to the hot-fix code:
 //
 //   Awake    creation step (above)
-//   Start    InitGame: SDK bridge, managers (Mgr::Initialize), UI canvas, StartTask detached
+//   Start    (only with a channel chosen) InitGame: SDK bridge, managers (Mgr::Initialize), UI canvas, StartTask detached
 //   StartTask  version check -> asset front -> UI root -> hot-fix load -> entry point ->
 //            isStart; an error in a stage ends the task (the default stop callback logs
 //            it) and the later stages never run
@@ -36,7 +36,8 @@ class Main : public engine::ComponentOf<Main> {
 
   // The creation step.
   void Awake() override;
-  void Start() override { InitGame(); }
+  // InitGame, unless the creation step chose no channel.
+  void Start() override;
   void Update() override;
   void OnApplicationFocus(bool focus) override;
   void OnApplicationQuit() override;
