@@ -71,7 +71,7 @@ void SDKManager::OnSdkMessage(const std::string& jsonstr) {
   try {
     delivery = Read(jsonstr);
   } catch (const nlohmann::json::exception& e) {
-    engine::EngineLog::Error(e.what());
+    engine::EngineLog::Error(LoggableError(e));
     return;
   }
   // Outside the try: the handler's own failures are not the message's.

@@ -11,6 +11,7 @@
 #include "engine/android/android_java_class.h"
 #include "engine/log/engine_log.h"
 #include "engine/text/composite_format.h"
+#include "sdk/log_redaction.h"
 #include "sdk/hot_fix_callback.h"
 #include "sdk/sdk_args.h"
 #include "sdk/sdk_receiver.h"
@@ -72,7 +73,7 @@ Report LoginError(const std::string& text) {
     const SdkArgs args = SdkArgs::Parse(text);
     return {Report::Kind::TapError, args.Int("code"), args.Text("message")};
   } catch (const std::exception& e) {
-    engine::EngineLog::Error(std::string(TapTapSdkMgr::kReceiverObject) + ".OnLoginError: " + e.what());
+    engine::EngineLog::Error(std::string(TapTapSdkMgr::kReceiverObject) + ".OnLoginError: " + LoggableError(e));
     return {Report::Kind::OtherError, 0, text};
   }
 }

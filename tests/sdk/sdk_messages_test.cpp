@@ -107,6 +107,54 @@ TEST_F(MessagesTest, ASecretNestedDeepIsMaskedAloneAsLongAsTheMessageIsReadable)
   EXPECT_EQ(log.Count("tok-deep"), 0);
 }
 
+TEST_F(MessagesTest, SecretsAreMaskedWhateverTheirSpellingQuotingOrNestingReadableOrNot) {
+  // On a production channel, as the store plug-ins send them. "SECRET" marks every value that
+  // must not reach the log; `logged` is the exact message line where it is fixed.
+  AppSetting::channel = std::make_shared<GameChannel>(GameChannel::Taptap());
+  struct Case {
+    const char* label;
+    std::string text;
+    std::string logged;  // empty: only checked for "SECRET"
+  };
+  const Case cases[] = {
+      {"SplicedReceiptNotJson",
+       R"({"method_name":"OnBuySuccess","method_params":{"reciept":"{"orderId":"GPA.1","purchaseToken":"SECRET-a"}"}})",
+       ""},
+      {"SplicedReceiptCutShort", R"({"method_name":"OnBuySuccess","method_params":{"reciept":"{"purchaseToken":"SECRET-b)",
+       ""},
+      {"DoubleEncodedPayload", R"({"method_name":"OnBuySuccess","method_params":{"reciept":{"Payload":"{\"purchaseToken\":\"SECRET-c\",\"n\":1}"}}})",
+       R"({"method_name":"OnBuySuccess","method_params":{"reciept":***}})"},
+      {"DoubleEncodedAtAKindNobodyHandles", R"({"method_name":"X","method_params":{"Payload":"{\"purchaseToken\":\"SECRET-d\",\"n\":1}"}})",
+       R"({"method_name":"X","method_params":{"Payload":"{\"purchaseToken\":\"***\",\"n\":1}"}})"},
+      {"TripleEncoded", R"({"method_name":"X","method_params":"{\"Payload\":\"{\\\"purchaseToken\\\":\\\"SECRET-e\\\"}\"}"})",
+       R"({"method_name":"X","method_params":"{\"Payload\":\"{\\\"purchaseToken\\\":\\\"***\\\"}\"}"})"},
+      {"UnicodeEscapedQuotes", R"({"method_name":"X","method_params":"{\u0022purchaseToken\u0022:\u0022SECRET-f\u0022}"})",
+       R"({"method_name":"X","method_params":"{\u0022purchaseToken\u0022:\u0022***\u0022}"})"},
+      {"OtherSpellings",
+       R"({"method_name":"X","method_params":{"PurchaseToken":"SECRET-g","purchase_token":"SECRET-h","developerPayload":"SECRET-i","TransactionID":"SECRET-j","orderId":"GPA.2"}})",
+       R"({"method_name":"X","method_params":{"PurchaseToken":"***","purchase_token":"***","developerPayload":"***","TransactionID":"***","orderId":"GPA.2"}})"},
+      {"NumberAndNestedValues", R"({"method_name":"X","method_params":{"transactionId":12345678,"signature":{"v":"SECRET-k"},"n":1}})",
+       R"({"method_name":"X","method_params":{"transactionId":***,"signature":***,"n":1}})"},
+      {"EscapedBackslashBeforeTheClosingQuote", R"({"method_name":"X","method_params":{"token":"SECRET-l\\","n":1}})",
+       R"({"method_name":"X","method_params":{"token":"***","n":1}})"},
+      {"ParserWouldQuoteIt", R"({"method_name":"OnBuySuccess","method_params":{"reciept":"SECRET-m" "x"}})", ""},
+      {"BrokenBeforeTheSecret", R"({"method_name" "OnBuySuccess","purchaseToken":"SECRET-n"})", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    calls.clear();
+    log.Clear();
+    Deliver("OnSdkMessage", c.text);
+    EXPECT_EQ(log.Count("SECRET"), 0) << AllLines();
+    EXPECT_EQ(log.Count("last read"), 0) << "the parser's excerpt is not logged\n" << AllLines();
+    if (!c.logged.empty()) EXPECT_EQ(log.Count("OnSdkMessage jsonstr: " + c.logged), 1) << AllLines();
+  }
+  // The receipt still reaches the hot-fix code whole.
+  calls.clear();
+  Deliver("OnSdkMessage", R"({"method_name":"OnBuySuccess","method_params":{"reciept":"SECRET-o"}})");
+  EXPECT_EQ(calls, (std::vector<HotFixCall>{{"pay_success", {"SECRET-o"}}}));
+}
+
 TEST_F(MessagesTest, APurchaseFailureOrCancelReportsTheLastRequestedProduct) {
   SDKManager::BuyProduct("p1");
   log.Clear();
