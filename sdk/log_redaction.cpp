@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/json_depth.h"
+#include "engine/log/loggable_text.h"
 
 namespace quarle {
 namespace {
@@ -16,9 +17,8 @@ constexpr std::string_view kEscapedQuote = "\\u0022";
 // Member names that hold a receipt, a token or a signing secret, lower case without '_' or
 // '-': "purchaseToken", "PurchaseToken" and "purchase_token" are one member to a store plug-in.
 constexpr std::string_view kSecretMembers[] = {
-    "reciept",   "receipt",     "purchasetoken", "signature",   "token",
-    "accesstoken", "kid",       "mackey",        "sign",        "clienttoken",
-    "developerpayload", "transactionid",
+    "reciept", "receipt", "purchasetoken", "signature",        "token",         "accesstoken", "kid",
+    "mackey",  "sign",    "clienttoken",   "developerpayload", "transactionid",
 };
 
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-'; }
@@ -158,7 +158,7 @@ std::string LoggableReceipt(std::string_view receipt) {
 
 std::string LoggableError(const std::exception& e) {
   const auto* parse = dynamic_cast<const nlohmann::json::parse_error*>(&e);
-  if (parse == nullptr || engine::IsJsonDepthError(*parse)) return e.what();
+  if (parse == nullptr || engine::IsJsonDepthError(*parse)) return engine::LoggableText(e.what());
   return "[json.exception.parse_error." + std::to_string(parse->id) + "] parse error at byte " +
          std::to_string(parse->byte) + ": the text is not valid JSON";
 }

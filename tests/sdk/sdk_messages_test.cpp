@@ -155,6 +155,39 @@ TEST_F(MessagesTest, SecretsAreMaskedWhateverTheirSpellingQuotingOrNestingReadab
   EXPECT_EQ(calls, (std::vector<HotFixCall>{{"pay_success", {"SECRET-o"}}}));
 }
 
+TEST_F(MessagesTest, ANativeTextCannotForgeOrBreakALogLineAndReachesTheHotFixCodeWhole) {
+  const std::string forged = "ok\n[Error] forged line";
+  const std::string cut = std::string("before\0after", 12);
+  const std::string broken = "bad \xff\xfe utf8 \xc3\x28 \xed\xa0\x80 \xc2\x9b[31m";
+  struct Case {
+    const char* handler;
+    std::string text;
+    std::string logged;  // a fragment of the one line the text is logged in
+    HotFixCall call;
+  };
+  const Case cases[] = {
+      {"SDKToBrundLog", forged, R"(ok\n[Error] forged line)", {}},
+      {"OnAdShow", forged, R"(谷歌广告 rewardVideoAd show)" "ok\\n[Error] forged line", {"AdPlayCallBack", {"OnAdShow", forged}}},
+      {"SetGoogleChanel", cut, R"(SetGoogleChanel:before\x00after)", {"SetGoogleChanel", {cut}}},
+      {"AlipayFail", broken, R"(bad \xFF\xFE utf8 \xC3( \xED\xA0\x80 \u009B[31m)", {"AlipayFail", {broken}}},
+      {"OnSdkMessage", R"({"method_name":"OnAdShow","method_params":")" + forged + "\"}",
+       R"(OnSdkMessage jsonstr: {"method_name":"OnAdShow","method_params":"ok\n[Error] forged line"})", {}},
+      {"NoSuch\nHandler", "x", R"(SendMessage NoSuch\nHandler has no receiver!)", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.handler);
+    calls.clear();
+    log.Clear();
+    Deliver(c.handler, c.text);
+    for (const engine::LogEntry& entry : log.Entries()) {
+      EXPECT_EQ(entry.text.find_first_of(std::string("\n\r\0", 3)), std::string::npos) << entry.text;
+      EXPECT_EQ(entry.text.find("\xff"), std::string::npos) << entry.text;
+    }
+    EXPECT_EQ(log.Count(c.logged), 1) << AllLines();
+    if (!c.call.name.empty()) EXPECT_EQ(calls, std::vector<HotFixCall>{c.call});
+  }
+}
+
 TEST_F(MessagesTest, APurchaseFailureOrCancelReportsTheLastRequestedProduct) {
   SDKManager::BuyProduct("p1");
   log.Clear();
