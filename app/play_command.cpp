@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/play_script.h"
 #include "app/screenshots.h"
+#include "app/start_report.h"
 #include "app/update_progress.h"
 #include "engine/android/native_message_script.h"
 #include "engine/android/simulated_device.h"
@@ -72,7 +73,17 @@ const char* kPlayHelp =
     "                 not answer gets a working phone's answer: logins succeed, purchases go through,\n"
     "                 ads play (samples/demo/scripts/ has examples).\n"
     "  --native-messages FILE\n"
-    "                 the same as --script\n";
+    "                 the same as --script\n"
+    "  -h, --help     show this text\n"
+    "\n"
+    "Exit status, with a closing line unless it is 0:\n"
+    "  0  the start completed (the hot-fix entry point ran) and nothing failed\n"
+    "  1  something failed: the channel could not be chosen, a start stage ended with an error\n"
+    "     (the version check, the asset bundles, the UI root, the hot-fix load), a screenshot was\n"
+    "     not saved, or the player itself failed\n"
+    "  2  the command line was refused; nothing ran\n"
+    "  3  the run ended before the start completed; the closing line says where it stands:\n"
+    "     waiting on the dialog \"...\", downloading N of M files, or the stage it was in\n";
 
 }  // namespace
 
@@ -80,7 +91,7 @@ void RegisterComponents() { RegisterGameComponents(); }
 
 int PlayMain(int argc, char** argv) {
   for (int i = 0; i < argc; ++i)
-    if (std::string(argv[i]) == "--help") {
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
       std::fputs(kPlayHelp, stdout);
       return 0;
     }
@@ -170,10 +181,14 @@ int PlayMain(int argc, char** argv) {
       }
     }
     UpdateProgressLine::Install();
+    WatchUpdateProgress();
     const int run = player.Run(fps, seconds, frames);
     shots.RunEnded(player.frameCount());
     engine::EngineLog::Info("quarle play: " + std::to_string(run) + " frames");
-    return 0;
+    const StartReport report = ReportStart(shots.notSaved());
+    if (report.status == kStatusFailed) engine::EngineLog::Error(report.line);
+    if (report.status == kStatusNotStarted) engine::EngineLog::Warning(report.line);
+    return report.status;
   } catch (const std::invalid_argument& e) {
     std::cerr << "quarle play: " << e.what() << "\n\n" << kPlayHelp;
     return 2;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "tools/command_usage.h"
@@ -51,6 +52,9 @@ int PackMain(int argc, char** argv) {
       continue;
     }
     if (arg.rfind("--", 0) != 0) return Usage("unexpected argument '" + arg + "'");
+    static const std::set<std::string> kValueOptions = {"--source",      "--out",          "--platform", "--form",
+                                                        "--res-version", "--version-data", "--file"};
+    if (kValueOptions.count(arg) == 0) return Usage("unknown option '" + arg + "'");
     if (i + 1 >= argc) return Usage(arg + " needs a value");
     const std::string value = argv[++i];
     if (arg == "--source") {

@@ -14,6 +14,9 @@
 //   quit     "OnApplicationQuit", whenever the hot-fix host exists
 //   OnDestroy  Mgr::Dispose
 
+#include <optional>
+#include <string>
+
 #include "engine/core/component.h"
 #include "tasks/c_task.h"
 
@@ -33,6 +36,10 @@ class Main : public engine::ComponentOf<Main> {
   static inline Main* I = nullptr;
   // False until the hot-fix entry point has been called; gates the per-frame forwarding.
   bool isStart = false;
+  // How far the start got: the stage StartTask is in ("the version check", ...; empty before
+  // it runs), and the error that ended the creation step or a stage, if one did.
+  std::string startStage;
+  std::optional<std::string> startError;
 
   // The creation step.
   void Awake() override;

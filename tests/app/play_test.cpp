@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "tests/app/quarle_process.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/test_support.h"
 
 namespace quarle {
@@ -15,7 +16,7 @@ TEST(QuarlePlayTest, SampleGameWritesTheStartupLineResetsAndWritesTheVersionFile
   quarle::testing::TempDir data;
   const std::string game = (quarle::testing::SourceDir() / "samples" / "demo").string();
   const Result r = RunQuarle("play --game " + game + " --data " + data.Str() + " --frames 3 --fps 200");
-  ASSERT_EQ(r.status, 0) << r.output;
+  ASSERT_EQ(r.status, 3) << "three frames end the run before the start completes\n" << r.output;
   EXPECT_NE(r.output.find("Channel info:    Test002    TEST    DEV"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("是否为发布版:True   反射调用未绑定方法:True HTTPServer:"), std::string::npos);
   EXPECT_NE(r.output.find("UpdatePersistentData..."), std::string::npos);
@@ -23,7 +24,7 @@ TEST(QuarlePlayTest, SampleGameWritesTheStartupLineResetsAndWritesTheVersionFile
   // A second run finds the same version: no reset.
   data.Write("Android/kept", "x");
   const Result again = RunQuarle("play --game " + game + " --data " + data.Str() + " --frames 1 --fps 200");
-  ASSERT_EQ(again.status, 0) << again.output;
+  ASSERT_EQ(again.status, 3) << again.output;
   EXPECT_TRUE(std::filesystem::exists(data.Path() / "Android/kept"));
 }
 
@@ -33,7 +34,7 @@ TEST(QuarlePlayTest, NativeMessageScriptsAreDeliveredAtTheirFrameOrRejectedWithT
   dir.Write("ok.txt", "# a purchase answer on the second frame\n2 OnBuySuccess {\"reciept\":\"r1\"}\n");
   const Result ok = RunQuarle("play --game " + game + " --data " + dir.Str() + "/data --frames 3 --fps 200" +
                               " --native-messages " + dir.Str() + "/ok.txt");
-  EXPECT_EQ(ok.status, 0) << ok.output;
+  EXPECT_EQ(ok.status, 3) << ok.output;
   // The start-up component made SDKMgr in the first frame; its handler reports the purchase.
   // The receipt itself stays out of the log.
   EXPECT_NE(ok.output.find("购买成功-----主工程代码  id:{\"reciept\":\"***\"}"), std::string::npos)
@@ -58,6 +59,8 @@ TEST(QuarlePlayTest, BadArgumentsExplainThemselvesAndLeaveTheDataFolderUntouched
       {"play --game . --data " + data + " --script " + dir.Str() + "/none.txt", "none.txt"},
       {"play --game . --data " + dir.Str() + "/file", "is not a folder"},
       {"play --bogus", "unknown option: --bogus"},
+      {"pack --frobnicate", "unknown option '--frobnicate'"},
+      {"pack --source . --frobnicate x", "unknown option '--frobnicate'"},
       {"nosuch", "unknown command 'nosuch'"},
   };
   for (const auto& [args, message] : cases) {
@@ -67,7 +70,68 @@ TEST(QuarlePlayTest, BadArgumentsExplainThemselvesAndLeaveTheDataFolderUntouched
     EXPECT_FALSE(std::filesystem::exists(data)) << args << ": a refused run creates no data folder";
   }
   EXPECT_EQ(quarle::testing::ReadFile(dir.Path() / "file"), "x");
-  EXPECT_EQ(RunQuarle("play --help").status, 0);
+  for (const char* help : {"play --help", "play -h", "pack -h"}) {
+    const Result r = RunQuarle(help);
+    EXPECT_EQ(r.status, 0) << help;
+    EXPECT_NE(r.output.find("usage: quarle"), std::string::npos) << help << "\n" << r.output;
+  }
+  EXPECT_NE(RunQuarle("play --help").output.find("Exit status"), std::string::npos);
+  // A fuzz run of "abc" seconds would be one without end.
+  for (const char* seconds : {"abc", "0", "-5"}) {
+    const Result r = quarle::testing::RunCommand((quarle::testing::SourceDir() / "tests/fuzz/run.sh").string() +
+                                                 " " + dir.Str() + " " + seconds);
+    EXPECT_EQ(r.status, 2) << seconds << "\n" << r.output;
+    EXPECT_NE(r.output.find("must be a whole number of seconds"), std::string::npos) << r.output;
+  }
+}
+
+TEST(QuarlePlayTest, TheExitStatusSaysWhetherTheStartCompletedFailedOrWasCutShort) {
+  namespace fs = std::filesystem;
+  quarle::testing::TempDir dir;
+  const fs::path build = quarle::testing::BuildDir();
+  // An editor run reads its bundles and hot-fix assembly beside its working folder; this one
+  // has the bundles and no hot-fix assembly.
+  fs::create_directories(dir.Path() / "noilr" / "bin");
+  fs::create_directories(dir.Path() / "noilr" / "Product");
+  fs::copy(build / "Product" / "AssetBundles", dir.Path() / "noilr" / "Product" / "AssetBundles",
+           fs::copy_options::recursive);
+  fs::copy(build / "demo-game", dir.Path() / "taptap", fs::copy_options::recursive);
+  dir.Write("taptap/Resources/ch.txt", "taptap");
+  const std::string closed = std::to_string(engine::testing::ClosedPort());
+
+  struct Case {
+    const char* label;
+    std::string args;
+    fs::path cwd;
+    int status;
+    std::string closing;  // a fragment of the closing line; empty: none is written
+  };
+  const std::string demo = "play --game " + (build / "demo-game").string();
+  const Case cases[] = {
+      // The sample's build lays out the development folders beside its app/ folder.
+      {"Started", demo + " --editor --frames 400 --fps 200", build / "app", 0, ""},
+      {"CutShort", demo + " --frames 2 --fps 200", {}, 3,
+       "[Warning] quarle play: the start did not complete: in the version check"},
+      {"ParkedOnTheErrorDialog",
+       "play --game " + (build / "demo-game-production").string() + " --server https://127.0.0.1:" + closed +
+           "/ --frames 60 --fps 200",
+       {}, 3, "[Warning] quarle play: the start did not complete: waiting on the dialog \""},
+      {"NoHotFixAssembly", demo + " --editor --frames 400 --fps 200", dir.Path() / "noilr" / "bin", 1,
+       "[Error] quarle play: the start failed in the hot-fix load: "},
+      {"NoChannel", "play --game " + (dir.Path() / "taptap").string() + " --frames 5 --fps 200", {}, 1,
+       "[Error] quarle play: the start failed in the creation step: Specified channel name not found: taptap"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Result r = RunQuarle(c.args + " --data " + dir.Str() + "/data-" + c.label, c.cwd);
+    EXPECT_EQ(r.status, c.status) << r.output;
+    if (c.closing.empty()) {
+      EXPECT_NE(r.output.find("HotFix_Quarle started"), std::string::npos) << r.output;
+      EXPECT_EQ(r.output.find("quarle play: the start"), std::string::npos) << r.output;
+    } else {
+      EXPECT_NE(r.output.find(c.closing), std::string::npos) << r.output;
+    }
+  }
 }
 
 }  // namespace
