@@ -21,10 +21,13 @@ Player*& CurrentSlot() {
   return current;
 }
 
+// A kind the device does not know is refused: read as wifi, "4g" would hide the mobile-data
+// confirmation the run meant to rehearse.
 NetworkReachability ParseNetwork(const std::string& kind) {
+  if (kind == "wifi") return NetworkReachability::ReachableViaLocalAreaNetwork;
   if (kind == "carrier") return NetworkReachability::ReachableViaCarrierDataNetwork;
   if (kind == "none") return NetworkReachability::NotReachable;
-  return NetworkReachability::ReachableViaLocalAreaNetwork;
+  throw std::invalid_argument("device \"network\" is \"wifi\", \"carrier\" or \"none\", not \"" + kind + "\"");
 }
 
 void ReadAppJson(const std::filesystem::path& path, DeviceProfile& device) {
@@ -58,6 +61,8 @@ void ReadAppJson(const std::filesystem::path& path, DeviceProfile& device) {
     device.deviceId = d.value("deviceId", device.deviceId);
     device.model = d.value("model", device.model);
   } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error("cannot read " + path.string() + ": " + e.what());
+  } catch (const std::invalid_argument& e) {
     throw std::runtime_error("cannot read " + path.string() + ": " + e.what());
   }
 }
