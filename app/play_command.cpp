@@ -27,7 +27,7 @@ namespace {
 
 const char* kPlayHelp =
     "usage: quarle play --game DIR --data DIR [--editor] [--frames N | --seconds S] [--fps F] [--log FILE]\n"
-    "                   [--script FILE] [--server URL] [--trust-ca FILE] [--jit]\n"
+    "                   [--script FILE] [--server URL] [--trust-ca FILE] [--jit] [--max-delta-time S]\n"
     "                   [--screenshot FILE[@FRAME]]... [--window]\n"
     "\n"
     "Runs the player headless on a game folder: loads its first scene (DIR/Scenes/), runs frames\n"
@@ -39,6 +39,9 @@ const char* kPlayHelp =
     "  --frames N     stop after N frames\n"
     "  --seconds S    stop after S seconds (default 5 when neither is given, none with --window)\n"
     "  --fps F        target frame rate (default 30)\n"
+    "  --max-delta-time S\n"
+    "                 the longest step of game time in one frame, in seconds (default 0.333): a\n"
+    "                 slower frame advances game time by S only; unscaled time stays real\n"
     "  --log FILE     also append the log to FILE\n"
     "  --jit          run the hot-fix assembly under the JIT instead of the interpreter\n"
     "  --screenshot FILE[@FRAME]\n"
@@ -98,7 +101,7 @@ int PlayMain(int argc, char** argv) {
   try {
     CommandLine cl(argc, argv,
                    {"game", "data", "frames", "seconds", "fps", "log", "script", "native-messages", "server",
-                    "trust-ca", "screenshot"},
+                    "trust-ca", "screenshot", "max-delta-time"},
                    {"editor", "jit", "window"});
     if (!cl.Get("game") || !cl.Get("data")) throw std::invalid_argument("--game and --data are required");
     if (cl.Has("frames") && cl.Has("seconds"))
@@ -122,6 +125,8 @@ int PlayMain(int argc, char** argv) {
     Screenshots shots;
     for (const std::string& option : cl.GetAll("screenshot")) shots.Add(Screenshots::Parse(option));
     const float fps = static_cast<float>(cl.GetNumber("fps").value_or(30.0));
+    const float maxDelta = static_cast<float>(cl.GetNumber("max-delta-time").value_or(1.0 / 3.0));
+    if (!(maxDelta > 0)) throw std::invalid_argument("--max-delta-time needs a positive number of seconds");
     std::optional<PlayScript> script;
     if (auto file = cl.Get("script") ? cl.Get("script") : cl.Get("native-messages")) script = PlayScript::Load(*file);
 
@@ -140,7 +145,8 @@ int PlayMain(int argc, char** argv) {
     // The device the player holds: its store, ad networks and logins answer.
     engine::SimulatedDevice::SetWorkingPhone(true);
     // The script is declared before the player, which calls into it every frame.
-    engine::Player player({.gameDir = game, .dataDir = data, .editor = cl.Has("editor")});
+    engine::Player player(
+        {.gameDir = game, .dataDir = data, .editor = cl.Has("editor"), .maximumDeltaTime = maxDelta});
     if (script) {
       script->onScreenshot = [&shots](const std::string& shot) { shots.TakeAtFrameEnd(shot); };
       script->Start(player);

@@ -71,6 +71,7 @@ void ReadAppJson(const std::filesystem::path& path, DeviceProfile& device) {
 
 Player::Player(PlayerOptions options)
     : options_(std::move(options)), startTime_(std::chrono::steady_clock::now()) {
+  SetMaximumDeltaTime(options_.maximumDeltaTime);
   if (!options_.gameDir.empty()) ReadAppJson(std::filesystem::path(options_.gameDir) / "app.json", device_);
   previous_ = CurrentSlot();
   CurrentSlot() = this;
@@ -154,11 +155,16 @@ void Player::ForEachActive(F&& f) {
   }
 }
 
+void Player::SetMaximumDeltaTime(float seconds) {
+  if (!(seconds > 0)) throw std::invalid_argument("the maximum frame step must be a positive number of seconds");
+  options_.maximumDeltaTime = seconds;
+}
+
 void Player::Step(float dt) {
   ++frameCount_;
   unscaledDeltaTime_ = dt;
   unscaledTime_ += dt;
-  deltaTime_ = dt * timeScale_;
+  deltaTime_ = std::min(dt, options_.maximumDeltaTime) * timeScale_;
   time_ += deltaTime_;
 
   if (onFrameInput) onFrameInput(frameCount_);

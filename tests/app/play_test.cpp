@@ -55,6 +55,7 @@ TEST(QuarlePlayTest, BadArgumentsExplainThemselvesAndLeaveTheDataFolderUntouched
       {"play --data " + data, "--game and --data are required"},
       {"play --game . --data " + data + " --frames 2 --seconds 1", "give --frames or --seconds, not both"},
       {"play --game . --data " + data + " --fps fast", "needs a non-negative number"},
+      {"play --game . --data " + data + " --max-delta-time 0", "--max-delta-time needs a positive number"},
       {"play --game . --data " + data + " --screenshot shot.png@0", "frames count from 1"},
       {"play --game . --data " + data + " --script " + dir.Str() + "/none.txt", "none.txt"},
       {"play --game . --data " + dir.Str() + "/file", "is not a folder"},
