@@ -13,6 +13,7 @@
 #include "engine/bundle/asset_bundle.h"
 #include "engine/bundle/asset_bundle_manifest.h"
 #include "engine/bundle/png_codec.h"
+#include "engine/core/document.h"
 #include "engine/log/engine_log.h"
 #include "tests/support/hostile_input.h"
 #include "tests/support/test_support.h"
@@ -251,6 +252,28 @@ TEST(PackTest, BadSourcesFailWithTheReason) {
       EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
     }
   }
+}
+
+TEST(PackTest, ADocumentLargerThanThePlayerTakesIsRefusedWithItsBundleAndAsset) {
+  TempDir source, out;
+  std::string huge(engine::kMaxDocumentBytes + 1, ' ');
+  huge.replace(0, 2, "{}");
+  source.Write("huge.json", huge);
+  source.Write("bundles.json", R"({"bundles":[{"path":"ui/big","assets":[{"file":"huge.json","type":"GameObject"}]}]})");
+  PackOptions options;
+  options.source = source.Path();
+  options.out = out.Path();
+  try {
+    Pack(options);
+    ADD_FAILURE() << "packed";
+  } catch (const PackError& e) {
+    EXPECT_NE(std::string(e.what()).find("bundle 'ui/big': asset 'huge' (GameObject, huge.json) is " +
+                                         std::to_string(huge.size()) + " bytes, more than the " +
+                                         std::to_string(engine::kMaxDocumentBytes)),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(out.Path())) << "nothing is written";
 }
 
 TEST(PackTest, TheCommandLineHelpsAndRefusesBadUse) {
