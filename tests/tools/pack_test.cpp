@@ -27,6 +27,20 @@ using quarle::testing::NestedTemplate;
 using quarle::testing::ReadFile;
 using quarle::testing::TempDir;
 
+// Why packing `source` into `out` was refused; empty, with a failure, when it packed.
+std::string PackRefusal(const TempDir& source, const TempDir& out) {
+  PackOptions options;
+  options.source = source.Path();
+  options.out = out.Path();
+  try {
+    Pack(options);
+  } catch (const PackError& e) {
+    return e.what();
+  }
+  ADD_FAILURE() << "packed";
+  return {};
+}
+
 fs::path SampleSource() { return quarle::testing::SourceDir() / "samples/demo/bundles"; }
 
 // Output of a shell command, and its exit status.
@@ -242,15 +256,8 @@ TEST(PackTest, BadSourcesFailWithTheReason) {
     source.Write("ui.json", "{}");
     source.Write("bad.json", "{\"name\":");
     source.Write("deep.json", NestedTemplate(50000));
-    PackOptions options;
-    options.source = source.Path();
-    options.out = out.Path();
-    try {
-      Pack(options);
-      ADD_FAILURE() << "packed";
-    } catch (const PackError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
-    }
+    const std::string refusal = PackRefusal(source, out);
+    EXPECT_NE(refusal.find(c.reason), std::string::npos) << refusal;
   }
 }
 
@@ -260,19 +267,11 @@ TEST(PackTest, ADocumentLargerThanThePlayerTakesIsRefusedWithItsBundleAndAsset) 
   huge.replace(0, 2, "{}");
   source.Write("huge.json", huge);
   source.Write("bundles.json", R"({"bundles":[{"path":"ui/big","assets":[{"file":"huge.json","type":"GameObject"}]}]})");
-  PackOptions options;
-  options.source = source.Path();
-  options.out = out.Path();
-  try {
-    Pack(options);
-    ADD_FAILURE() << "packed";
-  } catch (const PackError& e) {
-    EXPECT_NE(std::string(e.what()).find("bundle 'ui/big': asset 'huge' (GameObject, huge.json) is " +
-                                         std::to_string(huge.size()) + " bytes, more than the " +
-                                         std::to_string(engine::kMaxDocumentBytes)),
-              std::string::npos)
-        << e.what();
-  }
+  const std::string refusal = PackRefusal(source, out);
+  EXPECT_NE(refusal.find("bundle 'ui/big': asset 'huge' (GameObject, huge.json) is " + std::to_string(huge.size()) +
+                         " bytes, more than the " + std::to_string(engine::kMaxDocumentBytes)),
+            std::string::npos)
+      << refusal;
   EXPECT_TRUE(std::filesystem::is_empty(out.Path())) << "nothing is written";
 }
 
