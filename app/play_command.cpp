@@ -10,6 +10,7 @@
 #include "app/screenshots.h"
 #include "app/start_report.h"
 #include "app/update_progress.h"
+#include "engine/android/java_call_log.h"
 #include "engine/android/native_message_script.h"
 #include "engine/android/simulated_device.h"
 #include "engine/core/player.h"
@@ -17,6 +18,7 @@
 #include "engine/net/web_request.h"
 #include "engine/render/render_window.h"
 #include "hotfix/ilr_mgr.h"
+#include "sdk/log_redaction.h"
 #include "shell/app_setting.h"
 #include "shell/game_channel.h"
 #include "shell/main/game_components.h"
@@ -28,6 +30,7 @@ namespace {
 const char* kPlayHelp =
     "usage: quarle play --game DIR --data DIR [--editor] [--frames N | --seconds S] [--fps F] [--log FILE]\n"
     "                   [--script FILE] [--server URL] [--trust-ca FILE] [--jit] [--max-delta-time S]\n"
+    "                   [--log-java]\n"
     "                   [--screenshot FILE[@FRAME]]... [--window]\n"
     "\n"
     "Runs the player headless on a game folder: loads its first scene (DIR/Scenes/), runs frames\n"
@@ -44,6 +47,9 @@ const char* kPlayHelp =
     "                 slower frame advances game time by S only; unscaled time stays real\n"
     "  --log FILE     also append the log to FILE\n"
     "  --jit          run the hot-fix assembly under the JIT instead of the interpreter\n"
+    "  --log-java     log every call the game makes through the Java bridge, with its arguments\n"
+    "                 (\"quarle play: java <class>.<method>(<arguments>)\"); receipts, tokens and the\n"
+    "                 SDK credentials read \"***\"\n"
     "  --screenshot FILE[@FRAME]\n"
     "                 save a PNG picture of the screen (the device's size) as frame FRAME leaves it,\n"
     "                 or as the run ends without @FRAME; frames count from 1; may be repeated\n"
@@ -102,7 +108,7 @@ int PlayMain(int argc, char** argv) {
     CommandLine cl(argc, argv,
                    {"game", "data", "frames", "seconds", "fps", "log", "script", "native-messages", "server",
                     "trust-ca", "screenshot", "max-delta-time"},
-                   {"editor", "jit", "window"});
+                   {"editor", "jit", "window", "log-java"});
     if (!cl.Get("game") || !cl.Get("data")) throw std::invalid_argument("--game and --data are required");
     if (cl.Has("frames") && cl.Has("seconds"))
       throw std::invalid_argument("give --frames or --seconds, not both");
@@ -144,6 +150,10 @@ int PlayMain(int argc, char** argv) {
     RegisterComponents();
     // The device the player holds: its store, ad networks and logins answer.
     engine::SimulatedDevice::SetWorkingPhone(true);
+    if (cl.Has("log-java"))
+      engine::JavaCallLog::onCall = [](const engine::JavaCall& call) {
+        engine::EngineLog::Info("quarle play: java " + LoggableJavaCall(call));
+      };
     // The script is declared before the player, which calls into it every frame.
     engine::Player player(
         {.gameDir = game, .dataDir = data, .editor = cl.Has("editor"), .maximumDeltaTime = maxDelta});

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "build_settings.h"
 #include "engine/core/json_depth.h"
 #include "engine/log/loggable_text.h"
 
@@ -161,6 +162,17 @@ std::string LoggableError(const std::exception& e) {
   if (parse == nullptr || engine::IsJsonDepthError(*parse)) return engine::LoggableText(e.what());
   return "[json.exception.parse_error." + std::to_string(parse->id) + "] parse error at byte " +
          std::to_string(parse->byte) + ": the text is not valid JSON";
+}
+
+std::string LoggableJavaCall(const engine::JavaCall& call) {
+  std::string text = engine::JavaCallLog::Format(call);
+  for (const std::string_view credential : {build::TAPTAP_CLIENT_ID, build::TAPTAP_CLIENT_TOKEN,
+                                            build::THINKINGDATA_APP_ID, build::ADJUST_APP_TOKEN, build::CSJ_APP_ID}) {
+    if (credential.empty()) continue;
+    for (std::size_t at = text.find(credential); at != std::string::npos; at = text.find(credential, at))
+      text.replace(at, credential.size(), kMask);
+  }
+  return engine::LoggableText(RedactSecrets(text));
 }
 
 }  // namespace quarle

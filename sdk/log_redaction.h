@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/android/java_call_log.h"
+
 namespace quarle {
 
 // `text` with the value of every secret member masked, wherever it appears and however it
@@ -30,5 +32,10 @@ std::string LoggableReceipt(std::string_view receipt);
 // what it last read, which may be a receipt: a syntax error says where, not what
 // ("[json.exception.parse_error.101] parse error at byte 17: the text is not valid JSON").
 std::string LoggableError(const std::exception& e);
+
+// A call the game made through the Java bridge, as `quarle play --log-java` prints it: its
+// arguments with the build's SDK credentials (client token, app ids and tokens) and the
+// values of secret members masked, outside text escaped.
+std::string LoggableJavaCall(const engine::JavaCall& call);
 
 }  // namespace quarle

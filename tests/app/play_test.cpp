@@ -110,7 +110,7 @@ TEST(QuarlePlayTest, TheExitStatusSaysWhetherTheStartCompletedFailedOrWasCutShor
   const std::string demo = "play --game " + (build / "demo-game").string();
   const Case cases[] = {
       // The sample's build lays out the development folders beside its app/ folder.
-      {"Started", demo + " --editor --frames 400 --fps 200", build / "app", 0, ""},
+      {"Started", demo + " --editor --frames 400 --fps 200 --log-java", build / "app", 0, ""},
       {"CutShort", demo + " --frames 2 --fps 200", {}, 3,
        "[Warning] quarle play: the start did not complete: in the version check"},
       {"ParkedOnTheErrorDialog",
@@ -129,6 +129,9 @@ TEST(QuarlePlayTest, TheExitStatusSaysWhetherTheStartCompletedFailedOrWasCutShor
     if (c.closing.empty()) {
       EXPECT_NE(r.output.find("HotFix_Quarle started"), std::string::npos) << r.output;
       EXPECT_EQ(r.output.find("quarle play: the start"), std::string::npos) << r.output;
+      // --log-java: each call the game makes, the SDK credentials masked.
+      EXPECT_NE(r.output.find("quarle play: java com.bytedance.sdk.openadsdk.TTAdSdk.init("), std::string::npos);
+      EXPECT_NE(r.output.find("\"***\")"), std::string::npos) << r.output;
     } else {
       EXPECT_NE(r.output.find(c.closing), std::string::npos) << r.output;
     }

@@ -2,6 +2,8 @@
 
 #include "engine/android/native_message_script.h"
 #include "engine/android/native_messages.h"
+#include "build_settings.h"
+#include "sdk/log_redaction.h"
 #include "tests/sdk/sdk_message_cases.h"
 #include "tests/sdk/sdk_test_fixture.h"
 #include "tests/support/hostile_input.h"
@@ -185,6 +187,31 @@ TEST_F(MessagesTest, ANativeTextCannotForgeOrBreakALogLineAndReachesTheHotFixCod
     }
     EXPECT_EQ(log.Count(c.logged), 1) << AllLines();
     if (!c.call.name.empty()) EXPECT_EQ(calls, std::vector<HotFixCall>{c.call});
+  }
+}
+
+TEST(LoggableJavaCallTest, CredentialsAndSecretMembersAreMaskedAndOutsideTextEscaped) {
+  using engine::JavaArgs;
+  using engine::JavaCall;
+  struct Case {
+    JavaCall call;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {{"com.adjust.sdk.AdjustConfig", "<init>", false, JavaArgs{build::ADJUST_APP_TOKEN, "production"}},
+       R"(new com.adjust.sdk.AdjustConfig("***", "production"))"},
+      {{"com.tds.common.entities.TapConfig$Builder", "withClientToken", false, JavaArgs{build::TAPTAP_CLIENT_TOKEN}},
+       R"(com.tds.common.entities.TapConfig$Builder.withClientToken("***"))"},
+      {{"com.orvane.sdk.HostAdapter", "payment", true, JavaArgs{R"({"orderId":"o1","purchaseToken":"tok-9"})"}},
+       R"(com.orvane.sdk.HostAdapter.payment("{\"orderId\":\"o1\",\"purchaseToken\":\"***\"}"))"},
+      {{"com.orvane.sdk.HostAdapter", "login", true, JavaArgs{"a\nb"}}, R"(com.orvane.sdk.HostAdapter.login("a\nb"))"},
+      {{"example.MainActivity", "GooglePay", false, JavaArgs{"gp.coins_100"}},
+       R"(example.MainActivity.GooglePay("gp.coins_100"))"},
+  };
+  for (const Case& c : cases) {
+    const std::string logged = LoggableJavaCall(c.call);
+    EXPECT_EQ(logged, c.logged);
+    EXPECT_EQ(logged.find('\n'), std::string::npos);
   }
 }
 
