@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "tests/app/quarle_process.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/test_support.h"
+#include "tools/serve.h"
 
 namespace quarle {
 namespace {
@@ -136,6 +138,30 @@ TEST(QuarlePlayTest, TheExitStatusSaysWhetherTheStartCompletedFailedOrWasCutShor
       EXPECT_NE(r.output.find(c.closing), std::string::npos) << r.output;
     }
   }
+}
+
+TEST(QuarlePlayTest, ARunEndingMidDownloadSaysHowFarTheDownloadGot) {
+  namespace fs = std::filesystem;
+  quarle::testing::TempDir dir;
+  const fs::path build = quarle::testing::BuildDir();
+  tools::ServeOptions options;
+  options.root = build / "demo-remote";
+  options.replyFile = dir.Path() / "reply.json";
+  options.tlsCert = build / "demo-tls" / "server.pem";
+  options.tlsKey = build / "demo-tls" / "server.key";
+  // The list at once, every bundle at a crawl: the run ends with the update under way.
+  options.faults = tools::FaultPlan::Parse("/res/ABFiles.txt * delay 0\n/res/* * slow 64\n", "faults");
+  tools::ResourceServer server(std::move(options));
+  server.Start();
+  dir.Write("reply.json", R"({"Platform":"Android","AppVersion":"1.0.3","ResVersion":2,"IsForcedUpdate":false,)"
+                          R"("IsAPPDownLoad":false,"ApkState":0,"ServState":1,"ResURL":")" +
+                              server.ResUrl() + "\"}");
+  const Result r = RunQuarle("play --game " + (build / "demo-game-production").string() + " --data " + dir.Str() +
+                             "/data --server " + server.BaseUrl() + " --trust-ca " +
+                             (build / "demo-tls" / "ca.pem").string() + " --fps 60 --seconds 3");
+  EXPECT_EQ(r.status, 3) << r.output;
+  const std::regex closing(R"(\[Warning\] quarle play: the start did not complete: downloading [0-9]+ of [1-9][0-9]* files)");
+  EXPECT_TRUE(std::regex_search(r.output, closing)) << r.output;
 }
 
 }  // namespace
