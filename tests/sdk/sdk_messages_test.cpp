@@ -149,7 +149,9 @@ TEST_F(MessagesTest, SecretsAreMaskedWhateverTheirSpellingQuotingOrNestingReadab
     Deliver("OnSdkMessage", c.text);
     EXPECT_EQ(log.Count("SECRET"), 0) << AllLines();
     EXPECT_EQ(log.Count("last read"), 0) << "the parser's excerpt is not logged\n" << AllLines();
-    if (!c.logged.empty()) EXPECT_EQ(log.Count("OnSdkMessage jsonstr: " + c.logged), 1) << AllLines();
+    if (!c.logged.empty()) {
+      EXPECT_EQ(log.Count("OnSdkMessage jsonstr: " + c.logged), 1) << AllLines();
+    }
   }
   // The receipt still reaches the hot-fix code whole.
   calls.clear();
@@ -186,7 +188,9 @@ TEST_F(MessagesTest, ANativeTextCannotForgeOrBreakALogLineAndReachesTheHotFixCod
       EXPECT_EQ(entry.text.find("\xff"), std::string::npos) << entry.text;
     }
     EXPECT_EQ(log.Count(c.logged), 1) << AllLines();
-    if (!c.call.name.empty()) EXPECT_EQ(calls, std::vector<HotFixCall>{c.call});
+    if (!c.call.name.empty()) {
+      EXPECT_EQ(calls, std::vector<HotFixCall>{c.call});
+    }
   }
 }
 

@@ -42,7 +42,12 @@ class LifecycleTest : public ::testing::Test {
   void TearDown() override { gCalls = nullptr; }
   std::vector<std::string> Take() { return std::exchange(calls, {}); }
   std::vector<std::string> calls;
-  Player player{{.maximumDeltaTime = quarle::testing::kUncappedFrameStep}};
+  static PlayerOptions Uncapped() {
+    PlayerOptions options;
+    options.maximumDeltaTime = quarle::testing::kUncappedFrameStep;
+    return options;
+  }
+  Player player{Uncapped()};
 };
 
 TEST_F(LifecycleTest, ComponentRunsCreatedEnabledStartFrameLateFrameInOrder) {
@@ -168,7 +173,9 @@ TEST(GameTimeTest, OneLongFrameAdvancesGameTimeByTheMaximumStepOnlyAndUnscaledTi
     EXPECT_FLOAT_EQ(Time::maximumDeltaTime(), options.maximumDeltaTime);
   }
   for (const float bad : {0.0f, -1.0f}) {
-    EXPECT_THROW(Player({.maximumDeltaTime = bad}), std::invalid_argument) << bad;
+    PlayerOptions options;
+    options.maximumDeltaTime = bad;
+    EXPECT_THROW(Player{options}, std::invalid_argument) << bad;
     Player player;
     EXPECT_THROW(player.SetMaximumDeltaTime(bad), std::invalid_argument) << bad;
   }

@@ -33,7 +33,12 @@ class TweenTest : public ::testing::Test {
   }
 
   // Frames of exact game time, however long.
-  Player player{{.maximumDeltaTime = quarle::testing::kUncappedFrameStep}};
+  static PlayerOptions Uncapped() {
+    PlayerOptions options;
+    options.maximumDeltaTime = quarle::testing::kUncappedFrameStep;
+    return options;
+  }
+  Player player{Uncapped()};
 
  private:
   GameObject* canvas_ = nullptr;
