@@ -20,7 +20,6 @@
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 #include "shell/mgr.h"
-#include "tasks/c_task_extension.h"
 #include "tasks/c_task_mgr.h"
 #include "tasks/error_text.h"
 #include "update/version_check_mgr.h"
