@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "engine/core/player.h"
 #include "engine/core/time.h"
 #include "engine/log/engine_log.h"
+#include "tests/support/test_support.h"
 
 namespace quarle::engine {
 namespace {
@@ -42,7 +45,12 @@ class LifecycleTest : public ::testing::Test {
   void TearDown() override { gCalls = nullptr; }
   std::vector<std::string> Take() { return std::exchange(calls, {}); }
   std::vector<std::string> calls;
-  Player player;
+  static PlayerOptions Uncapped() {
+    PlayerOptions options;
+    options.maximumDeltaTime = quarle::testing::kUncappedFrameStep;
+    return options;
+  }
+  Player player{Uncapped()};
 };
 
 TEST_F(LifecycleTest, ComponentRunsCreatedEnabledStartFrameLateFrameInOrder) {
@@ -136,6 +144,44 @@ TEST_F(LifecycleTest, GameTimeIsScaledSinglePrecisionAndKeysLastOneFrame) {
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
   player.Step(0.25f);
   EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+}
+
+TEST(GameTimeTest, OneLongFrameAdvancesGameTimeByTheMaximumStepOnlyAndUnscaledTimeStaysReal) {
+  struct Case {
+    const char* label;
+    std::optional<float> maximum;  // none: the player's default
+    float timeScale;
+    float dt;
+    float deltaTime;  // what the frame's game step is
+  };
+  const Case cases[] = {
+      {"DefaultCapIsAThird", std::nullopt, 1, 1.3f, 1.0f / 3},
+      {"AShortFrameIsItsOwnLength", std::nullopt, 1, 0.25f, 0.25f},
+      {"TheCapComesBeforeTheTimeScale", std::nullopt, 2, 1.3f, 2.0f / 3},
+      {"ASettingOfTheRun", 0.1f, 1, 0.5f, 0.1f},
+      {"ASettingWellAboveTheFrame", 5, 1, 1.3f, 1.3f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    PlayerOptions options;
+    if (c.maximum) options.maximumDeltaTime = *c.maximum;
+    Player player(options);
+    Time::SetTimeScale(c.timeScale);
+    player.Step(0.125f);
+    player.Step(c.dt);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), c.deltaTime);
+    EXPECT_FLOAT_EQ(Time::time(), (std::min(0.125f, options.maximumDeltaTime)) * c.timeScale + c.deltaTime);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), c.dt);
+    EXPECT_FLOAT_EQ(Time::unscaledTime(), 0.125f + c.dt);
+    EXPECT_FLOAT_EQ(Time::maximumDeltaTime(), options.maximumDeltaTime);
+  }
+  for (const float bad : {0.0f, -1.0f}) {
+    PlayerOptions options;
+    options.maximumDeltaTime = bad;
+    EXPECT_THROW(Player{options}, std::invalid_argument) << bad;
+    Player player;
+    EXPECT_THROW(player.SetMaximumDeltaTime(bad), std::invalid_argument) << bad;
+  }
 }
 
 TEST_F(LifecycleTest, AKeyIsHeldFromItsDownToItsUpAndGoesDownOnceMeanwhile) {
