@@ -7,6 +7,7 @@
 #include "assets/asset_bundle_manager.h"
 #include "engine/core/application.h"
 #include "engine/io/file_io.h"
+#include "engine/jobs/md5_file_job.h"
 #include "engine/net/web_request.h"
 #include "engine/text/composite_format.h"
 #include "shell/app_setting.h"
@@ -98,16 +99,56 @@ CTask<void> VersionCheckMgr::loadRemoteABFiles() {
                        true);
     co_return;
   }
+  co_await FindStoredMatches();
   DecideUpdate();
+}
+
+bool VersionCheckMgr::MustDownload(const ABResFile& entry) const {
+  // No usable local list (a header of 0 is a list saved while an update was running).
+  if (!persistentABRes || persistentABRes->Version == 0) return true;
+  const ABResFile* local = persistentABRes->Find(entry.File);
+  std::error_code ec;
+  return local == nullptr || (local->MD5 != entry.MD5 && local->Version < remoteABRes->Version) ||
+         (!local->isStreaming && !std::filesystem::exists(AppSetting::PersistentDataPath() + local->File, ec));
+}
+
+CTask<void> VersionCheckMgr::FindStoredMatches() {
+  storedMatches_.clear();
+  struct Check {
+    std::string file;
+    std::string md5;
+    std::shared_ptr<engine::Md5FileJob> job;
+  };
+  std::vector<Check> checks;
+  for (const ABResFile& entry : remoteABRes->Files()) {
+    if (!MustDownload(entry)) continue;
+    const std::filesystem::path stored = AppSetting::PersistentDataPath() + entry.File;
+    std::error_code ec;
+    // The size first: a file of another size is not worth reading.
+    if (!std::filesystem::is_regular_file(stored, ec) || std::filesystem::file_size(stored, ec) != entry.Size || ec)
+      continue;
+    checks.push_back({entry.File, entry.MD5, engine::Md5FileJob::Start(stored)});
+  }
+  for (Check& check : checks) {
+    co_await *check.job;
+    if (!check.job->failed() && check.job->hex() == check.md5) storedMatches_.insert(check.file);
+  }
 }
 
 void VersionCheckMgr::DecideUpdate() {
   needUpdateList.clear();
   totalSizeVer = 0;
   const std::int32_t remoteListVersion = remoteABRes->Version;
+  std::size_t keptStored = 0;
   const auto queue = [&](ABResFile& entry) {
-    needUpdateList.push_back(entry);
     totalSizeVer += entry.Size;
+    if (storedMatches_.contains(entry.File)) {
+      // Stored and verified before: kept as if downloaded now, and counted as done.
+      downSizeVer += entry.Size;
+      ++keptStored;
+      return;
+    }
+    needUpdateList.push_back(entry);
   };
   if (!persistentABRes || persistentABRes->Version == 0) {
     // No usable local list (a header of 0 is a list saved while an update was running).
@@ -119,12 +160,7 @@ void VersionCheckMgr::DecideUpdate() {
   } else {
     for (ABResFile& entry : remoteABRes->Files()) {
       const ABResFile* local = persistentABRes->Find(entry.File);
-      std::error_code ec;
-      const bool download = local == nullptr ||
-                            (local->MD5 != entry.MD5 && local->Version < remoteListVersion) ||
-                            (!local->isStreaming &&
-                             !std::filesystem::exists(AppSetting::PersistentDataPath() + local->File, ec));
-      if (download) {
+      if (MustDownload(entry)) {
         entry.isStreaming = false;
         entry.Version = remoteListVersion;
         queue(entry);
@@ -140,6 +176,14 @@ void VersionCheckMgr::DecideUpdate() {
         downSizeVer += entry.Size;
       }
     }
+  }
+  storedMatches_.clear();
+  if (keptStored > 0) CLog::Log({"Kept " + std::to_string(keptStored) + " stored files that match the remote list"});
+  if (needUpdateList.empty() && keptStored > 0) {
+    // Nothing to fetch, but the local list does not say so yet: the scheduler saves the
+    // remote list as complete and registers it.
+    RunDetached(&VersionCheckMgr::updateABFile);
+    return;
   }
   if (needUpdateList.empty()) {
     SetComplate(persistentABRes ? *persistentABRes : *remoteABRes);

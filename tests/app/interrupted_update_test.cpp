@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "engine/crypto/md5.h"
@@ -102,16 +103,19 @@ TEST(InterruptedUpdateTest, AKillLeavesOnlyVerifiedFilesUnderListedNamesAndTheNe
   const auto [savedHeader, savedEntries] = ReadList(platform / "ABFiles.txt");
   EXPECT_EQ(savedHeader, "0|") << "a list saved while the update ran";
   EXPECT_EQ(savedEntries.size(), remoteEntries.size());
+  // What each file cost so far, and whether it is stored.
+  std::map<std::string, std::pair<int, bool>> before;
   for (const ListEntry& entry : remoteEntries) {
     const fs::path path = platform / entry.file;
+    before[entry.file] = {server.Hits("/res/" + entry.file), fs::exists(path)};
     if (!fs::exists(path)) continue;
     EXPECT_EQ(engine::Md5::ToHex(engine::Md5::OfFile(path)), entry.md5) << entry.file << " is torn";
   }
   EXPECT_FALSE(fs::exists(platform / "data/hotfix/hotfix_quarle.bytes.brund3d"))
       << "the bundle in flight never appears under its name";
 
-  // The next start, on a network that works again, downloads everything once more (the list
-  // says the update did not finish) and completes it.
+  // The next start, on a network that works again, finds the list unfinished, keeps the files
+  // that are stored as listed, fetches only the others and completes the update.
   server.SetFaults({});
   auto args = play;
   args.back() = "8";
@@ -123,6 +127,16 @@ TEST(InterruptedUpdateTest, AKillLeavesOnlyVerifiedFilesUnderListedNamesAndTheNe
   EXPECT_NE(secondLog.find("全部需要重新下载"), std::string::npos) << secondLog;
   EXPECT_NE(secondLog.find("热更完成"), std::string::npos) << secondLog;
   EXPECT_NE(secondLog.find("HotFix_Quarle started"), std::string::npos) << secondLog;
+  int kept = 0;
+  for (const auto& [file, was] : before) {
+    const auto [hits, stored] = was;
+    EXPECT_EQ(server.Hits("/res/" + file), hits + (stored ? 0 : 1)) << file << (stored ? " was stored" : " was not");
+    kept += stored;
+  }
+  EXPECT_GT(kept, 0);
+  EXPECT_NE(secondLog.find("Kept " + std::to_string(kept) + " stored files that match the remote list"),
+            std::string::npos)
+      << secondLog;
   const auto [finalHeader, finalEntries] = ReadList(platform / "ABFiles.txt");
   EXPECT_EQ(finalHeader, remoteHeader);
   for (const ListEntry& entry : remoteEntries)
