@@ -70,7 +70,11 @@ const char* kPlayHelp =
     "                 not answer gets a working phone's answer: logins succeed, purchases go through,\n"
     "                 ads play (samples/demo/scripts/ has examples).\n"
     "  --native-messages FILE\n"
-    "                 the same as --script\n";
+    "                 the same as --script\n"
+    "\n"
+    "Exit status: 0 after the run, 1 when the player fails, 2 for a usage error, 3 when the\n"
+    "game's hot-fix code cannot load (a stored bundle found damaged is removed first, and the\n"
+    "next start downloads it again).\n";
 
 }  // namespace
 
@@ -164,7 +168,7 @@ int PlayMain(int argc, char** argv) {
     const int run = player.Run(fps, seconds, frames);
     shots.RunEnded(player.frameCount());
     engine::EngineLog::Info("quarle play: " + std::to_string(run) + " frames");
-    return 0;
+    return player.exitStatus();
   } catch (const std::invalid_argument& e) {
     std::cerr << "quarle play: " << e.what() << "\n\n" << kPlayHelp;
     return 2;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "assets/asset_bundle_manager.h"
+#include "assets/stored_bundles.h"
 #include "engine/core/application.h"
 #include "engine/io/file_io.h"
 #include "engine/jobs/md5_file_job.h"
@@ -104,9 +105,15 @@ CTask<void> VersionCheckMgr::loadRemoteABFiles() {
 }
 
 bool VersionCheckMgr::MustDownload(const ABResFile& entry) const {
-  // No usable local list (a header of 0 is a list saved while an update was running).
-  if (!persistentABRes || persistentABRes->Version == 0) return true;
-  const ABResFile* local = persistentABRes->Find(entry.File);
+  const ABResFile* local = persistentABRes ? persistentABRes->Find(entry.File) : nullptr;
+  if (!persistentABRes || persistentABRes->Version == 0) {
+    // No usable local list (a header of 0 is a list saved while an update was running). Its
+    // entries that the package holds unchanged are still true: the package cannot change
+    // under a running update, and the update left them there.
+    const ABResFile* packaged = streamingABRes ? streamingABRes->Find(entry.File) : nullptr;
+    return !(local != nullptr && local->isStreaming && local->MD5 == entry.MD5 && packaged != nullptr &&
+             packaged->MD5 == entry.MD5);
+  }
   std::error_code ec;
   return local == nullptr || (local->MD5 != entry.MD5 && local->Version < remoteABRes->Version) ||
          (!local->isStreaming && !std::filesystem::exists(AppSetting::PersistentDataPath() + local->File, ec));
@@ -150,31 +157,25 @@ void VersionCheckMgr::DecideUpdate() {
     }
     needUpdateList.push_back(entry);
   };
-  if (!persistentABRes || persistentABRes->Version == 0) {
-    // No usable local list (a header of 0 is a list saved while an update was running).
-    CLog::Log({"全部需要重新下载"});
-    for (ABResFile& entry : remoteABRes->Files()) {
+  const bool unfinished = !persistentABRes || persistentABRes->Version == 0;
+  if (unfinished) CLog::Log({"全部需要重新下载"});
+  for (ABResFile& entry : remoteABRes->Files()) {
+    if (MustDownload(entry)) {
+      // Without a usable local list an entry keeps the flag it was read with.
+      if (!unfinished) entry.isStreaming = false;
       entry.Version = remoteListVersion;
       queue(entry);
+      continue;
     }
-  } else {
-    for (ABResFile& entry : remoteABRes->Files()) {
-      const ABResFile* local = persistentABRes->Find(entry.File);
-      if (MustDownload(entry)) {
-        entry.isStreaming = false;
-        entry.Version = remoteListVersion;
-        queue(entry);
-        continue;
-      }
-      entry.Version = local->Version;
-      // A kept bundle stays where it is: a package copy is never looked for in the
-      // persistent folder.
-      entry.isStreaming = local->isStreaming;
-      if (local->Version == remoteListVersion) {
-        // Obtained earlier for this same remote version.
-        totalSizeVer += entry.Size;
-        downSizeVer += entry.Size;
-      }
+    const ABResFile* local = persistentABRes->Find(entry.File);
+    entry.Version = local->Version;
+    // A kept bundle stays where it is: a package copy is never looked for in the
+    // persistent folder.
+    entry.isStreaming = local->isStreaming;
+    if (local->Version == remoteListVersion) {
+      // Obtained earlier for this same remote version.
+      totalSizeVer += entry.Size;
+      downSizeVer += entry.Size;
     }
   }
   storedMatches_.clear();
@@ -227,6 +228,7 @@ void VersionCheckMgr::SetComplate(ABResInfo& abRes) {
   ResVersion = abRes.Version;
   for (const ABResFile& entry : abRes.Files()) {
     if (entry.File == AppSetting::ConfigName) IsUseStreamingConfig = entry.isStreaming;
+    if (!entry.isStreaming) StoredBundles::Remember(entry.File, entry.MD5);
     // A second registration of a name (a retried check) replaces the first.
     AssetBundleManager::assetBundleURL[entry.File] =
         (entry.isStreaming ? AppSetting::StreamingAssetsURL() : AppSetting::PersistentDataURL()) + entry.File;

@@ -20,6 +20,8 @@
 #include "shell/clog.h"
 #include "shell/mgr.h"
 #include "tasks/c_task_extension.h"
+#include "tasks/c_task_mgr.h"
+#include "tasks/error_text.h"
 #include "update/version_check_mgr.h"
 
 namespace quarle {
@@ -72,9 +74,8 @@ void Main::InitGame() {
   ConfigUtils::RegisterInternalCalls();
   Mgr::Initialize();
   Mgr::UI->Initialize();
-  // Not awaited: the start task runs on by itself, its errors logged by the default stop
-  // callback.
-  CTaskExtension::Run(StartTask());
+  // Not awaited: the start task runs on by itself, its errors logged by its stop callback.
+  Mgr::Task->Run(StartTask(), [this](std::exception_ptr error) { StartTaskStopped(error); });
   engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
 }
 
@@ -84,9 +85,19 @@ CTask<void> Main::StartTask() {
   co_await Mgr::VersionCheck->Check();
   co_await Mgr::Assetbundle->Initialize();
   co_await Mgr::UI->InitializeUIRoot();
+  loadingHotFix_ = true;
   co_await Mgr::ILR->Initialize();
+  loadingHotFix_ = false;
   Mgr::ILR->StartMain();
   isStart = true;
+}
+
+void Main::StartTaskStopped(std::exception_ptr error) {
+  if (!error) return;
+  CLog::Error({ErrorText(error)});
+  if (I != this || !loadingHotFix_) return;
+  CLog::Sys({"The hot-fix code cannot load; the game quits with status " + std::to_string(HotFixLoadFailedStatus)});
+  engine::Application::Quit(HotFixLoadFailedStatus);
 }
 
 void Main::Update() {

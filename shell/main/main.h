@@ -33,6 +33,8 @@ class Main : public engine::ComponentOf<Main> {
   static inline Main* I = nullptr;
   // False until the hot-fix entry point has been called; gates the per-frame forwarding.
   bool isStart = false;
+  // The exit status of a start whose hot-fix code cannot load.
+  static constexpr int HotFixLoadFailedStatus = 3;
 
   // The creation step.
   void Awake() override;
@@ -50,6 +52,10 @@ class Main : public engine::ComponentOf<Main> {
   void InitGame();
   // The start task: every stage awaited to its end before the next.
   CTask<void> StartTask();
+  // The start task's end by an error: logged; during the hot-fix load the game cannot go on,
+  // and quits with HotFixLoadFailedStatus instead of waiting for ever.
+  void StartTaskStopped(std::exception_ptr error);
+  bool loadingHotFix_ = false;
 
   // Whether assets load from asset bundles, as the creation step decided.
   static inline bool bundleFlag = true;
