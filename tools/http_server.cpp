@@ -406,7 +406,14 @@ void HttpServer::Impl::Serve(std::unique_ptr<Connection> connection) {
     }
     if (unread || request.refusal != 0) request.keepAlive = false;
     HttpReply reply(*connection, request, options, stopPipe[0]);
-    handler(request, reply);
+    try {
+      handler(request, reply);
+    } catch (const std::exception&) {
+      // The server's own failure (out of memory, a file system error): the request gets a
+      // 500 when nothing of its answer is out yet, and the connection ends either way.
+      if (!reply.HeadSent()) reply.Head(500, {}, 0);
+      return;
+    }
     if (reply.Closing() || !reply.HeadSent()) return;
     {
       std::lock_guard lock(mutex);

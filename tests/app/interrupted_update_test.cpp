@@ -103,11 +103,11 @@ TEST(InterruptedUpdateTest, AKillLeavesOnlyVerifiedFilesUnderListedNamesAndTheNe
   const auto [savedHeader, savedEntries] = ReadList(platform / "ABFiles.txt");
   EXPECT_EQ(savedHeader, "0|") << "a list saved while the update ran";
   EXPECT_EQ(savedEntries.size(), remoteEntries.size());
-  // What each file cost so far, and whether it is stored.
+  // What each file cost so far, and whether it is there: stored, or left in the package.
   std::map<std::string, std::pair<int, bool>> before;
-  for (const ListEntry& entry : remoteEntries) {
+  for (const ListEntry& entry : savedEntries) {
     const fs::path path = platform / entry.file;
-    before[entry.file] = {server.Hits("/res/" + entry.file), fs::exists(path)};
+    before[entry.file] = {server.Hits("/res/" + entry.file), entry.inPackage || fs::exists(path)};
     if (!fs::exists(path)) continue;
     EXPECT_EQ(engine::Md5::ToHex(engine::Md5::OfFile(path)), entry.md5) << entry.file << " is torn";
   }
@@ -129,9 +129,9 @@ TEST(InterruptedUpdateTest, AKillLeavesOnlyVerifiedFilesUnderListedNamesAndTheNe
   EXPECT_NE(secondLog.find("HotFix_Quarle started"), std::string::npos) << secondLog;
   int kept = 0;
   for (const auto& [file, was] : before) {
-    const auto [hits, stored] = was;
-    EXPECT_EQ(server.Hits("/res/" + file), hits + (stored ? 0 : 1)) << file << (stored ? " was stored" : " was not");
-    kept += stored;
+    const auto [hits, there] = was;
+    EXPECT_EQ(server.Hits("/res/" + file), hits + (there ? 0 : 1)) << file << (there ? " was there" : " was not");
+    kept += there && fs::exists(platform / file) ? 1 : 0;
   }
   EXPECT_GT(kept, 0);
   EXPECT_NE(secondLog.find("Kept " + std::to_string(kept) + " stored files that match the remote list"),
@@ -139,8 +139,14 @@ TEST(InterruptedUpdateTest, AKillLeavesOnlyVerifiedFilesUnderListedNamesAndTheNe
       << secondLog;
   const auto [finalHeader, finalEntries] = ReadList(platform / "ABFiles.txt");
   EXPECT_EQ(finalHeader, remoteHeader);
-  for (const ListEntry& entry : remoteEntries)
+  // Every entry as the host lists it; the ones the package holds unchanged stay there.
+  ASSERT_EQ(finalEntries.size(), remoteEntries.size());
+  for (std::size_t i = 0; i < finalEntries.size(); ++i) {
+    const ListEntry& entry = finalEntries[i];
+    EXPECT_EQ(entry.md5, remoteEntries[i].md5) << entry.file;
+    if (entry.inPackage) continue;
     EXPECT_EQ(engine::Md5::ToHex(engine::Md5::OfFile(platform / entry.file)), entry.md5) << entry.file;
+  }
 
   // And the list it left is one the start after that accepts as it is.
   args.back() = "3";
