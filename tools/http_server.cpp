@@ -15,6 +15,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <cstring>
+#include <strings.h>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -132,6 +133,7 @@ struct HttpServer::Impl {
   bool Receive(Connection& connection);
   void WorkLoop();
   void Serve(std::unique_ptr<Connection> connection);
+  bool AskForBody(Connection& connection, const HttpRequest& request);
   bool ReadBody(Connection& connection, HttpRequest& request);
   void Release(const std::string& address);
   void Wake();
@@ -328,6 +330,14 @@ void HttpServer::Impl::ReadLoop() {
   }
 }
 
+bool HttpServer::Impl::AskForBody(Connection& connection, const HttpRequest& request) {
+  // A client that asks first waits for this before it sends the body (curl, for a second).
+  const std::string* expect = request.Header("expect");
+  if (expect == nullptr || expect->size() != 12 || strncasecmp(expect->c_str(), "100-continue", 12) != 0) return true;
+  static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+  return connection.stream->Write(kContinue, sizeof kContinue - 1, options.writeTimeout);
+}
+
 bool HttpServer::Impl::ReadBody(Connection& connection, HttpRequest& request) {
   const auto deadline = ServeClock::now() + options.headTimeout;
   char piece[kReadPiece];
@@ -398,7 +408,7 @@ void HttpServer::Impl::Serve(std::unique_ptr<Connection> connection) {
         request.refusal = 413;
         request.reason = "the request body is larger than " + std::to_string(options.maxRequestBody) + " bytes";
         unread = true;
-      } else if (!ReadBody(*connection, request)) {
+      } else if (!AskForBody(*connection, request) || !ReadBody(*connection, request)) {
         request.refusal = 400;
         request.reason = "the request body did not arrive whole";
         unread = true;

@@ -143,6 +143,16 @@ TEST_F(ServeHttpTest, BodiesAndMethodsAreReadTheWayHttp11Says) {
   const RawAnswer first = ParseAnswer(both);
   EXPECT_EQ(first.status, 200);
   EXPECT_EQ(ParseAnswer(first.body.substr(std::strlen(kReply))).body, kReply);
+
+  // A client that waits for a go-ahead before its body gets one.
+  RawClient asking(server_->Port());
+  asking.Send("POST /VersionServer/Version HTTP/1.1\r\nContent-Length: 2\r\nExpect: 100-continue\r\n"
+              "Connection: close\r\n\r\n");
+  const std::string goAhead = "HTTP/1.1 100 Continue\r\n\r\n";
+  EXPECT_EQ(asking.Read(goAhead.size()), goAhead);
+  asking.Send("{}");
+  const std::string answered = asking.Read();
+  EXPECT_EQ(ParseAnswer(answered.substr(std::min(goAhead.size(), answered.size()))).body, kReply);
 }
 
 TEST_F(ServeHttpTest, OneByteRangeIsServedExactlyAndOthersGetTheWholeFile) {
