@@ -20,6 +20,7 @@
 #include "shell/clog.h"
 #include "shell/log.h"
 #include "shell/mgr.h"
+#include "ui/ui_lang_text.h"
 
 namespace quarle {
 namespace {
@@ -64,6 +65,10 @@ std::string TextForm(const ClrValue& value) {
 }
 
 }  // namespace
+
+ILRMgr::ILRMgr() {
+  UILangText::LangSource = [](const std::string& key) { return Mgr::ILR->CallHotFixGetLang(key, -1); };
+}
 
 ILRMgr::~ILRMgr() {
   if (Mgr::ILR == this) Mgr::ILR = nullptr;

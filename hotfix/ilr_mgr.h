@@ -44,6 +44,8 @@ class ILRMgr : public BaseMgr<ILRMgr> {
   const std::string HotFixClass = "HotFix_Quarle.ILRMainCall";
   const std::string HotFixMainClass = "HotFix_Quarle.Main";
 
+  // Installs the language-text look-up of the UI's language texts (UILangText).
+  ILRMgr();
   ~ILRMgr() override;
 
   // Loads the assembly, then prepares the domain and the log switches.

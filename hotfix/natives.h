@@ -14,5 +14,9 @@ void RegisterEventNatives();
 void RegisterTweenNatives();
 void RegisterGraphicNatives();
 void RegisterUtilityNatives();
+void RegisterEngineUiNatives();
+void RegisterResumerNatives();
+void RegisterCameraNatives();
+void RegisterAssetNatives();
 
 }  // namespace quarle

@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/sorting_layer.h"
 #include "engine/ui/transform_space.h"
+#include "engine/ui/ui_mask.h"
 
 namespace quarle::engine {
 namespace {
@@ -75,6 +76,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     if (!RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, point, cam, world)) continue;
     const Vector3 local = InverseTransformPoint(*rt, world);
     if (!rt->rect().Contains({local.x, local.y})) continue;
+    if (MaskedOut(*g, point, cam)) continue;  // a mask above it hides it here
     if (ignoreReversedGraphics && Dot(Forward(*rt), ray.direction) <= 0) continue;
     const float distance = Dot(world - ray.origin, ray.direction);
     if (cam != nullptr && distance < 0) continue;  // behind the camera

@@ -161,6 +161,7 @@ bool HotFixTest::PlaceInBundles(const HostSetup& setup, const std::filesystem::p
     Pack(bundles.Path(), "data/hotfix/hotfix_quarle_pdb.bytes.brund3d", "HotFix_Quarle_pdb",
          ReadFixture(symbols_), manifest);
   }
+  if (setup.moreBundles) setup.moreBundles(bundles.Path(), manifest);
   engine::BundleWriter writer("Android");
   const std::string json = engine::AssetBundleManifest::ToJson(manifest);
   writer.Add(engine::AssetBundleManifest::kAssetName, engine::AssetType::AssetBundleManifest,

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bundle/asset_bundle_manifest.h"
 #include "engine/clr/clr_runtime.h"
 #include "engine/clr/clr_value.h"
 #include "engine/core/player.h"
@@ -45,6 +46,8 @@ struct HostSetup {
   enum class Symbols { Pdb, Mdb, None } symbols = Symbols::Pdb;
   bool withAssembly = true;  // false: the assembly file (or its asset) is missing
   engine::ClrExecution execution = engine::ClrExecution::Interpreter;
+  // Bundles: more bundles for the manifest, written into the given folder and listed.
+  std::function<void(const std::filesystem::path&, std::vector<engine::ManifestBundle>&)> moreBundles;
 };
 
 class HotFixTest : public ::testing::Test {

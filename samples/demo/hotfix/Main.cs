@@ -51,6 +51,7 @@ public static class Main {
     if (check != null) check.SetPhase(VersionCheckMgr.Phase.PreloadAssets);
     GameObject login = await ui.LoadUI("Login/LoginUI", "UIMain");
     CLog.Sys("screen loaded:", login.name, "under", login.transform.parent.name);
+    MapTour.OpenOnTap(login);
     if (check != null) {
       check.SetPhase(VersionCheckMgr.Phase.Finish);
       await check.Close();

@@ -10,11 +10,11 @@
 #include "hotfix/live_object.h"
 #include "hotfix/managed_component_types.h"
 #include "hotfix/native_call.h"
+#include "hotfix/native_fields.h"
+#include "hotfix/ui_natives.h"
 #include "ui/custom_scroll.h"
 #include "ui/image_sprite_index.h"
-#include "ui/native_fields.h"
 #include "ui/ui_effect_sort.h"
-#include "ui/ui_natives.h"
 
 namespace quarle {
 namespace {

@@ -4,7 +4,7 @@
 // EventListener, MapScrollRect's zoom, LifecycleDispatcher, CustomScroll's actions,
 // DragDirEventTrigger), and one part per group of components for the rest (screen adaptation,
 // element registries and skins, the map view, the smaller widgets, language texts and path
-// figures). Registered with the component types; kept until the runtime starts.
+// figures). ILRHelper registers them with the other internal calls, before the hot-fix code runs.
 
 #include <mono/metadata/object.h>
 
@@ -13,6 +13,7 @@
 
 #include "hotfix/delegate_adapters.h"
 #include "hotfix/hot_fix_listener.h"
+#include "hotfix/managed_event_data.h"
 
 namespace quarle {
 
@@ -25,6 +26,21 @@ std::function<void(Args...)> Guarded(MonoObject* delegate, const char* what) {
   return [call = std::move(call), what](Args... args) { GuardedHotFixCall(what, [&] { call(args...); }); };
 }
 
+// A hot-fix handler of one kind of event data as the native callback (empty for null): called
+// with a managed copy of the event data, whose Use() reaches the native event.
+template <typename Data>
+std::function<void(Data&)> EventDataHandler(MonoObject* delegate, const char* what) {
+  std::function<void(engine::ClrObject)> call = DelegateAdapters::Take<void(engine::ClrObject)>(delegate);
+  if (!call) return {};
+  return [call = std::move(call), what](Data& data) {
+    GuardedHotFixCall(what, [&] {
+      const engine::ClrObject managed = ManagedEventData::Wrap(data);
+      call(managed);
+      ManagedEventData::ReadBack(managed, data);
+    });
+  };
+}
+
 void RegisterUiNatives();
 
 // The parts RegisterUiNatives registers, one per group of components.
@@ -33,5 +49,8 @@ void RegisterOutletNatives();
 void RegisterMapScrollNatives();
 void RegisterWidgetNatives();
 void RegisterTextPathNatives();
+void RegisterTriggerNatives();
+void RegisterSceneWidgetNatives();
+void RegisterFieldNatives();
 
 }  // namespace quarle

@@ -1,7 +1,7 @@
 // Internal calls of Quarle.Native.UiNative. A hot-fix delegate assigned to a callback field is
 // taken by its signature and called with a managed copy of the event data; the handler's Use()
 // reaches the native event, and an error it raises is logged with its stack trace.
-#include "ui/ui_natives.h"
+#include "hotfix/ui_natives.h"
 
 #include <mono/metadata/object.h>
 
@@ -14,7 +14,6 @@
 #include "hotfix/hot_fix_listener.h"
 #include "hotfix/live_object.h"
 #include "hotfix/managed_component_types.h"
-#include "hotfix/managed_event_data.h"
 #include "hotfix/native_call.h"
 #include "ui/custom_scroll.h"
 #include "ui/drag_dir_event_trigger.h"
@@ -35,18 +34,9 @@ DelegateSlots& Slots() {
   return slots;
 }
 
-// A hot-fix handler of one kind of event data as the native callback.
 template <typename Data>
 std::function<void(Data&)> Handler(MonoObject* delegate) {
-  std::function<void(ClrObject)> call = DelegateAdapters::Take<void(ClrObject)>(delegate);
-  if (!call) return {};
-  return [call = std::move(call)](Data& data) {
-    GuardedHotFixCall("an EventListener callback", [&] {
-      const ClrObject managed = ManagedEventData::Wrap(data);
-      call(managed);
-      ManagedEventData::ReadBack(managed, data);
-    });
-  };
+  return EventDataHandler<Data>(delegate, "an EventListener callback");
 }
 
 MonoObject* GetEventListener(std::int32_t gameObjectId) {
@@ -192,6 +182,9 @@ void RegisterUiNatives() {
     RegisterMapScrollNatives();
     RegisterWidgetNatives();
     RegisterTextPathNatives();
+    RegisterTriggerNatives();
+    RegisterSceneWidgetNatives();
+    RegisterFieldNatives();
     return true;
   }();
   (void)done;

@@ -14,9 +14,9 @@
 #include "hotfix/framework_classes.h"
 #include "hotfix/live_object.h"
 #include "hotfix/native_call.h"
+#include "hotfix/native_fields.h"
+#include "hotfix/ui_natives.h"
 #include "ui/map_scroll_rect.h"
-#include "ui/native_fields.h"
-#include "ui/ui_natives.h"
 
 namespace quarle {
 namespace {
@@ -128,6 +128,16 @@ void GetTargetPos(std::int32_t id, const Vector2* pos01, const Vector2* pos02) {
   NativeCall([&] { LiveMap(id).GetTargetPos(*pos01, *pos02); });
 }
 
+void TransformPoint(MonoArray* points, std::int32_t transformId) {
+  NativeCall([&] {
+    const auto& transform = LiveObject<engine::Transform>(transformId, "the transform");
+    std::vector<Vector2> values(points != nullptr ? mono_array_length(points) : 0);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = mono_array_get(points, Vector2, i);
+    MapScrollRect::TransformPoint(values, transform);
+    for (std::size_t i = 0; i < values.size(); ++i) mono_array_set(points, Vector2, i, values[i]);
+  });
+}
+
 }  // namespace
 
 void RegisterMapScrollNatives() {
@@ -154,6 +164,7 @@ void RegisterMapScrollNatives() {
   ClrRuntime::AddInternalCall(prefix + "UnLookAt", &MethodCall<&MapScrollRect::UnLookAt, kMap, MapScrollRect>);
   ClrRuntime::AddInternalCall(prefix + "FrozenScrollRect", &FrozenScrollRect);
   ClrRuntime::AddInternalCall(prefix + "GetTargetPos", &GetTargetPos);
+  ClrRuntime::AddInternalCall(prefix + "TransformPoint", &TransformPoint);
 }
 
 }  // namespace quarle

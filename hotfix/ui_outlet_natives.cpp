@@ -15,10 +15,10 @@
 #include "hotfix/live_object.h"
 #include "hotfix/managed_component_types.h"
 #include "hotfix/native_call.h"
+#include "hotfix/native_fields.h"
+#include "hotfix/ui_natives.h"
 #include "ui/model_outlet.h"
-#include "ui/native_fields.h"
 #include "ui/rect_info.h"
-#include "ui/ui_natives.h"
 #include "ui/ui_outlet.h"
 #include "ui/ui_skin.h"
 

@@ -10,10 +10,10 @@
 #include "engine/clr/clr_runtime.h"
 #include "hotfix/managed_component_types.h"
 #include "hotfix/native_call.h"
+#include "hotfix/native_fields.h"
+#include "hotfix/ui_natives.h"
 #include "ui/canvas_adaptive.h"
 #include "ui/cutout_reader.h"
-#include "ui/native_fields.h"
-#include "ui/ui_natives.h"
 
 namespace quarle {
 namespace {

@@ -12,10 +12,10 @@
 #include "hotfix/live_object.h"
 #include "hotfix/managed_component_types.h"
 #include "hotfix/native_call.h"
-#include "ui/native_fields.h"
+#include "hotfix/native_fields.h"
+#include "hotfix/ui_natives.h"
 #include "ui/path_gim.h"
 #include "ui/ui_lang_text.h"
-#include "ui/ui_natives.h"
 
 namespace quarle {
 namespace {
