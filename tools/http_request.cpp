@@ -18,7 +18,9 @@ bool IsTokenChar(char c) {
   return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
 }
 
-bool IsToken(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), IsTokenChar); }
+bool IsToken(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsTokenChar);
+}
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -92,11 +94,13 @@ void ReadFraming(HttpRequest& req) {
       ++lengths;
       const char* end = h.value.data() + h.value.size();
       const auto [stop, ec] = std::from_chars(h.value.data(), end, req.contentLength);
-      if (h.value.empty() || ec != std::errc() || stop != end || h.value.front() == '+' || h.value.front() == '-')
+      if (h.value.empty() || ec != std::errc() || stop != end || h.value.front() == '+' ||
+          h.value.front() == '-')
         return void(Refuse(req, 400, "Content-Length is not a number"));
     } else if (h.name == "transfer-encoding") {
       ++encodings;
-      if (Lower(h.value) != "chunked") return void(Refuse(req, 501, "only the chunked transfer coding is read"));
+      if (Lower(h.value) != "chunked")
+        return void(Refuse(req, 501, "only the chunked transfer coding is read"));
       req.chunked = true;
     } else if (h.name == "connection") {
       const std::string value = Lower(h.value);
@@ -108,7 +112,8 @@ void ReadFraming(HttpRequest& req) {
   // as a different cut between requests than the one made here.
   if (lengths > 1) return void(Refuse(req, 400, "more than one Content-Length"));
   if (encodings > 1) return void(Refuse(req, 400, "more than one Transfer-Encoding"));
-  if (lengths == 1 && encodings == 1) return void(Refuse(req, 400, "Content-Length together with Transfer-Encoding"));
+  if (lengths == 1 && encodings == 1)
+    return void(Refuse(req, 400, "Content-Length together with Transfer-Encoding"));
 }
 
 }  // namespace
@@ -123,7 +128,8 @@ std::optional<HeadEnd> FindHeadEnd(std::string_view buffer) {
   // Blank lines before the request line do not end it.
   const std::size_t start = buffer.find_first_not_of("\r\n");
   if (start == std::string_view::npos) return std::nullopt;
-  for (std::size_t at = buffer.find('\n', start); at != std::string_view::npos; at = buffer.find('\n', at + 1)) {
+  for (std::size_t at = buffer.find('\n', start); at != std::string_view::npos;
+       at = buffer.find('\n', at + 1)) {
     const std::string_view after = buffer.substr(at + 1);
     if (after.starts_with("\r\n")) return HeadEnd{at + 1, at + 3};
     if (after.starts_with("\n")) return HeadEnd{at + 1, at + 2};

@@ -17,7 +17,7 @@
 namespace quarle::tools {
 
 struct HttpHeader {
-  std::string name;  // lower-case
+  std::string name;   // lower-case in a request, as written in an answer
   std::string value;  // without surrounding blanks
 };
 

@@ -8,6 +8,7 @@
 #include <openssl/err.h>
 #include <poll.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,7 +16,6 @@
 #include <cctype>
 #include <condition_variable>
 #include <cstring>
-#include <strings.h>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -34,24 +34,32 @@ constexpr std::size_t kReadPiece = 16 * 1024;
 // After running out of descriptors the listener waits this long before accepting again.
 constexpr auto kAcceptPause = 100ms;
 
+struct Reason {
+  int status;
+  const char* phrase;
+};
+
+constexpr Reason kReasons[] = {
+    {200, "OK"},
+    {206, "Partial Content"},
+    {400, "Bad Request"},
+    {404, "Not Found"},
+    {405, "Method Not Allowed"},
+    {408, "Request Timeout"},
+    {413, "Content Too Large"},
+    {416, "Range Not Satisfiable"},
+    {431, "Request Header Fields Too Large"},
+    {500, "Internal Server Error"},
+    {501, "Not Implemented"},
+    {502, "Bad Gateway"},
+    {503, "Service Unavailable"},
+    {505, "HTTP Version Not Supported"},
+};
+
 const char* ReasonPhrase(int status) {
-  switch (status) {
-    case 200: return "OK";
-    case 206: return "Partial Content";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 413: return "Content Too Large";
-    case 416: return "Range Not Satisfiable";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 505: return "HTTP Version Not Supported";
-    default: return status < 400 ? "OK" : "Error";
-  }
+  for (const Reason& reason : kReasons)
+    if (reason.status == status) return reason.phrase;
+  return status < 400 ? "OK" : "Error";
 }
 
 std::string AddressText(const sockaddr_storage& address) {
@@ -94,7 +102,11 @@ struct Connection {
 
 HttpReply::HttpReply(Connection& connection, const HttpRequest& request, const HttpServerOptions& options,
                      int stopFd)
-    : connection_(connection), request_(request), options_(options), stopFd_(stopFd), close_(!request.keepAlive) {}
+    : connection_(connection),
+      request_(request),
+      options_(options),
+      stopFd_(stopFd),
+      close_(!request.keepAlive) {}
 
 bool HttpReply::Head(int status, const std::vector<HttpHeader>& headers, std::uint64_t length) {
   status_ = status;
@@ -182,7 +194,8 @@ void HttpServer::Impl::Listen() {
   freeaddrinfo(found);
   if (!bound)
     throw ServeError("cannot listen on " + where + " (" +
-                     (error == EADDRNOTAVAIL ? std::string("address not local") : std::strerror(error)) + ")");
+                     (error == EADDRNOTAVAIL ? std::string("address not local") : std::strerror(error)) +
+                     ")");
   sockaddr_storage local{};
   socklen_t size = sizeof local;
   getsockname(listenFd, reinterpret_cast<sockaddr*>(&local), &size);
@@ -205,7 +218,8 @@ void HttpServer::Impl::Accept(std::vector<std::unique_ptr<Connection>>& pending)
   while (true) {
     sockaddr_storage peer{};
     socklen_t size = sizeof peer;
-    const int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    const int fd =
+        ::accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EMFILE || errno == ENFILE) throw std::runtime_error("out of descriptors");
       return;
@@ -228,7 +242,8 @@ void HttpServer::Impl::Accept(std::vector<std::unique_ptr<Connection>>& pending)
     if (!refusal.empty()) {
       if (tls == nullptr) {
         static constexpr char kBusy[] =
-            "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nRetry-After: 1\r\nConnection: close\r\n\r\n";
+            "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nRetry-After: 1\r\nConnection: "
+            "close\r\n\r\n";
         [[maybe_unused]] const ssize_t n = ::send(fd, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL);
       }
       ::close(fd);
@@ -243,8 +258,8 @@ void HttpServer::Impl::Accept(std::vector<std::unique_ptr<Connection>>& pending)
       SSL_set_fd(ssl, fd);
       SSL_set_accept_state(ssl);
     }
-    auto connection = std::make_unique<Connection>(std::make_unique<HttpStream>(fd, ssl, stopPipe[0]), address,
-                                                   [this](const std::string& a) { Release(a); });
+    auto connection = std::make_unique<Connection>(std::make_unique<HttpStream>(fd, ssl, stopPipe[0]),
+                                                   address, [this](const std::string& a) { Release(a); });
     // The handshake and the first head share one deadline.
     connection->deadline = ServeClock::now() + options.headTimeout;
     connection->started = true;
@@ -279,7 +294,8 @@ void HttpServer::Impl::ReadLoop() {
       returned.clear();
     }
     const auto now = ServeClock::now();
-    std::vector<pollfd> fds = {{stopPipe[0], POLLIN, 0}, {wakePipe[0], POLLIN, 0},
+    std::vector<pollfd> fds = {{stopPipe[0], POLLIN, 0},
+                               {wakePipe[0], POLLIN, 0},
                                {listenFd, static_cast<short>(now >= pauseUntil ? POLLIN : 0), 0}};
     auto next = now + 1s;
     if (now < pauseUntil) next = std::min(next, pauseUntil);
@@ -288,7 +304,8 @@ void HttpServer::Impl::ReadLoop() {
       next = std::min(next, connection->deadline);
     }
     const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() + 1;
-    if (::poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(wait, 0))) < 0 && errno != EINTR) break;
+    if (::poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(wait, 0))) < 0 && errno != EINTR)
+      break;
     if (fds[0].revents != 0) break;
     if (fds[1].revents != 0) {
       char drain[64];
@@ -333,7 +350,8 @@ void HttpServer::Impl::ReadLoop() {
 bool HttpServer::Impl::AskForBody(Connection& connection, const HttpRequest& request) {
   // A client that asks first waits for this before it sends the body (curl, for a second).
   const std::string* expect = request.Header("expect");
-  if (expect == nullptr || expect->size() != 12 || strncasecmp(expect->c_str(), "100-continue", 12) != 0) return true;
+  if (expect == nullptr || expect->size() != 12 || strncasecmp(expect->c_str(), "100-continue", 12) != 0)
+    return true;
   static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
   return connection.stream->Write(kContinue, sizeof kContinue - 1, options.writeTimeout);
 }
@@ -406,7 +424,8 @@ void HttpServer::Impl::Serve(std::unique_ptr<Connection> connection) {
         unread = true;
       } else if (!request.chunked && request.contentLength > options.maxRequestBody) {
         request.refusal = 413;
-        request.reason = "the request body is larger than " + std::to_string(options.maxRequestBody) + " bytes";
+        request.reason =
+            "the request body is larger than " + std::to_string(options.maxRequestBody) + " bytes";
         unread = true;
       } else if (!AskForBody(*connection, request) || !ReadBody(*connection, request)) {
         request.refusal = 400;
@@ -431,7 +450,8 @@ void HttpServer::Impl::Serve(std::unique_ptr<Connection> connection) {
     }
     if (FindHeadEnd(connection->buffer)) continue;
     connection->started = !connection->buffer.empty();
-    connection->deadline = ServeClock::now() + (connection->started ? options.headTimeout : options.idleTimeout);
+    connection->deadline =
+        ServeClock::now() + (connection->started ? options.headTimeout : options.idleTimeout);
     {
       std::lock_guard lock(mutex);
       returned.push_back(std::move(connection));
@@ -471,7 +491,8 @@ void HttpServer::Start() {
                         SSL_CTX_use_PrivateKey_file(s.tls, s.options.tlsKey.c_str(), SSL_FILETYPE_PEM) == 1 &&
                         SSL_CTX_check_private_key(s.tls) == 1;
     if (!usable)
-      throw ServeError("the certificate " + s.options.tlsCert.string() + " and key " + s.options.tlsKey.string() +
+      throw ServeError("the certificate " + s.options.tlsCert.string() + " and key " +
+                       s.options.tlsKey.string() +
                        " cannot be used (not PEM, or not a pair: " + OpenSslError() + ")");
     SSL_CTX_set_min_proto_version(s.tls, TLS1_2_VERSION);
     SSL_CTX_set_mode(s.tls, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);

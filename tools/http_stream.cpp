@@ -15,7 +15,8 @@ namespace quarle::tools {
 namespace {
 
 int MillisUntil(ServeClock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - ServeClock::now()).count();
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - ServeClock::now()).count();
   // Rounded up, so a wait never ends just before its deadline and spins.
   return static_cast<int>(std::clamp<long long>(left + 1, 0, 60'000));
 }

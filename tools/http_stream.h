@@ -9,10 +9,10 @@
 //   stream.Write(head.data(), head.size(), 10s);                     // all of it, or false
 
 #include <openssl/ssl.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <cstddef>
-#include <sys/types.h>
 
 namespace quarle::tools {
 

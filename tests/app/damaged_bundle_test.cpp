@@ -33,8 +33,8 @@ TEST(DamagedBundleTest, ADamagedStoredBundleIsRemovedAndTheNextStartDownloadsOnl
   const fs::path data = dir.Path() / "data";
   const auto play = [&](int seconds) {
     return RunQuarle("play --game '" + (BuildDir() / "demo-game-production").string() + "' --data '" +
-                     data.string() + "' --server " + server.BaseUrl() + " --trust-ca '" + (tls / "ca.pem").string() +
-                     "' --seconds " + std::to_string(seconds));
+                     data.string() + "' --server " + server.BaseUrl() + " --trust-ca '" +
+                     (tls / "ca.pem").string() + "' --seconds " + std::to_string(seconds));
   };
   const QuarleResult updated = play(4);
   ASSERT_EQ(updated.status, 0) << updated.output;
@@ -79,7 +79,8 @@ TEST(DamagedBundleTest, ADamagedStoredBundleIsRemovedAndTheNextStartDownloadsOnl
     EXPECT_FALSE(fs::exists(platform / c.file));
     EXPECT_EQ(ReadResourceList(platform / "ABFiles.txt").header, "0|");
     if (c.status == 3) {
-      EXPECT_EQ(damaged.Count("The hot-fix code cannot load; the game quits with status 3"), 1) << damaged.output;
+      EXPECT_EQ(damaged.Count("The hot-fix code cannot load; the game quits with status 3"), 1)
+          << damaged.output;
     }
 
     std::map<std::string, int> hits;

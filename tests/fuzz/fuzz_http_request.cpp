@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input = quarle::fuzz::Text(data, size);
   const auto end = quarle::tools::FindHeadEnd(input);
   if (end && (end->head > end->total || end->total > input.size())) std::abort();
-  const quarle::tools::HttpRequest req = quarle::tools::ParseRequestHead(end ? input.substr(0, end->head) : input);
+  const quarle::tools::HttpRequest req =
+      quarle::tools::ParseRequestHead(end ? input.substr(0, end->head) : input);
   if (req.refusal != 0 && (req.refusal < 400 || req.refusal > 599 || req.keepAlive)) std::abort();
   if (req.refusal == 0 && (req.target.empty() || req.target[0] != '/' || req.path.size() > req.target.size()))
     std::abort();

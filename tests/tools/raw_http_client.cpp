@@ -76,7 +76,8 @@ const std::string& RawClient::Read(std::size_t size, std::chrono::milliseconds b
   const auto deadline = std::chrono::steady_clock::now() + budget;
   while (!closed_ && received_.size() < size) {
     const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+            .count();
     if (left <= 0) break;
     pollfd p{fd_, POLLIN, 0};
     if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;

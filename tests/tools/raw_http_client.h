@@ -35,7 +35,8 @@ class RawClient {
   bool Send(std::string_view bytes);
   // Reads until the server closes the connection (Closed() is then true), `size` bytes have
   // arrived, or the budget ends; returns everything read so far.
-  const std::string& Read(std::size_t size = SIZE_MAX, std::chrono::milliseconds budget = std::chrono::seconds(10));
+  const std::string& Read(std::size_t size = SIZE_MAX,
+                          std::chrono::milliseconds budget = std::chrono::seconds(10));
   bool Closed() const { return closed_; }
 
  private:

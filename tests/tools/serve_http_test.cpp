@@ -112,8 +112,8 @@ TEST_F(ServeHttpTest, BodiesAndMethodsAreReadTheWayHttp11Says) {
     std::string body;
   };
   const std::vector<Case> cases = {
-      {"POST without a length", "POST /VersionServer/Version HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n", 200,
-       kReply},
+      {"POST without a length",
+       "POST /VersionServer/Version HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n", 200, kReply},
       {"POST with a chunked body",
        "POST /VersionServer/Version HTTP/1.1\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
        "3\r\nabc\r\n2;x=1\r\nde\r\n0\r\nTrailer: t\r\n\r\n",
@@ -122,7 +122,8 @@ TEST_F(ServeHttpTest, BodiesAndMethodsAreReadTheWayHttp11Says) {
       // The body is announced and never sent: the answer must not wait for it.
       {"PUT", "PUT /res/ui/a.brund3d HTTP/1.1\r\nContent-Length: 100000\r\n\r\n", 405, ""},
       {"DELETE", "DELETE /res/ui/a.brund3d HTTP/1.1\r\n\r\n", 405, ""},
-      {"POST of a file", "POST /res/ui/a.brund3d HTTP/1.1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", 405, ""},
+      {"POST of a file", "POST /res/ui/a.brund3d HTTP/1.1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+       405, ""},
       {"POST too large", "POST /VersionServer/Version HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n", 413, ""},
   };
   for (const Case& c : cases) {
@@ -136,8 +137,9 @@ TEST_F(ServeHttpTest, BodiesAndMethodsAreReadTheWayHttp11Says) {
 
   // Keep-alive: two requests on one connection, the second sent before the first answer.
   RawClient client(server_->Port());
-  client.Send("GET /VersionServer/Version HTTP/1.1\r\n\r\nPOST /VersionServer/Version HTTP/1.1\r\n"
-              "Content-Length: 2\r\nConnection: close\r\n\r\n{}");
+  client.Send(
+      "GET /VersionServer/Version HTTP/1.1\r\n\r\nPOST /VersionServer/Version HTTP/1.1\r\n"
+      "Content-Length: 2\r\nConnection: close\r\n\r\n{}");
   const std::string both = client.Read();
   EXPECT_TRUE(client.Closed());
   const RawAnswer first = ParseAnswer(both);
@@ -146,8 +148,9 @@ TEST_F(ServeHttpTest, BodiesAndMethodsAreReadTheWayHttp11Says) {
 
   // A client that waits for a go-ahead before its body gets one.
   RawClient asking(server_->Port());
-  asking.Send("POST /VersionServer/Version HTTP/1.1\r\nContent-Length: 2\r\nExpect: 100-continue\r\n"
-              "Connection: close\r\n\r\n");
+  asking.Send(
+      "POST /VersionServer/Version HTTP/1.1\r\nContent-Length: 2\r\nExpect: 100-continue\r\n"
+      "Connection: close\r\n\r\n");
   const std::string goAhead = "HTTP/1.1 100 Continue\r\n\r\n";
   EXPECT_EQ(asking.Read(goAhead.size()), goAhead);
   asking.Send("{}");
@@ -187,14 +190,17 @@ TEST_F(ServeHttpTest, OneByteRangeIsServedExactlyAndOthersGetTheWholeFile) {
       {"Range: bytes=10-19\r\nIf-Range: \"another\"", 200, "", 0, kSize},
   };
   for (const Case& c : cases) {
-    const RawAnswer got = Ask("GET /res/ui/a.brund3d HTTP/1.1\r\n" + c.fields + "\r\nConnection: close\r\n\r\n");
+    const RawAnswer got =
+        Ask("GET /res/ui/a.brund3d HTTP/1.1\r\n" + c.fields + "\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(got.status, c.status) << c.fields;
     EXPECT_EQ(got.Header("content-range"), c.contentRange) << c.fields;
     if (c.status == 416) continue;
     EXPECT_EQ(got.Header("content-length"), std::to_string(c.length)) << c.fields;
-    EXPECT_TRUE(got.body == bundle_.substr(c.first, c.length)) << c.fields << ": " << got.body.size() << " bytes";
+    EXPECT_TRUE(got.body == bundle_.substr(c.first, c.length))
+        << c.fields << ": " << got.body.size() << " bytes";
   }
-  const RawAnswer head = Ask("HEAD /res/ui/a.brund3d HTTP/1.1\r\nRange: bytes=100-\r\nConnection: close\r\n\r\n");
+  const RawAnswer head =
+      Ask("HEAD /res/ui/a.brund3d HTTP/1.1\r\nRange: bytes=100-\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(head.status, 206);
   EXPECT_EQ(head.Header("content-length"), "9900");
   EXPECT_TRUE(head.body.empty());
@@ -246,7 +252,8 @@ TEST_F(ServeHttpTest, SlowClientsOfOneAddressLeaveEveryOtherClientServed) {
   EXPECT_EQ(other.status, 200);
   EXPECT_EQ(other.body, kReply);
   int logged = 0;
-  for (const std::string& line : Log()) logged += line.find(" 503 0 attempt=- refused=127.0.0.") != std::string::npos;
+  for (const std::string& line : Log())
+    logged += line.find(" 503 0 attempt=- refused=127.0.0.") != std::string::npos;
   EXPECT_EQ(logged, refused);
 }
 
