@@ -25,13 +25,14 @@ namespace {
 
 using engine::Asset;
 
+// An asset hot-fix code loaded, or one the engine holds (a scene's lightmaps) that hot-fix
+// code was handed by id: either is alive while this call runs.
 template <typename T>
 T& AssetOf(std::int32_t id) {
-  auto asset = ManagedAssets::Find<T>(id);
-  if (!asset)
-    throw std::invalid_argument("the asset (instance id " + std::to_string(id) +
-                                ") has been unloaded or is of another kind");
-  return *asset;
+  if (auto asset = ManagedAssets::Find<T>(id)) return *asset;
+  if (auto* held = dynamic_cast<T*>(engine::Object::FindById(id))) return *held;
+  throw std::invalid_argument("the asset (instance id " + std::to_string(id) +
+                              ") has been unloaded or is of another kind");
 }
 
 // Selectors shared with AssetNative.cs.

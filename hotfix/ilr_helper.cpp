@@ -80,6 +80,10 @@ void ILRHelper::RegisterInternalCalls() {
     RegisterResumerNatives();
     RegisterCameraNatives();
     RegisterAssetNatives();
+    RegisterUiEffectNatives();
+    RegisterUiPathNatives();
+    RegisterUiElementNatives();
+    RegisterRendererNatives();
     return true;
   }();
   (void)done;

@@ -18,5 +18,9 @@ void RegisterEngineUiNatives();
 void RegisterResumerNatives();
 void RegisterCameraNatives();
 void RegisterAssetNatives();
+void RegisterUiEffectNatives();
+void RegisterUiPathNatives();
+void RegisterUiElementNatives();
+void RegisterRendererNatives();
 
 }  // namespace quarle

@@ -2,7 +2,7 @@
 // none) hits it; the polygon images test their polygon collider instead of the rectangle.
 using Quarle.Native;
 
-public class Image : Component {
+public class Image : Graphic {
   internal Image() {}
 
   public bool IsRaycastLocationValid(Vector2 screenPoint, Camera eventCamera) {

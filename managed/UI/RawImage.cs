@@ -2,7 +2,7 @@
 // scrolls a repeating texture).
 using Quarle.Native;
 
-public sealed class RawImage : Component {
+public sealed class RawImage : Graphic {
   RawImage() {}
 
   public Rect uvRect {

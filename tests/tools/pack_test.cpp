@@ -75,7 +75,7 @@ TEST(PackTest, PackingTwiceGivesTheSameBytes) {
   PackSample(second.Path());
   const auto a = FilesUnder(first.Path());
   const auto b = FilesUnder(second.Path());
-  EXPECT_EQ(a.size(), 10u);  // eight bundles, the manifest bundle, ABFiles.txt
+  EXPECT_EQ(a.size(), 11u);  // nine bundles, the manifest bundle, ABFiles.txt
   EXPECT_TRUE(a == b);
 }
 
@@ -114,7 +114,7 @@ TEST(PackTest, ResourceListDigestsAreThoseOfMd5sum) {
     EXPECT_EQ(sum.substr(0, 32), md5) << file;
     EXPECT_EQ(line.substr(p2 + 1), std::to_string(fs::file_size(out.Path() / file))) << file;
   }
-  EXPECT_EQ(lines, 9u);
+  EXPECT_EQ(lines, 10u);  // the nine bundles and the manifest bundle
   EXPECT_NE(list.find("\nAndroid|"), std::string::npos);
   EXPECT_NE(list.find("\ndata/hotfix/hotfix_quarle.bytes.brund3d|"), std::string::npos);
 }
@@ -137,7 +137,7 @@ TEST(PackTest, ThePackedSampleLoadsWithItsManifest) {
   ASSERT_NE(manifestBundle, nullptr) << error;
   auto manifest = manifestBundle->LoadAsset<engine::AssetBundleManifest>("AssetBundleManifest");
   ASSERT_NE(manifest, nullptr);
-  EXPECT_EQ(manifest->GetAllAssetBundles().size(), 8u);
+  EXPECT_EQ(manifest->GetAllAssetBundles().size(), 9u);
   for (const auto& f : result.files) {
     if (f.file == "Android") continue;
     EXPECT_EQ(manifest->GetAssetBundleHash(f.file), f.md5) << f.file;

@@ -58,6 +58,7 @@ public static class Main {
       CLog.Sys("version check screen closed");
     }
     await ui.UIAnim(login, EUIAnim.FadeIn);
+    VisualTour.Start(ui);
     await RoutineBase.WaitForSeconds(1.0f);
     GameObject tips = await ui.LoadUI("Tips/TipsUI", "UITips");
     string welcome = ILRMainCall.GetLang("welcome", -1);
