@@ -239,7 +239,8 @@ int PlayMain(int argc, char** argv) {
     const StartReport report = ReportStart(shots.notSaved());
     if (report.status == kStatusFailed) engine::EngineLog::Error(report.line);
     if (report.status == kStatusNotStarted) engine::EngineLog::Warning(report.line);
-    return report.status;
+    // A game that quit with a status of its own says so when the start has nothing to report.
+    return report.status != 0 ? report.status : player.exitStatus();
   } catch (const std::invalid_argument& e) {
     std::cerr << "quarle play: " << e.what() << "\n\n" << kPlayHelp;
     return 2;

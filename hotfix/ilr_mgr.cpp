@@ -8,10 +8,12 @@
 #include "assets/assetbundle_mgr.h"
 #include "assets/bundle_names.h"
 #include "assets/loaded_asset_bundle.h"
+#include "assets/stored_bundles.h"
 #include "engine/clr/clr_arguments.h"
 #include "engine/clr/clr_error.h"
 #include "engine/core/assets.h"
 #include "engine/io/player_prefs.h"
+#include "engine/jobs/md5_file_job.h"
 #include "engine/log/engine_log.h"
 #include "engine/net/web_request.h"
 #include "hotfix/hot_fix_tasks.h"
@@ -150,6 +152,7 @@ CTask<std::vector<std::uint8_t>> ILRMgr::loadILRFile(bool isPdb) {
     throw std::logic_error("the hot-fix assembly loads from its bundle " + bundle +
                            " through Mgr.Assetbundle, which has not been created");
   }
+  co_await VerifyStoredBundle(BundleNames::ForAsset(bundle));
   const std::shared_ptr<engine::TextAsset> asset =
       co_await Mgr::Assetbundle->LoadAsset<engine::TextAsset>(bundle, name);
   if (!asset) {
@@ -165,6 +168,19 @@ CTask<std::vector<std::uint8_t>> ILRMgr::loadILRFile(bool isPdb) {
     throw std::runtime_error("the hot-fix asset " + name + " is missing from its bundle " + bundle);
   }
   co_return asset->bytes;
+}
+
+CTask<void> ILRMgr::VerifyStoredBundle(std::string bundleName) {
+  const std::optional<std::string> listed = StoredBundles::ListedDigest(bundleName);
+  if (!listed) co_return;
+  // Bytes changed on the device would reach the runtime as a damaged assembly, which it may
+  // not survive: the stored bundle is checked against its list entry first.
+  auto job = engine::Md5FileJob::Start(AppSetting::PersistentDataPath() + bundleName);
+  co_await *job;
+  const std::string found = job->failed() ? std::string("unreadable") : job->hex();
+  if (found == *listed) co_return;
+  StoredBundles::Repair(bundleName, "MD5 " + found + " instead of " + *listed);
+  throw std::runtime_error("the stored hot-fix bundle " + bundleName + " does not match its list entry");
 }
 
 CTask<std::vector<std::uint8_t>> ILRMgr::ReadDevelopmentFile(std::string path) {

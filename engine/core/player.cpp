@@ -252,7 +252,10 @@ void Player::OpenURL(const std::string& url) {
   if (onOpenURL) onOpenURL(url);
 }
 
-void Player::Quit() { quitRequested_ = true; }
+void Player::Quit(int status) {
+  quitRequested_ = true;
+  if (exitStatus_ == 0) exitStatus_ = status;
+}
 
 void Player::DeliverQuit() {
   if (quitDelivered_) return;

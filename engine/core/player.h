@@ -124,9 +124,11 @@ class Player {
   bool isFocused() const { return focused_; }
   void OpenURL(const std::string& url);
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
-  // Ends the run after the current frame; components get OnApplicationQuit once.
-  void Quit();
+  // Ends the run after the current frame; components get OnApplicationQuit once. `status`
+  // is the exit status the run reports (the first non-zero one asked for).
+  void Quit(int status = 0);
   bool quitRequested() const { return quitRequested_; }
+  int exitStatus() const { return exitStatus_; }
   int sleepTimeout = -2;  // the engine's "system setting"; -1 = never sleep
 
   // Hooks for tests and the command line (called after the player's own handling).
@@ -156,6 +158,7 @@ class Player {
 
   float time_ = 0, deltaTime_ = 0, unscaledTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
   int frameCount_ = 0;
+  int exitStatus_ = 0;
   std::chrono::steady_clock::time_point startTime_;
 
   struct KeyEvent {

@@ -20,6 +20,7 @@
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 #include "shell/mgr.h"
+#include "tasks/c_task_extension.h"
 #include "tasks/c_task_mgr.h"
 #include "tasks/error_text.h"
 #include "update/version_check_mgr.h"
@@ -86,14 +87,14 @@ void Main::InitGame() {
   ConfigUtils::RegisterInternalCalls();
   Mgr::Initialize();
   Mgr::UI->Initialize();
-  // Not awaited: the start task runs on by itself, its errors logged as the default stop
-  // callback logs them, and kept: an error of any stage ends the whole start.
+  // Not awaited: the start task runs on by itself; an error of any stage ends the whole start
+  // and is kept for whoever reports how far the start got.
   const engine::ObjectRef<Main> self = this;
   Mgr::Task->Run(StartTask(), [self](std::exception_ptr error) {
-    if (!error) return;
-    const std::string text = ErrorText(error);
-    CLog::Error({text});
-    if (self) self->startError = text;
+    if (Main* main = self.Get())
+      main->StartTaskStopped(error);
+    else if (error)
+      CLog::Error({ErrorText(error)});
   });
   engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
 }
@@ -109,10 +110,22 @@ CTask<void> Main::StartTask() {
   startStage = "the UI root";
   co_await Mgr::UI->InitializeUIRoot();
   startStage = "the hot-fix load";
+  loadingHotFix_ = true;
   co_await Mgr::ILR->Initialize();
+  loadingHotFix_ = false;
   startStage = "the hot-fix entry point";
   Mgr::ILR->StartMain();
   isStart = true;
+}
+
+void Main::StartTaskStopped(std::exception_ptr error) {
+  if (!error) return;
+  const std::string text = ErrorText(error);
+  CLog::Error({text});
+  startError = text;
+  if (I != this || !loadingHotFix_) return;
+  CLog::Sys({"The hot-fix code cannot load; the game quits with status " + std::to_string(HotFixLoadFailedStatus)});
+  engine::Application::Quit(HotFixLoadFailedStatus);
 }
 
 void Main::Update() {

@@ -40,6 +40,8 @@ class Main : public engine::ComponentOf<Main> {
   // it runs), and the error that ended the creation step or a stage, if one did.
   std::string startStage;
   std::optional<std::string> startError;
+  // The exit status of a start whose hot-fix code cannot load: it failed, and the game quits.
+  static constexpr int HotFixLoadFailedStatus = 1;
 
   // The creation step.
   void Awake() override;
@@ -58,6 +60,10 @@ class Main : public engine::ComponentOf<Main> {
   void InitGame();
   // The start task: every stage awaited to its end before the next.
   CTask<void> StartTask();
+  // The start task's end by an error: logged; during the hot-fix load the game cannot go on,
+  // and quits with HotFixLoadFailedStatus instead of waiting for ever.
+  void StartTaskStopped(std::exception_ptr error);
+  bool loadingHotFix_ = false;
 
   // Whether assets load from asset bundles, as the creation step decided.
   static inline bool bundleFlag = true;
