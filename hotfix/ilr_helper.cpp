@@ -10,6 +10,7 @@
 #include "hotfix/framework_classes.h"
 #include "hotfix/natives.h"
 #include "hotfix/shared_fields.h"
+#include "hotfix/ui_natives.h"
 
 namespace quarle {
 
@@ -75,6 +76,15 @@ void ILRHelper::RegisterInternalCalls() {
     RegisterGraphicNatives();
     RegisterTweenNatives();
     RegisterUtilityNatives();
+    RegisterUiNatives();
+    RegisterEngineUiNatives();
+    RegisterResumerNatives();
+    RegisterCameraNatives();
+    RegisterAssetNatives();
+    RegisterUiEffectNatives();
+    RegisterUiPathNatives();
+    RegisterUiElementNatives();
+    RegisterRendererNatives();
     RegisterChannelNatives();
     RegisterFileNatives();
     RegisterUpdateNatives();
@@ -90,6 +100,8 @@ void ILRHelper::InitInterpreter(const engine::ClrDomain& domain, const engine::C
   BindSharedFields(domain, framework);
   DelegateConverters::Check(framework);
   CrossBindingAdaptors::Register(domain, framework);
+  // Errors of `async void` methods are logged instead of being rethrown on a pool thread.
+  framework.FindType("MainThreadContext").FindMethod("Install", 0).Invoke();
 }
 
 }  // namespace quarle

@@ -13,6 +13,7 @@
 #include "assets/pool_mgr.h"
 #include "assets/ui_mgr.h"
 #include "engine/clr/clr_error.h"
+#include "engine/clr/clr_gc_handle.h"
 #include "engine/core/object_ref.h"
 #include "hotfix/native_call.h"
 #include "shell/app_setting.h"
@@ -63,33 +64,33 @@ class ManagedText final : public SharedField<std::string>::Storage {
 };
 
 // A registry slot: the field holds the manager's managed face, or null. The face stands for the
-// one manager of its type, so the slot remembers which one the framework put there: hot-fix
-// code that empties the slot and assigns the face again puts that manager back. A manager
-// destroyed since reads as none.
+// one manager of its type and keeps the hot-fix code's state for it (type-keyed pools), so each
+// domain has one, made by its constructor and kept while the slot is empty; the slot remembers
+// which manager the framework put there: hot-fix code that empties it and assigns the face
+// again puts that manager back. A manager destroyed since reads as none.
 template <typename M>
 class ManagerSlot final : public SharedField<M*>::Storage {
  public:
-  ManagerSlot(MonoDomain* domain, MonoVTable* vtable, MonoClassField* field, MonoClass* face)
-      : domain_(domain), vtable_(vtable), field_(field), face_(face) {}
-  M* Get() const override { return Held() != nullptr ? manager_.Get() : nullptr; }
+  ManagerSlot(MonoDomain* domain, MonoVTable* vtable, MonoClassField* field, MonoClass* faceClass)
+      : vtable_(vtable), field_(field) {
+    MonoObject* face = mono_object_new(domain, faceClass);
+    mono_runtime_object_init(face);
+    face_ = engine::ClrGcHandle(face, engine::ClrHandleKind::Strong);
+  }
+  M* Get() const override {
+    MonoObject* held = nullptr;
+    mono_field_static_get_value(vtable_, field_, &held);
+    return held != nullptr ? manager_.Get() : nullptr;
+  }
   void Set(M* manager) override {
     manager_ = manager;
-    MonoObject* face = manager == nullptr ? nullptr : Held();
-    if (manager != nullptr && face == nullptr) face = mono_object_new(domain_, face_);
-    mono_field_static_set_value(vtable_, field_, face);
+    mono_field_static_set_value(vtable_, field_, manager != nullptr ? face_.Target() : nullptr);
   }
 
  private:
-  MonoObject* Held() const {
-    MonoObject* face = nullptr;
-    mono_field_static_get_value(vtable_, field_, &face);
-    return face;
-  }
-
-  MonoDomain* domain_;
   MonoVTable* vtable_;
   MonoClassField* field_;
-  MonoClass* face_;
+  engine::ClrGcHandle face_;
   engine::ObjectRef<M> manager_;
 };
 

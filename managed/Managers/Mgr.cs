@@ -7,6 +7,7 @@ using Quarle.Native;
 public static class Mgr {
   static readonly ILRMgr s_ILR = new ILRMgr();
   static readonly MainThreadMgr s_MainThread = new MainThreadMgr();
+  static readonly CTaskMgr s_Task = new CTaskMgr();
 
   // Set by the framework when the hot-fix domain is set up; no initialisers here, which
   // would overwrite them.
@@ -17,4 +18,5 @@ public static class Mgr {
 
   public static MainThreadMgr MainThread { get { return ManagerNative.HasManager(5) ? s_MainThread : null; } }
   public static ILRMgr ILR { get { return BindingNative.HasILRMgr() ? s_ILR : null; } }
+  public static CTaskMgr Task { get { return ManagerNative.HasManager(4) ? s_Task : null; } }
 }
