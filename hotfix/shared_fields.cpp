@@ -17,6 +17,8 @@
 #include "engine/core/object_ref.h"
 #include "hotfix/native_call.h"
 #include "shell/app_setting.h"
+#include "shell/clog.h"
+#include "shell/log.h"
 #include "shell/mgr.h"
 #include "update/version_check_mgr.h"
 
@@ -159,6 +161,11 @@ void BindSharedFields(const engine::ClrDomain& domain, const engine::ClrAssembly
   Bind<MonoBoolean>(AppSetting::IsCDN, type, vtable, "IsCDN");
   Bind<MonoString*>(AppSetting::HTTPLoginURL, type, vtable, "HTTPLoginURL");
   Bind<std::int32_t>(AppSetting::ServState, type, vtable, "ServState");
+
+  const StaticsOf clog = Statics(domain, framework, "CLog");
+  Bind<MonoBoolean>(CLog::isShowLog, clog.type, clog.vtable, "isShowLog");
+  const StaticsOf log = Statics(domain, framework, "Log");
+  Bind<std::int32_t>(Log::_level, log.type, log.vtable, "_level");
 
   const StaticsOf mgr = Statics(domain, framework, "Mgr");
   BindSlot(Mgr::UI, domain, framework, mgr, "UI", "UIMgr");

@@ -63,8 +63,6 @@ void CLogWrite(std::int32_t kind, MonoArray* texts) {
   });
 }
 
-MonoBoolean CLogIsShowLog() { return CLog::isShowLog; }
-void CLogSetIsShowLog(MonoBoolean isShow) { CLog::SetIsShowLog(isShow != 0); }
 
 void WriteStackTrace(MonoString* text, MonoString* stackTrace, MonoBoolean error) {
   NativeCall([&] {
@@ -86,8 +84,6 @@ void LogWrite(std::int32_t kind, MonoArray* texts) {
   });
 }
 
-std::int32_t LogGetLevel() { return static_cast<std::int32_t>(Log::GetLevel()); }
-void LogSetLevel(std::int32_t level) { Log::SetLevel(static_cast<Log::Level>(level)); }
 
 MonoString* LogMessagesToString(MonoArray* texts) {
   return NativeCall([&] { return ManagedText(Log::MessagesToString(Items(texts))); });
@@ -166,12 +162,8 @@ void RegisterShellNatives() {
   using engine::ClrRuntime;
   const std::string prefix = "Quarle.Native.ShellNative::";
   ClrRuntime::AddInternalCall(prefix + "CLogWrite", &CLogWrite);
-  ClrRuntime::AddInternalCall(prefix + "CLogIsShowLog", &CLogIsShowLog);
-  ClrRuntime::AddInternalCall(prefix + "CLogSetIsShowLog", &CLogSetIsShowLog);
   ClrRuntime::AddInternalCall(prefix + "WriteStackTrace", &WriteStackTrace);
   ClrRuntime::AddInternalCall(prefix + "LogWrite", &LogWrite);
-  ClrRuntime::AddInternalCall(prefix + "LogGetLevel", &LogGetLevel);
-  ClrRuntime::AddInternalCall(prefix + "LogSetLevel", &LogSetLevel);
   ClrRuntime::AddInternalCall(prefix + "LogMessagesToString", &LogMessagesToString);
   ClrRuntime::AddInternalCall(prefix + "GetInt", &GetInt);
   ClrRuntime::AddInternalCall(prefix + "GetText", &GetText);

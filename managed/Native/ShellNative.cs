@@ -8,10 +8,6 @@ internal static class ShellNative {
   // kind: 0 Log, 1 Warning, 2 Error, 3 Sys. A null entry is an absent item.
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void CLogWrite(int kind, string[] items);
-  [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern bool CLogIsShowLog();
-  [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern void CLogSetIsShowLog(bool isShow);
   // "{0}\n{1}" of the text and the stack trace, as an information or an error line.
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void WriteStackTrace(string text, string stackTrace, bool error);
@@ -19,10 +15,6 @@ internal static class ShellNative {
   // kind: 0 Debug, 1 Warn, 2 Error.
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void LogWrite(int kind, string[] items);
-  [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern int LogGetLevel();
-  [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern void LogSetLevel(int level);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern string LogMessagesToString(string[] items);
 

@@ -14,8 +14,10 @@
 #include "assets/ui_mgr.h"
 #include "engine/clr/clr_runtime.h"
 #include "shell/app_setting.h"
+#include "shell/clog.h"
 #include "shell/game_channel.h"
 #include "shell/game_config.h"
+#include "shell/log.h"
 #include "shell/main_thread_mgr.h"
 #include "shell/mgr.h"
 #include "tests/hotfix/hot_fix_test_support.h"
@@ -100,6 +102,20 @@ TEST_P(HotFixSettings, FlagsAreFieldsOfTheFrameworksValuesBothWays) {
   EXPECT_EQ(Text(kCases, "Numbers", {7}), "0 4 Int32 | 7 5");
   EXPECT_EQ(AppSetting::ApkState, 7);
   EXPECT_EQ(AppSetting::ServState, 5);
+}
+
+TEST_P(HotFixSettings, TheLoggersSwitchesAreFieldsOfTheFrameworksValues) {
+  CLog::SetIsShowLog(true);
+  Log::SetLevel(Log::Level::DEBUG);
+  EXPECT_EQ(Text(kCases, "LogSwitches", {false, 3}), "True DEBUG Boolean");
+  EXPECT_FALSE(CLog::IsDebug());
+  EXPECT_EQ(Log::GetLevel(), Log::Level::ERROR);
+  log.Clear();
+  CLog::Log({"hidden"});
+  Log::Warn({"hidden too"});
+  Log::Error({"shown"});
+  EXPECT_FALSE(log.Contains("hidden"));
+  EXPECT_TRUE(log.Contains("shown"));
 }
 
 TEST_P(HotFixSettings, FoldersAndURLsAreTheFrameworks) {
