@@ -1,8 +1,8 @@
 #include "update/ab_down_load.h"
 
-#include "engine/jobs/atomic_write_job.h"
-#include "engine/jobs/md5_job.h"
+#include "engine/jobs/part_file_job.h"
 #include "engine/text/composite_format.h"
+#include "engine/text/url_path.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 #include "shell/mgr.h"
@@ -52,13 +52,41 @@ CTask<void> ABDownLoad::Attempt(std::shared_ptr<ABDownLoad> self, ABResFile file
     self->downErrorNum = 0;
     self->saveErrorNum = 0;
   }
-  const std::string url = self->rootURL + file.File;
+  const std::string url = self->rootURL + engine::UrlPath::Encode(file.File);
   auto request = engine::WebRequest::Get(url);
+  // The slot's request from the start of the attempt: the scheduler sees the slot busy while
+  // the part of an earlier attempt is looked at, before anything is sent.
   self->request = request;
-  request->Send();
-  co_await *request;
+  const std::string target = AppSetting::PersistentDataPath() + file.File;
+
+  std::string storageError;
+  try {
+    // The list was checked when it was read; checking again here keeps a list built in
+    // memory from ever writing outside the persistent folder.
+    ABResInfo::CheckFilePath(file.File);
+    // The body goes to "<target>.part" as it arrives, hashed on the way; what an earlier
+    // attempt (or a killed start) left there is continued, not fetched again.
+    auto resume = engine::PartFileJob::Resume(target, file.MD5, file.Size);
+    co_await *resume;
+    resume->ThrowIfFailed();
+    request->SetBodyFile(resume->TakeBodyFile());
+  } catch (const std::exception& e) {
+    storageError = e.what();
+  }
+  if (storageError.empty()) {
+    // A host that sends more than the list says is not sending this file.
+    request->SetMaxBodyBytes(file.Size);
+    request->Send();
+    co_await *request;
+    storageError = request->fileError();
+  }
+  if (!storageError.empty()) {
+    co_await SaveFailed(self, file, storageError);
+    co_return;
+  }
 
   if (const std::string error = TransportError(*request); !error.empty()) {
+    // The part keeps what arrived; the next attempt asks for the rest.
     CLog::Error({"DownLoad Error:" + url + "  " + error});
     ++self->downErrorNum;
     co_await RetryAfter(self, file, kRetryDelay);
@@ -69,35 +97,25 @@ CTask<void> ABDownLoad::Attempt(std::shared_ptr<ABDownLoad> self, ABResFile file
     co_return;
   }
 
-  // The whole body is in memory and hashed in one pass before anything is written; the hash
-  // and the write run on the player's workers and the attempt goes on a frame after each.
-  // The request keeps the body (the jobs hold it through `body`), and it stays the slot's
-  // request, so the slot is busy until the file is in place.
-  const engine::WorkerJob::Bytes body(request, &request->data());
-  auto hashing = engine::Md5Job::Start(body);
-  co_await *hashing;
-  const std::string digest = hashing->hex();
+  const std::string digest = request->fileDigest();
   if (digest == file.MD5) {
+    // Flushed and renamed over the target on a worker; the attempt goes on a frame later,
+    // and the slot stays busy until the file is in place.
     try {
-      // The list was checked when it was read; checking again here keeps a list built in
-      // memory from ever writing outside the persistent folder.
-      ABResInfo::CheckFilePath(file.File);
-      auto storing = engine::AtomicWriteJob::Start(AppSetting::PersistentDataPath() + file.File, body);
+      auto storing = engine::PartFileJob::Promote(target);
       co_await *storing;
       storing->ThrowIfFailed();
       self->isDownload = true;
       co_return;
     } catch (const std::exception& e) {
-      CLog::Error({"文件保存失败！！！！" + file.File + "\n" + e.what()});
-      // Told every time: a full storage does not heal by retrying alone.
-      ++self->saveErrorNum;
-      self->saveErrorNum = 0;
-      ShowError(VerCheckLang::Version_Update_SaveError());
+      storageError = e.what();
     }
-    co_await RetryAfter(self, file, kSaveRetryDelay);
+    co_await SaveFailed(self, file, storageError);
     co_return;
   }
 
+  // Whatever the part holds is not this file: the next attempt starts from its first byte.
+  engine::BodyFile::Remove(engine::BodyFile::PartOf(target));
   ++self->downErrorNum;
   if (self->downErrorNum > kMismatchesBeforeMessage) {
     self->downErrorNum = 0;
@@ -105,6 +123,16 @@ CTask<void> ABDownLoad::Attempt(std::shared_ptr<ABDownLoad> self, ABResFile file
   }
   CLog::Error({"文件MD5值错误 配置MD5:" + file.MD5 + "  实际下载MD5:" + digest});
   co_await RetryAfter(self, file, kRetryDelay);
+}
+
+CTask<void> ABDownLoad::SaveFailed(std::shared_ptr<ABDownLoad> self, const ABResFile& file,
+                                   const std::string& error) {
+  CLog::Error({"文件保存失败！！！！" + file.File + "\n" + error});
+  // Told every time: a full storage does not heal by retrying alone.
+  ++self->saveErrorNum;
+  self->saveErrorNum = 0;
+  ShowError(VerCheckLang::Version_Update_SaveError());
+  co_await RetryAfter(self, file, kSaveRetryDelay);
 }
 
 }  // namespace quarle

@@ -1,6 +1,13 @@
 #include "engine/net/web_transfer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <span>
 #include <string_view>
 
 #include "engine/net/curl_worker.h"
@@ -8,8 +15,6 @@
 namespace quarle::engine {
 namespace {
 
-// A server may announce any length; reserve at most this much up front and let the buffer
-// grow past it only as bytes really arrive.
 constexpr curl_off_t kMaxReserve = 64 * 1024 * 1024;
 constexpr long kMaxRedirects = 10;
 constexpr const char* kUserAgent = "Quarle/1.0";
@@ -19,6 +24,30 @@ std::string_view Trim(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t");
   return text.substr(first, last - first + 1);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && curl_strnequal(a.data(), b.data(), a.size());
+}
+
+std::string Larger(std::uint64_t bound) {
+  return "response body larger than " + std::to_string(bound) + " bytes";
+}
+
+// The first byte of "bytes START-END/TOTAL"; nothing for any other form.
+std::optional<std::uint64_t> RangeStart(std::string_view contentRange) {
+  constexpr std::string_view kUnit = "bytes ";
+  if (contentRange.substr(0, kUnit.size()) != kUnit) return std::nullopt;
+  contentRange.remove_prefix(kUnit.size());
+  std::uint64_t start = 0;
+  const auto [end, ec] = std::from_chars(contentRange.data(), contentRange.data() + contentRange.size(), start);
+  if (ec != std::errc() || end == contentRange.data() + contentRange.size() || *end != '-') return std::nullopt;
+  return start;
+}
+
+bool IsHttp(const std::string& url) {
+  return (url.size() >= 7 && curl_strnequal(url.c_str(), "http://", 7)) ||
+         (url.size() >= 8 && curl_strnequal(url.c_str(), "https://", 8));
 }
 
 }  // namespace
@@ -59,6 +88,11 @@ bool WebTransfer::Begin(CurlWorker* worker) {
   set(CURLOPT_HEADERFUNCTION, &WebTransfer::OnHeader);
   set(CURLOPT_HEADERDATA, static_cast<void*>(this));
   if (timeoutSeconds > 0) set(CURLOPT_TIMEOUT_MS, timeoutSeconds * 1000L);
+  if (connectTimeoutMs > 0) set(CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+  if (lowSpeedBytes > 0 && lowSpeedSeconds > 0) {
+    set(CURLOPT_LOW_SPEED_LIMIT, lowSpeedBytes);
+    set(CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds);
+  }
   if (post) {
     set(CURLOPT_POST, 1L);
     set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
@@ -72,6 +106,10 @@ bool WebTransfer::Begin(CurlWorker* worker) {
   }
   // A larger body would otherwise wait for "100 Continue", which some servers never send.
   if (post) lines.emplace_back("Expect:");
+  if (bodyFile && bodyFile->offset > 0 && IsHttp(url)) {
+    lines.push_back("Range: bytes=" + std::to_string(bodyFile->offset) + "-");
+    if (!bodyFile->validator.empty()) lines.push_back("If-Range: " + bodyFile->validator);
+  }
   for (const auto& line : lines) {
     curl_slist* grown = curl_slist_append(headerList_, line.c_str());
     if (grown == nullptr) {
@@ -94,7 +132,20 @@ void WebTransfer::End(CURLcode result) {
   long code = 0;
   if (easy_ != nullptr) curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
   responseCode = code;
-  if (result != CURLE_OK) {
+  if (bodyFile) {
+    // An empty body never reached the body callback; its file is made (or emptied) here.
+    if (result == CURLE_OK && !headersPublished_ && fd_ < 0 && !OpenBodyFile(code)) result = CURLE_WRITE_ERROR;
+    // The host has less than the part holds: the part is not of this file.
+    if (code == 416 && bodyFile->offset > 0) ResetPart();
+    CloseBodyFile();
+    if (result == CURLE_OK && toFile_ && fileError.empty())
+      fileDigest = Md5::ToHex(bodyFile->md5->Final());
+  }
+  if (!fileError.empty()) {
+    error = fileError;
+  } else if (!stopReason_.empty()) {
+    error = stopReason_;
+  } else if (result != CURLE_OK) {
     error = curl_easy_strerror(result);
   } else if (code >= 400) {
     // The status line as the server sent it, e.g. "HTTP/1.1 404 Not Found".
@@ -104,38 +155,151 @@ void WebTransfer::End(CURLcode result) {
 }
 
 void WebTransfer::Release() {
+  CloseBodyFile();
   if (easy_ != nullptr) curl_easy_cleanup(easy_);
   easy_ = nullptr;
   curl_slist_free_all(headerList_);
   headerList_ = nullptr;
 }
 
-void WebTransfer::PublishHeaders() {
+long WebTransfer::PublishHeaders() {
   headersPublished_ = true;
   curl_off_t length = -1;
-  if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
+  if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
     contentLength.store(length, std::memory_order_relaxed);
-    responseBody.reserve(static_cast<std::size_t>(std::min(length, kMaxReserve)));
-  }
   long code = 0;
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
   worker_->PostHeaders(shared_from_this(), code, statusLine, responseHeaders);
+  return code;
 }
 
 std::size_t WebTransfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
   auto* transfer = static_cast<WebTransfer*>(self);
   const std::size_t length = size * count;
   try {
-    // Curl hands over no body of a redirect it follows, so the first body bytes mean the
-    // headers of the final response are complete.
-    if (!transfer->headersPublished_) transfer->PublishHeaders();
-    transfer->responseBody.insert(transfer->responseBody.end(), data, data + length);
+    if (!transfer->TakeBody(data, length)) return 0;
   } catch (...) {
     // Out of memory: fail this transfer (CURLE_WRITE_ERROR) instead of unwinding through curl.
     return 0;
   }
-  transfer->downloaded.store(transfer->responseBody.size(), std::memory_order_relaxed);
   return length;
+}
+
+bool WebTransfer::TakeBody(const char* data, std::size_t length) {
+  // Curl hands over no body of a redirect it follows, so the first body bytes mean the
+  // headers of the final response are complete.
+  if (!headersPublished_) {
+    const long code = PublishHeaders();
+    if (bodyFile && !OpenBodyFile(code)) return false;
+    const std::int64_t announced = contentLength.load(std::memory_order_relaxed);
+    if (maxBodyBytes > 0 && announced > 0 && static_cast<std::uint64_t>(announced) > maxBodyBytes) {
+      stopReason_ = Larger(maxBodyBytes);
+      return false;
+    }
+    // A host may announce any length: at most this much is reserved up front, and the buffer
+    // grows past it only as bytes really arrive.
+    if (!toFile_ && announced > 0) responseBody.reserve(static_cast<std::size_t>(std::min<curl_off_t>(announced, kMaxReserve)));
+  }
+  const std::uint64_t held = toFile_ ? fileBytes_ : responseBody.size();
+  if (maxBodyBytes > 0 && length > maxBodyBytes - std::min(held, maxBodyBytes)) {
+    stopReason_ = Larger(maxBodyBytes);
+    return false;
+  }
+  if (toFile_) {
+    if (!WriteBodyFile(data, length)) return false;
+  } else {
+    responseBody.insert(responseBody.end(), data, data + length);
+  }
+  downloaded.store(toFile_ ? fileBytes_ : responseBody.size(), std::memory_order_relaxed);
+  return true;
+}
+
+bool WebTransfer::OpenBodyFile(long code) {
+  BodyFile& file = *bodyFile;
+  // An error page stays in memory, as any body does; the part is left as it was.
+  if (code != 0 && (code < 200 || code > 299)) return true;
+  const bool resumed = code == 206 && file.offset > 0 && file.md5;
+  if (code == 206) {
+    const auto start = RangeStart(Header("Content-Range"));
+    if (!resumed || start != file.offset) {
+      ResetPart();
+      stopReason_ = "the host answered with a range from " + (start ? std::to_string(*start) : "?") +
+                    ", not from " + std::to_string(file.offset);
+      return false;
+    }
+  }
+  fd_ = ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    FailFile("cannot write");
+    return false;
+  }
+  // Only the hashed prefix is kept: bytes past it (a torn last write) are not trusted.
+  const std::uint64_t keep = resumed ? file.offset : 0;
+  if (::ftruncate(fd_, static_cast<off_t>(keep)) != 0 || ::lseek(fd_, static_cast<off_t>(keep), SEEK_SET) < 0) {
+    FailFile("cannot write");
+    return false;
+  }
+  if (!resumed) {
+    // A whole body: a new digest, and the info that lets a later attempt resume it.
+    file.md5 = std::make_unique<Md5>();
+    std::string validator = Header("ETag");
+    if (validator.empty() || validator.starts_with("W/")) validator = Header("Last-Modified");
+    BodyFile::WriteInfo(file.path, {file.key, validator});
+  } else {
+    const std::int64_t rest = contentLength.load(std::memory_order_relaxed);
+    if (rest >= 0) contentLength.store(rest + static_cast<std::int64_t>(keep), std::memory_order_relaxed);
+  }
+  fileBytes_ = keep;
+  toFile_ = true;
+  downloaded.store(fileBytes_, std::memory_order_relaxed);
+  return true;
+}
+
+bool WebTransfer::WriteBodyFile(const char* data, std::size_t length) {
+  const char* at = data;
+  std::size_t left = length;
+  while (left > 0) {
+    const ssize_t n = ::write(fd_, at, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      FailFile("cannot write");
+      return false;
+    }
+    at += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  bodyFile->md5->Update(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data), length));
+  fileBytes_ += length;
+  return true;
+}
+
+void WebTransfer::FailFile(const std::string& what) {
+  fileError = what + " " + bodyFile->path.string() + ": " + std::strerror(errno);
+}
+
+void WebTransfer::ResetPart() {
+  if (fd_ >= 0) {
+    if (::ftruncate(fd_, 0) != 0) {
+      // Left as it is; the next attempt finds a part of the wrong size and starts over anyway.
+    }
+  } else {
+    std::error_code ec;
+    if (std::filesystem::exists(bodyFile->path, ec)) std::filesystem::resize_file(bodyFile->path, 0, ec);
+  }
+  std::error_code ec;
+  std::filesystem::remove(BodyFile::InfoOf(bodyFile->path), ec);
+}
+
+void WebTransfer::CloseBodyFile() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+}
+
+std::string WebTransfer::Header(std::string_view name) const {
+  for (const auto& [key, value] : responseHeaders)
+    if (SameName(key, name)) return value;
+  return {};
 }
 
 std::size_t WebTransfer::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {

@@ -33,15 +33,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Frames of 0.25 s: an attempt's answer arrives one frame after its request, its digest a
-// frame after the answer (hashed on a worker) and, when it matches, the file is in place a
-// frame after that (written on a worker). The next request follows its pause after the
-// failure is known: the answer's frame for a transport error, the digest's for a mismatch,
-// the write's for a storage failure.
+// Frames of 0.25 s: an attempt first looks at what an earlier one left in its part (on a
+// worker), so its request goes out a frame after the attempt starts; the answer arrives a
+// frame after the request, with its digest (hashed as the body arrived), and when it matches
+// the file is in place a frame after that (flushed and renamed on a worker). The next request
+// follows its pause after the failure is known, plus the frame of looking at the part.
 constexpr float kDt = 0.25f;
-constexpr float kToAnswer = kDt;
-constexpr float kToDigest = 2 * kDt;
-constexpr float kToStored = 3 * kDt;
+constexpr float kLook = kDt;
+constexpr float kToAnswer = kDt + kLook;
+constexpr float kToDigest = kDt + kLook;
 
 class ABDownLoadTest : public UpdateTest {
  protected:
@@ -90,6 +90,12 @@ class ABDownLoadTest : public UpdateTest {
     return names;
   }
   std::string RemoteBytes(const std::string& file) const { return ReadFile(remote.Path() / file); }
+  // Nothing lies beside the listed file but the part of its download and the part's info.
+  void ExpectOnlyItsPartBeside(const std::string& file) const {
+    const std::string name = Stored(file).filename().string();
+    for (const std::string& beside : FilesBeside(file))
+      EXPECT_TRUE(beside == name || beside == name + ".part" || beside == name + ".part.info") << beside;
+  }
 
   std::shared_ptr<ABDownLoad> slot;
 };
@@ -115,7 +121,7 @@ TEST_F(ABDownLoadTest, ASlotThatNeverDownloadedIsFreeAndReportsNoBytes) {
   ASSERT_TRUE(StepUntil([&] { return slot->IsDownload(); }, 10, kDt));
   EXPECT_TRUE(slot->IsCanDownload());
   EXPECT_EQ(slot->ByteDownloaded(), file.Size);
-  EXPECT_EQ(slot->Data().size(), file.Size);
+  EXPECT_TRUE(slot->Data().empty()) << "the body went to the file, not into memory";
 }
 
 TEST_F(ABDownLoadTest, AFileInSubFoldersIsStoredUnderItsListedNameAndNothingElse) {
@@ -165,10 +171,11 @@ TEST_F(ABDownLoadTest, AnUpperCaseDigestIsRetriedEveryTwoSecondsWithTheMessageAt
 }
 
 TEST_F(ABDownLoadTest, TransportErrorsAreRetriedEveryTwoSecondsWithTheMessageAtTheFifth) {
-  for (const char* fault : {"status 503", "drop 700"}) {
+  // Each drop leaves 100 more bytes in the part, which the next attempt continues.
+  for (const char* fault : {"status 503", "drop 100"}) {
     SCOPED_TRACE(fault);
     const ABResFile file = PackOne();
-    ASSERT_GT(file.Size, 700u);
+    ASSERT_GT(file.Size, 600u);
     Begin("/res/" + file.File + " 1-5 " + fault);
     // An older copy under the listed name stays whole until the new one is verified.
     fs::create_directories(Stored(file.File).parent_path());
@@ -186,15 +193,15 @@ TEST_F(ABDownLoadTest, TransportErrorsAreRetriedEveryTwoSecondsWithTheMessageAtT
       }
       if (counters.empty() || counters.back() != slot->downErrorNum) counters.push_back(slot->downErrorNum);
       EXPECT_EQ(ReadFile(Stored(file.File)), "the bundle of the last version");
-      EXPECT_EQ(FilesBeside(file.File), std::vector<std::string>{"b00.brund3d"});
+      ExpectOnlyItsPartBeside(file.File);
     });
     ASSERT_TRUE(StepUntil([&] { return slot->IsDownload(); }, 10, kDt));
 
     for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_FLOAT_EQ(sent[i] - sent[i - 1], kToAnswer + 2.0f);
-    // The fifth failure is counted at once; its message comes after the pause, when the
-    // sixth attempt is under way, and the counter starts again from 0.
-    EXPECT_EQ(shownAt, 6);
-    EXPECT_EQ(counters, (std::vector<int>{1, 2, 3, 4, 5, 0}));
+    // The fifth failure is counted at once; its message comes after the pause, as the sixth
+    // attempt starts (its request goes out a frame later), and the counter starts again from 0.
+    EXPECT_EQ(shownAt, 5);
+    EXPECT_EQ(counters, (std::vector<int>{0, 1, 2, 3, 4, 5, 0}));
     EXPECT_EQ(log.Count("DownLoad Error:" + url + "  "), 5);
     EXPECT_EQ(ReadFile(Stored(file.File)), RemoteBytes(file.File));
     EXPECT_EQ(FilesBeside(file.File), std::vector<std::string>{"b00.brund3d"});
@@ -232,29 +239,33 @@ TEST_F(ABDownLoadTest, ANewFileStartsWithCleanCountersWhileRetriesKeepThem) {
 TEST_F(ABDownLoadTest, AStorageFailureIsToldEveryTimeAndRetriedAfterThreeSeconds) {
   const ABResFile file = PackOne("UI/Login");
   Begin();
-  // A file where the bundle's folder should be.
+  // A file where the bundle's folder should be: the part cannot be made, so nothing is fetched.
   fs::create_directories(PersistentDir());
   std::ofstream(PersistentDir() / "ui") << "not a folder";
   Start(file);
 
+  const std::string failure = "文件保存失败！！！！" + file.File + "\n";
   int shown = 0;
-  const std::vector<float> sent = StepAttempts(file.File, 3, [&] {
-    if (!DialogShows()) return;
+  std::vector<float> failed;  // game time of each failure
+  for (int frame = 0; frame < 100 && failed.size() < 3; ++frame) {
+    Frame(kDt);
+    while (static_cast<int>(failed.size()) < log.Count(failure)) failed.push_back(player->time());
+    if (!DialogShows()) continue;
     ++shown;
     EXPECT_EQ(DialogText(), VerCheckLang::Version_Update_SaveError());
     PressConfirm();
-  });
-  ASSERT_EQ(sent.size(), 3u);
-  for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_FLOAT_EQ(sent[i] - sent[i - 1], kToStored + 3.0f);
-  EXPECT_EQ(shown, 2) << "told after each of the two failed attempts so far";
-  EXPECT_EQ(log.Count("文件保存失败！！！！" + file.File + "\n"), 2);
+  }
+  ASSERT_EQ(failed.size(), 3u);
+  for (std::size_t i = 1; i < failed.size(); ++i) EXPECT_FLOAT_EQ(failed[i] - failed[i - 1], kLook + 3.0f);
+  EXPECT_EQ(shown, 3) << "told after each failed attempt";
+  EXPECT_EQ(Hits(file.File), 0);
   EXPECT_EQ(slot->saveErrorNum, 0);
   EXPECT_EQ(slot->downErrorNum, 0);
 
   // Storage that heals takes the next attempt's file.
   fs::remove(PersistentDir() / "ui");
   ASSERT_TRUE(StepUntil([&] { return slot->IsDownload(); }, 30, kDt));
-  EXPECT_EQ(Hits(file.File), 3) << "the attempt under way when the folder was freed stored it";
+  EXPECT_EQ(Hits(file.File), 1) << "fetched once, when it could be stored";
   EXPECT_EQ(ReadFile(Stored(file.File)), RemoteBytes(file.File));
 }
 
@@ -280,7 +291,7 @@ TEST_F(ABDownLoadTest, FramesGoOnWhileALargeBodyIsStoredAndTheSlotStaysBusyUntil
   }
   EXPECT_EQ(player->frameCount(), frameHeld + 40);
   EXPECT_EQ(ReadFile(Stored(file.File)), "the bundle of the last version");
-  EXPECT_EQ(FilesBeside(file.File), std::vector<std::string>{"b00.brund3d"});
+  ExpectOnlyItsPartBeside(file.File);
 
   gate.Open();
   Frame(kDt);
@@ -319,13 +330,13 @@ TEST_F(ABDownLoadTest, AWriteCutShortByTheFileSizeLimitTakesTheSaveFailurePathAn
   fs::create_directories(Stored(file.File).parent_path());
   std::ofstream(Stored(file.File)) << "the bundle of the last version";
   const std::string failure = "文件保存失败！！！！" + file.File + "\ncannot write " +
-                              AppSetting::PersistentDataPath() + file.File + ": " + std::strerror(EFBIG);
+                              AppSetting::PersistentDataPath() + file.File + ".part: " + std::strerror(EFBIG);
   std::vector<float> sent;
   int shown = 0;
   {
     const FileSizeLimit limit(1000);
     Start(file);
-    // The worker's write stops at the limit; the next attempt follows the 3 s pause.
+    // The part's write stops at the limit; the next attempt follows the 3 s pause.
     sent = StepAttempts(file.File, 2, [&] {
       if (!DialogShows()) return;
       ++shown;
@@ -337,15 +348,19 @@ TEST_F(ABDownLoadTest, AWriteCutShortByTheFileSizeLimitTakesTheSaveFailurePathAn
     EXPECT_FALSE(slot->IsCanDownload());
     EXPECT_EQ(slot->saveErrorNum, 0);
     EXPECT_EQ(ReadFile(Stored(file.File)), "the bundle of the last version");
-    EXPECT_EQ(FilesBeside(file.File), std::vector<std::string>{"b00.brund3d"})
-        << "the cut temporary file is left";
+    ExpectOnlyItsPartBeside(file.File);
   }
   ASSERT_EQ(sent.size(), 2u);
-  EXPECT_FLOAT_EQ(sent[1] - sent[0], kToStored + 3.0f);
-  // The attempt under way when the limit went stores the file.
-  ASSERT_TRUE(StepUntil([&] { return slot->IsDownload(); }, 10, kDt));
+  EXPECT_FLOAT_EQ(sent[1] - sent[0], kDt + kLook + 3.0f);
+  // The attempt under way when the limit went fails at the limit too; the next one continues
+  // the part from its 1000th byte and stores the file.
+  ASSERT_TRUE(StepUntil([&] { return slot->IsDownload(); }, 30, kDt));
   EXPECT_EQ(ReadFile(Stored(file.File)), RemoteBytes(file.File));
-  EXPECT_EQ(Hits(file.File), 2);
+  EXPECT_EQ(FilesBeside(file.File), std::vector<std::string>{"b00.brund3d"});
+  EXPECT_EQ(Hits(file.File), 3);
+  const std::vector<std::string> lines = ServerLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find(" 206 " + std::to_string(file.Size - 1000) + " "), std::string::npos) << lines.back();
 }
 
 TEST_F(ABDownLoadTest, AnErrorPageIsNeverStoredEvenWhenItsDigestIsTheListedOne) {

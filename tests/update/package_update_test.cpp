@@ -313,17 +313,19 @@ TEST_F(PackageUpdateTest, ADownloadStartedAgainWhileThePackageIsStoredLeavesOnly
   Mgr::VersionCheck->DownloadApk(server->ResUrl() + "first.apk", InstallPath());
   ASSERT_TRUE(RawStepUntil([&] { return gate.Held() == 1; }, 2000, kDt));
   Mgr::VersionCheck->DownloadApk(server->ResUrl() + "second.apk", InstallPath());
-  ASSERT_TRUE(RawStepUntil([&] { return server->Hits("/res/second.apk") == 1; }, 2000, kDt));
+  // Both go through the same part: the second is not even asked for until the first landed.
   for (int frame = 0; frame < 5; ++frame) RawFrame(kDt);
-  EXPECT_EQ(gate.Reached(), 1) << "the second package was stored before the first landed";
+  EXPECT_EQ(server->Hits("/res/second.apk"), 0);
+  EXPECT_EQ(gate.Held(), 1) << "the first package is still held";
 
   gate.Open();
   Frame(kDt);
   EXPECT_FALSE(fs::exists(InstallPath())) << "the replaced package landed and stayed";
   EXPECT_TRUE(Installs().empty());
-  Frame(kDt);
+  ASSERT_TRUE(StepUntil([&] { return !Installs().empty(); }, 20, kDt));
   EXPECT_EQ(ReadFile(InstallPath()), second);
-  ASSERT_EQ(Installs().size(), 1u);
+  EXPECT_EQ(Installs().size(), 1u);
+  EXPECT_EQ(server->Hits("/res/second.apk"), 1);
   EXPECT_EQ(InfoText(), VerCheckLang::Version_Download_Complete());
 }
 
