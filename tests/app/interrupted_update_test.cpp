@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "engine/crypto/md5.h"
@@ -72,6 +73,12 @@ TEST(InterruptedUpdateTest, AKillLeavesOnlyVerifiedFilesUnderListedNamesAndTheNe
   options.tlsCert = tls / "server.pem";
   options.tlsKey = tls / "server.key";
   options.faults = tools::FaultPlan::Parse(slowPath + " * slow 500\n", "faults");
+  std::mutex linesMutex;
+  std::vector<std::string> slowLines;  // the server's lines for the slow bundle
+  options.log = [&](const std::string& line) {
+    const std::lock_guard<std::mutex> lock(linesMutex);
+    if (line.find(" " + slowPath + " ") != std::string::npos) slowLines.push_back(line);
+  };
   tools::ResourceServer server(std::move(options));
   server.Start();
   dir.Write("reply.json", R"({"Platform":"Android","AppVersion":"1.0.3","ResVersion":2,"ResURL":")" +
@@ -109,6 +116,16 @@ TEST(InterruptedUpdateTest, AKillLeavesOnlyVerifiedFilesUnderListedNamesAndTheNe
   }
   EXPECT_FALSE(fs::exists(platform / "data/hotfix/hotfix_quarle.bytes.brund3d"))
       << "the bundle in flight never appears under its name";
+  // What had arrived of it is kept beside it, for the next start to continue.
+  const fs::path part = platform / "data/hotfix/hotfix_quarle.bytes.brund3d.part";
+  ASSERT_TRUE(fs::exists(part));
+  const std::uintmax_t arrived = fs::file_size(part);
+  EXPECT_GT(arrived, 0u);
+  const std::uintmax_t slowSize = fs::file_size(remote / slowPath.substr(std::string("/res/").size()));
+  {
+    const std::lock_guard<std::mutex> lock(linesMutex);
+    slowLines.clear();
+  }
 
   // The next start, on a network that works again, downloads everything once more (the list
   // says the update did not finish) and completes it.
@@ -123,6 +140,15 @@ TEST(InterruptedUpdateTest, AKillLeavesOnlyVerifiedFilesUnderListedNamesAndTheNe
   EXPECT_NE(secondLog.find("全部需要重新下载"), std::string::npos) << secondLog;
   EXPECT_NE(secondLog.find("热更完成"), std::string::npos) << secondLog;
   EXPECT_NE(secondLog.find("HotFix_Quarle started"), std::string::npos) << secondLog;
+  {
+    // The bundle that was in flight is asked for from where its part ended, and only that.
+    const std::lock_guard<std::mutex> lock(linesMutex);
+    // (The killed start's request is logged once the server sees its connection gone.)
+    ASSERT_FALSE(slowLines.empty());
+    EXPECT_NE(slowLines.back().find(" 206 " + std::to_string(slowSize - arrived) + " "), std::string::npos)
+        << slowLines.back();
+  }
+  EXPECT_FALSE(fs::exists(part));
   const auto [finalHeader, finalEntries] = ReadList(platform / "ABFiles.txt");
   EXPECT_EQ(finalHeader, remoteHeader);
   for (const ListEntry& entry : remoteEntries)

@@ -235,9 +235,10 @@ TEST_F(PackageUpdateTest, AFailedPackageIsNeitherStoredNorInstalledAndIsOfferedA
   const struct {
     const char* name;
     std::string faults;
+    bool resumed;
   } cases[] = {
-      {"a connection dropped mid-body", "/res/app.apk 1 drop 1000"},
-      {"a missing package", "/res/app.apk 1 status 404"},
+      {"a connection dropped mid-body", "/res/app.apk 1 drop 1000", true},
+      {"a missing package", "/res/app.apk 1 status 404", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,6 +267,11 @@ TEST_F(PackageUpdateTest, AFailedPackageIsNeitherStoredNorInstalledAndIsOfferedA
     ASSERT_TRUE(StepUntil([&] { return !Installs().empty(); }, 40, kDt));
     EXPECT_EQ(server->Hits("/res/app.apk"), 2);
     EXPECT_EQ(ReadFile(InstallPath()), body);
+    // A dropped package is continued from what arrived; a missing one is fetched whole.
+    const std::vector<std::string> lines = ServerLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find(c.resumed ? " 206 299000 " : " 200 300000 "), std::string::npos) << lines.back();
+    EXPECT_FALSE(fs::exists(InstallPath() + ".part"));
     NextCase();
   }
 }
@@ -347,7 +353,9 @@ TEST_F(PackageUpdateTest, APackageWhoseLengthIsNeverToldIsNotInstalled) {
   Frame(kDt);
   Mgr::VersionCheck->DownloadApk(host.Url("/app.apk"), InstallPath());
   ASSERT_TRUE(StepUntil([&] { return DialogShows(); }, 40, kDt));
-  EXPECT_EQ(DialogText().rfind(engine::Format(VerCheckLang::Version_Update_Error(), {""}), 0), 0u);
+  // Said as it is: the host stated no length (not "a length of 0").
+  EXPECT_EQ(DialogText(), engine::Format(VerCheckLang::Version_Update_Error(),
+                                         {"received 50000 bytes; the host stated no length"}));
   EXPECT_TRUE(log.Contains("11111fileLength50000totalLength0"));
   EXPECT_FALSE(fs::exists(InstallPath()));
   EXPECT_TRUE(Installs().empty());
