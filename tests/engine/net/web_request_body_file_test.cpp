@@ -73,7 +73,9 @@ TEST_F(WebRequestTest, ABodyFileIsContinuedWithRangeOnlyWhereTheHostAgreesAndIts
     const std::string after = ReadFile(part);
     EXPECT_EQ(after.size(), c.partAfter.size());
     EXPECT_TRUE(after == c.partAfter) << "the part holds other bytes";
-    if (c.path != "/status/404") EXPECT_EQ(RangeHeadersSeen(), std::make_pair(c.rangeSent, c.ifRangeSent));
+    if (c.path != "/status/404") {
+      EXPECT_EQ(RangeHeadersSeen(), std::make_pair(c.rangeSent, c.ifRangeSent));
+    }
     if (c.error.empty()) {
       EXPECT_EQ(request->fileDigest(), Hex(body));
       EXPECT_TRUE(request->data().empty()) << "the body went to the file only";
@@ -89,8 +91,14 @@ TEST_F(WebRequestTest, ABodyFileRemembersWhatItIsOfAndFailsAsAStorageFaultWhenIt
   TempDir dir;
   // A whole body: the info file says what the part is of and what the host called it.
   const fs::path part = dir.Path() / "a.part";
+  const auto fileAt = [](const fs::path& path) {
+    BodyFile file;
+    file.path = path;
+    file.key = "the-key";
+    return file;
+  };
   auto whole = WebRequest::Get(Url("/ranged"));
-  whole->SetBodyFile({part, "the-key"});
+  whole->SetBodyFile(fileAt(part));
   SendAndWait(whole);
   EXPECT_EQ(whole->error(), "");
   const auto info = BodyFile::ReadInfo(part);
@@ -101,7 +109,7 @@ TEST_F(WebRequestTest, ABodyFileRemembersWhatItIsOfAndFailsAsAStorageFaultWhenIt
   // A part in a folder that does not exist: the request fails with the file's error.
   const fs::path nowhere = dir.Path() / "missing" / "b.part";
   auto unwritable = WebRequest::Get(Url("/ranged"));
-  unwritable->SetBodyFile({nowhere, "the-key"});
+  unwritable->SetBodyFile(fileAt(nowhere));
   SendAndWait(unwritable);
   const std::string expected = "cannot write " + nowhere.string() + ": No such file or directory";
   EXPECT_EQ(unwritable->fileError(), expected);
