@@ -2,6 +2,7 @@
 // package into the persistent data folder and its hand-over to the installer.
 
 #include <filesystem>
+#include <limits>
 #include <utility>
 
 #include "assets/bundle_names.h"
@@ -88,7 +89,7 @@ bool VersionCheckMgr::SendApkRequest() {
   if (!apkResume_) {
     // The body goes to "quarle.apk.part"; a part of the same URL that a dropped connection or
     // a kill left is continued with a Range request.
-    apkResume_ = engine::PartFileJob::Resume(installPath, url, 0);
+    apkResume_ = engine::PartFileJob::Resume(installPath, url, std::numeric_limits<std::uint64_t>::max());
     return false;
   }
   if (!apkResume_->isDone()) return false;

@@ -49,7 +49,7 @@ void PartFileJob::FindPart(std::uint64_t limit) {
   const auto info = BodyFile::ReadInfo(file_.path);
   // A full part is not resumed either: a kill between its last byte and its rename, or a
   // body that did not match; fetching it whole costs one file and settles both.
-  if (size == 0 || !info || info->key != file_.key || (limit > 0 && size >= limit)) {
+  if (size == 0 || !info || info->key != file_.key || size >= limit) {
     BodyFile::Remove(file_.path);
     return;
   }

@@ -24,8 +24,8 @@ namespace quarle::engine {
 class PartFileJob : public WorkerJob {
  public:
   // Creates the target's folder, then looks at "<target>.part": a part of the same `key`
-  // holding fewer than `limit` bytes (0: any number) is hashed and offered for resuming;
-  // any other part is removed and the download starts whole.
+  // holding fewer than `limit` bytes is hashed and offered for resuming; any other part is
+  // removed and the download starts whole.
   static std::shared_ptr<PartFileJob> Resume(std::filesystem::path target, std::string key,
                                              std::uint64_t limit);
   // Flushes the finished part and renames it over the target; its info file goes.

@@ -62,7 +62,7 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   void SetTimeout(int seconds);
   // Before Send only. More body than this ends the transfer with the error "response body
   // larger than N bytes", as soon as the host announces it or the bytes arrive (for a body
-  // file, the whole file counts, a resumed part included). 0: no bound.
+  // file, the whole file counts, a resumed part included). No bound unless set.
   void SetMaxBodyBytes(std::uint64_t bytes);
   // Before Send only: a 2xx body goes to `file` (see body_file.h), not into data(); an error
   // body stays in memory. A part with bytes in it is resumed with Range.

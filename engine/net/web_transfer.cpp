@@ -192,7 +192,7 @@ bool WebTransfer::TakeBody(const char* data, std::size_t length) {
     const long code = PublishHeaders();
     if (bodyFile && !OpenBodyFile(code)) return false;
     const std::int64_t announced = contentLength.load(std::memory_order_relaxed);
-    if (maxBodyBytes > 0 && announced > 0 && static_cast<std::uint64_t>(announced) > maxBodyBytes) {
+    if (announced > 0 && static_cast<std::uint64_t>(announced) > maxBodyBytes) {
       stopReason_ = Larger(maxBodyBytes);
       return false;
     }
@@ -201,7 +201,7 @@ bool WebTransfer::TakeBody(const char* data, std::size_t length) {
     if (!toFile_ && announced > 0) responseBody.reserve(static_cast<std::size_t>(std::min<curl_off_t>(announced, kMaxReserve)));
   }
   const std::uint64_t held = toFile_ ? fileBytes_ : responseBody.size();
-  if (maxBodyBytes > 0 && length > maxBodyBytes - std::min(held, maxBodyBytes)) {
+  if (length > maxBodyBytes - std::min(held, maxBodyBytes)) {
     stopReason_ = Larger(maxBodyBytes);
     return false;
   }

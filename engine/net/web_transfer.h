@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,8 +51,8 @@ class WebTransfer : public std::enable_shared_from_this<WebTransfer> {
   // Slower than `lowSpeedBytes` a second for `lowSpeedSeconds`: a time-out (0: no limit).
   long lowSpeedBytes = 0;
   long lowSpeedSeconds = 0;
-  // The most body bytes taken (for a file, counted over the whole file); 0: no bound.
-  std::uint64_t maxBodyBytes = 0;
+  // The most body bytes taken (for a file, counted over the whole file); no bound by default.
+  std::uint64_t maxBodyBytes = std::numeric_limits<std::uint64_t>::max();
   // Set: the body goes to this file (see body_file.h) instead of `responseBody`.
   std::optional<BodyFile> bodyFile;
   // Empty: the system's certificate authorities only.

@@ -192,8 +192,9 @@ TEST_F(NetworkFaultsTest, AnswersLargerThanTheyMayBeAndSizesThatCannotBeSummedAr
     EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
     EXPECT_FALSE(check->ended());
     EXPECT_FALSE(fs::exists(PersistentDir() / b00)) << "nothing stored under a listed name";
-    if (fs::exists(PersistentDir() / (b00 + ".part")))
+    if (fs::exists(PersistentDir() / (b00 + ".part"))) {
       EXPECT_LE(fs::file_size(PersistentDir() / (b00 + ".part")), 700u) << "a part past its listed size";
+    }
     // A reply is logged, but never more than a short excerpt of it.
     for (const std::string& line : log.Lines(engine::LogType::Info)) EXPECT_LT(line.size(), 4096u);
     NextCase();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/net/web_request.h"
 #include "tests/engine/net/web_test_fixture.h"
 
@@ -39,7 +41,7 @@ TEST_F(WebRequestTest, ABodyPastItsBoundEndsTheTransferWithAClearErrorAsSoonAsIt
   const struct {
     const char* name;
     std::string path;
-    std::uint64_t bound;
+    std::optional<std::uint64_t> bound;
     std::string error;
     std::size_t kept;  // body bytes the request holds at the end
   } cases[] = {
@@ -48,12 +50,13 @@ TEST_F(WebRequestTest, ABodyPastItsBoundEndsTheTransferWithAClearErrorAsSoonAsIt
       {"a length announced past the bound", "/hello", 10, "response body larger than 10 bytes", 0},
       {"a body of unknown length that grows past it", "/slow-chunked", 500, "response body larger than 500 bytes",
        0},
-      {"no bound", "/hello", 0, "", 11},
+      {"a bound of nothing", "/hello", 0, "response body larger than 0 bytes", 0},
+      {"no bound", "/hello", std::nullopt, "", 11},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto request = WebRequest::Get(Url(c.path));
-    request->SetMaxBodyBytes(c.bound);
+    if (c.bound) request->SetMaxBodyBytes(*c.bound);
     SendAndWait(request);
     EXPECT_EQ(request->error(), c.error);
     EXPECT_EQ(request->data().size(), c.kept);
