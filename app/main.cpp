@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "app/play_command.h"
+#include "engine/core/document.h"
 #include "engine/core/local_time_zone.h"
+#include "tools/hotfix_build.h"
+#include "tools/keygen.h"
 #include "tools/pack.h"
 #include "tools/serve.h"
 
@@ -17,6 +20,9 @@ const char* kHelp =
     "  play   run a game folder: update it, start its hot-fix code (headless, or --window)\n"
     "  pack   build bundles, the manifest bundle and ABFiles.txt from a source folder\n"
     "  serve  serve a packed folder and a version reply over http or https, with scripted faults\n"
+    "  hotfix build   compile a game's hot-fix C# project against the framework\n"
+    "  keygen DIR     make the Ed25519 key pair that signs resource lists (pack --sign)\n"
+    "  components     list the component types templates and scenes may use\n"
     "\n"
     "Run 'quarle <command> --help' for the options of a command.\n";
 
@@ -32,6 +38,15 @@ int main(int argc, char** argv) {
   if (std::strcmp(command, "play") == 0) return quarle::app::PlayMain(argc - 2, argv + 2);
   if (std::strcmp(command, "pack") == 0) return quarle::tools::PackMain(argc - 2, argv + 2);
   if (std::strcmp(command, "serve") == 0) return quarle::tools::ServeMain(argc - 2, argv + 2);
+  if (std::strcmp(command, "hotfix") == 0) return quarle::tools::HotFixMain(argc - 2, argv + 2);
+  if (std::strcmp(command, "components") == 0) {
+    // The same registry `quarle play` and `quarle pack` use.
+    quarle::app::RegisterComponents();
+    for (const std::string& name : quarle::engine::ComponentRegistry::Names())
+      std::printf("%s\n", name.c_str());
+    return 0;
+  }
+  if (std::strcmp(command, "keygen") == 0) return quarle::tools::KeygenMain(argc - 2, argv + 2);
   std::fprintf(stderr, "quarle: unknown command '%s'\n\n%s", command, kHelp);
   return 2;
 }

@@ -1,5 +1,7 @@
 #include "app/play_command.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/play_script.h"
+#include "app/scene_tree.h"
 #include "app/screenshots.h"
 #include "app/update_progress.h"
 #include "engine/android/native_message_script.h"
@@ -26,7 +29,8 @@ namespace {
 const char* kPlayHelp =
     "usage: quarle play --game DIR --data DIR [--editor] [--frames N | --seconds S] [--fps F] [--log FILE]\n"
     "                   [--script FILE] [--server URL] [--trust-ca FILE] [--jit]\n"
-    "                   [--screenshot FILE[@FRAME]]... [--window] [--connect-timeout S] [--stall-timeout S]\n"
+    "                   [--screenshot FILE[@FRAME]]... [--window] [--tree FRAME]... [--log-level LEVEL]\n"
+    "                   [--connect-timeout S] [--stall-timeout S]\n"
     "\n"
     "Runs the player headless on a game folder: loads its first scene (DIR/Scenes/), runs frames\n"
     "in real time and prints the log.\n"
@@ -38,6 +42,12 @@ const char* kPlayHelp =
     "  --seconds S    stop after S seconds (default 5 when neither is given, none with --window)\n"
     "  --fps F        target frame rate (default 30)\n"
     "  --log FILE     also append the log to FILE\n"
+    "  --log-level debug|info|warning|error\n"
+    "                 the least severity the console and --log FILE show (default info: every line;\n"
+    "                 debug is the same, the log has nothing below info). On a terminal colour tags\n"
+    "                 (<color=#FF8000>...</color>) show as colours; files and pipes get the text as logged\n"
+    "  --tree FRAME   print the object hierarchy as frame FRAME ends: each object's path as click\n"
+    "                 takes it, inactive ones marked, its components; may be repeated\n"
     "  --jit          run the hot-fix assembly under the JIT instead of the interpreter\n"
     "  --screenshot FILE[@FRAME]\n"
     "                 save a PNG picture of the screen (the device's size) as frame FRAME leaves it,\n"
@@ -64,9 +74,11 @@ const char* kPlayHelp =
     "                                                           a finger (0-9) at screen pixel x, y from\n"
     "                                                           the bottom left; it stays down between\n"
     "                   <frame> screenshot <file>               save a picture as this frame ends\n"
+    "                   <frame> tree                            print the object hierarchy (see --tree)\n"
     "                   <frame> quit                            quit after this frame\n"
     "                 # starts a comment; write a message to a handler named key, focus, click,\n"
-    "                 touch, screenshot or quit with its object (12 SDKMgr.quit). A bad line stops the\n"
+    "                 touch, screenshot, tree or quit with its object (12 SDKMgr.quit). A bad line stops "
+    "the\n"
     "                 run before its first frame with FILE:LINE: reason. A device call the script does\n"
     "                 not answer gets a working phone's answer: logins succeed, purchases go through,\n"
     "                 ads play (samples/demo/scripts/ has examples).\n"
@@ -92,7 +104,7 @@ int PlayMain(int argc, char** argv) {
   try {
     CommandLine cl(argc, argv,
                    {"game", "data", "frames", "seconds", "fps", "log", "script", "native-messages", "server",
-                    "trust-ca", "screenshot", "connect-timeout", "stall-timeout"},
+                    "trust-ca", "screenshot", "tree", "log-level", "connect-timeout", "stall-timeout"},
                    {"editor", "jit", "window"});
     if (!cl.Get("game") || !cl.Get("data")) throw std::invalid_argument("--game and --data are required");
     if (cl.Has("frames") && cl.Has("seconds"))
@@ -127,8 +139,28 @@ int PlayMain(int argc, char** argv) {
     Screenshots shots;
     for (const std::string& option : cl.GetAll("screenshot")) shots.Add(Screenshots::Parse(option));
     const float fps = static_cast<float>(cl.GetNumber("fps").value_or(30.0));
+    std::vector<int> trees;
+    for (const std::string& frame : cl.GetAll("tree")) {
+      int n = 0;
+      const auto [end, ec] = std::from_chars(frame.data(), frame.data() + frame.size(), n);
+      if (ec != std::errc() || end != frame.data() + frame.size() || n < 1)
+        throw std::invalid_argument("--tree needs a frame number from 1, not '" + frame + "'");
+      trees.push_back(n);
+    }
+    std::optional<engine::LogType> level;
+    if (auto text = cl.Get("log-level")) {
+      if (*text == "debug" || *text == "info")
+        level = engine::LogType::Info;
+      else if (*text == "warning")
+        level = engine::LogType::Warning;
+      else if (*text == "error")
+        level = engine::LogType::Error;
+      else
+        throw std::invalid_argument("--log-level is debug, info, warning or error, not '" + *text + "'");
+    }
     std::optional<PlayScript> script;
-    if (auto file = cl.Get("script") ? cl.Get("script") : cl.Get("native-messages")) script = PlayScript::Load(*file);
+    if (auto file = cl.Get("script") ? cl.Get("script") : cl.Get("native-messages"))
+      script = PlayScript::Load(*file);
 
     // Every option is checked by now: only a run that will start touches the data folder.
     const std::string data = std::filesystem::absolute(*cl.Get("data")).lexically_normal().string();
@@ -138,6 +170,7 @@ int PlayMain(int argc, char** argv) {
     if (auto log = cl.Get("log"); log && !engine::EngineLog::SetFile(*log))
       throw std::invalid_argument("cannot open log file " + *log);
     if (server) AppSetting::OverrideHttpServer(*server);
+    if (level) engine::EngineLog::SetLevel(*level);
 
     // Devices interpret the hot-fix code; the JIT is for development.
     if (cl.Has("jit")) ILRMgr::Execution = engine::ClrExecution::Jit;
@@ -165,8 +198,11 @@ int PlayMain(int argc, char** argv) {
         window->PumpInput(player);
       };
     }
-    player.onFrameEnd = [&shots, &window](int frame) {
+    player.onFrameEnd = [&shots, &window, &trees, &player](int frame) {
       shots.FrameEnded(frame);
+      if (std::find(trees.begin(), trees.end(), frame) != trees.end())
+        engine::EngineLog::Info("scene tree at the end of frame " + std::to_string(frame) + ":\n" +
+                                SceneTree(player.scene()));
       if (window) window->Present();
     };
     player.LoadFirstScene();

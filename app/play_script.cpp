@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/scene_tree.h"
 #include "engine/core/game_object.h"
 #include "engine/log/engine_log.h"
 #include "engine/ui/pointer_click.h"
@@ -66,7 +67,7 @@ std::optional<int> FrameNumber(std::string_view word) {
 
 bool IsAction(std::string_view word) {
   return word == "key" || word == "focus" || word == "click" || word == "touch" || word == "screenshot" ||
-         word == "quit";
+         word == "tree" || word == "quit";
 }
 
 struct LineError {
@@ -111,9 +112,9 @@ void ParseTouch(std::string_view rest, PlayAction& action) {
 // One action line after its frame number: `verb` and the rest of the line.
 PlayAction ParseAction(std::string_view verb, std::string_view rest) {
   PlayAction action;
-  if (verb == "quit") {
-    NothingMore(rest, "quit");
-    action.kind = Kind::Quit;
+  if (verb == "quit" || verb == "tree") {
+    NothingMore(rest, std::string(verb));
+    action.kind = verb == "quit" ? Kind::Quit : Kind::Tree;
   } else if (verb == "focus") {
     const std::string_view state = NextWord(rest);
     if (state != "lost" && state != "gained")
@@ -181,6 +182,8 @@ std::string Describe(const PlayAction& a) {
     }
     case Kind::Screenshot:
       return "screenshot " + a.path;
+    case Kind::Tree:
+      return "tree";
     case Kind::Quit:
       return "quit";
   }
@@ -266,7 +269,7 @@ void PlayScript::TakeEffect(engine::Player& player, const PlayAction& action) co
       player.SetFocus(true);
       break;
     case Kind::Click:
-      Click(action, where);
+      Click(player, action, where);
       break;
     case Kind::Touch:
       player.QueueTouch({action.finger, action.point, action.phase});
@@ -277,16 +280,24 @@ void PlayScript::TakeEffect(engine::Player& player, const PlayAction& action) co
       else
         engine::EngineLog::Error(where + "screenshot: this run takes no pictures");
       break;
+    case Kind::Tree:
+      engine::EngineLog::Info("scene tree at frame " + std::to_string(player.frameCount()) + ":\n" +
+                              SceneTree(player.scene()));
+      break;
     case Kind::Quit:
       player.Quit();
       break;
   }
 }
 
-void PlayScript::Click(const PlayAction& action, const std::string& where) const {
+void PlayScript::Click(engine::Player& player, const PlayAction& action, const std::string& where) const {
   engine::GameObject* target = engine::GameObject::Find(action.path);
   if (target == nullptr) {
-    engine::EngineLog::Error(where + "click: no active object at " + action.path);
+    std::string nearest;
+    for (const std::string& p : NearestPaths(player.scene(), action.path))
+      nearest += (nearest.empty() ? "" : ", ") + p;
+    engine::EngineLog::Error(where + "click: no active object at " + action.path +
+                             (nearest.empty() ? "" : "; nearest: " + nearest));
     return;
   }
   engine::PointerClick::Aim aim;

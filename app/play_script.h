@@ -22,16 +22,20 @@
 //   <frame> screenshot <file>                  a picture of the screen as this frame leaves it,
 //                                              saved as a PNG file (relative to the working
 //                                              folder; missing folders are made)
+//   <frame> tree                               the object hierarchy as this frame starts: each
+//                                              object's path as click takes it, inactive ones
+//                                              marked, its components (app/scene_tree.h)
 //   <frame> quit                               the application quits after this frame
 // Keys: escape (or back), return, space, backspace and the arrows uparrow, downarrow,
 // leftarrow, rightarrow (they move the UI's selection). A finger stays down, where it was,
 // in the frames between its lines.
-// After a frame number the words key, focus, click, touch, screenshot and quit start an
+// After a frame number the words key, focus, click, touch, screenshot, tree and quit start an
 // action; a native message to a handler of one of those names is written with its object
 // ("12 SDKMgr.quit").
 // Actions take effect at the start of their frame, before the frame reads its input: a key
 // that goes down in frame 30 is down for frame 30's components. A click whose path names no
-// active object in its frame, or that cannot be aimed, is a logged error and the run goes on.
+// active object in its frame, or that cannot be aimed, is a logged error naming the nearest
+// active paths, and the run goes on.
 //   30 key down escape
 //   31 key up escape
 //   40 focus lost
@@ -56,7 +60,7 @@
 namespace quarle::app {
 
 struct PlayAction {
-  enum class Kind { KeyDown, KeyUp, FocusLost, FocusGained, Click, Touch, Screenshot, Quit };
+  enum class Kind { KeyDown, KeyUp, FocusLost, FocusGained, Click, Touch, Screenshot, Tree, Quit };
   int line = 0;
   int frame = 0;
   Kind kind = Kind::Quit;
@@ -88,7 +92,7 @@ class PlayScript {
 
  private:
   void TakeEffect(engine::Player& player, const PlayAction& action) const;
-  void Click(const PlayAction& action, const std::string& where) const;
+  void Click(engine::Player& player, const PlayAction& action, const std::string& where) const;
 
   std::string source_;
   engine::NativeMessageScript messages_;

@@ -1,6 +1,9 @@
 #include "tools/pack.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <variant>
 
@@ -9,14 +12,19 @@
 #include "engine/bundle/bundle_archive.h"
 #include "engine/bundle/bundle_error.h"
 #include "engine/bundle/bundle_writer.h"
+#include "engine/core/document.h"
+#include "engine/crypto/ed25519.h"
 #include "engine/crypto/md5.h"
 #include "engine/io/file_io.h"
+#include "tools/pack_checks.h"
 
 namespace quarle::tools {
 namespace {
 
 namespace fs = std::filesystem;
 using engine::AssetType;
+
+constexpr const char* kSignatureFile = "ABFiles.txt.sig";
 
 std::vector<std::uint8_t> AssetBytes(const PackOptions& options, const PackBundle& bundle,
                                      const PackAsset& asset) {
@@ -26,6 +34,10 @@ std::vector<std::uint8_t> AssetBytes(const PackOptions& options, const PackBundl
     return {text.begin(), text.end()};
   }
   auto over = options.files.find(asset.file);
+  if (asset.built && over == options.files.end())
+    throw PackError("bundle '" + bundle.path + "': asset file " + asset.file +
+                    " is a build output (\"built\": true); give the built file with --file " + asset.file +
+                    "=PATH");
   const fs::path path = over != options.files.end() ? over->second : options.source / asset.file;
   auto bytes = engine::FileIO::ReadBytes(path);
   if (!bytes)
@@ -65,6 +77,51 @@ ResourceFile WriteFile(const fs::path& out, const std::string& fileName,
   return {fileName, engine::Md5::ToHex(engine::Md5::Of(bytes)), bytes.size()};
 }
 
+// The files an earlier pack listed in the output's ABFiles.txt; names that would lead out of
+// the folder are not ours to touch.
+std::set<std::string> ListedFiles(const fs::path& out) {
+  std::set<std::string> files;
+  for (const ResourceFile& f : ReadResourceList(out / "ABFiles.txt").value_or(std::vector<ResourceFile>{}))
+    if (IsSafeRelativePath(f.file)) files.insert(f.file);
+  return files;
+}
+
+// The folder a pack is built in: beside the output, so its files move into place by rename.
+fs::path StageFor(const fs::path& out) {
+  const fs::path absolute = fs::absolute(out).lexically_normal();
+  const fs::path parent =
+      absolute.has_filename() ? absolute.parent_path() : absolute.parent_path().parent_path();
+  const std::string name = (absolute.has_filename() ? absolute : absolute.parent_path()).filename().string();
+  return parent / ("." + name + ".packing-" + std::to_string(::getpid()));
+}
+
+// Moves a finished pack into the output folder: the bundles, then ABFiles.txt (so a host
+// serving the folder never lists a file that is not there yet), then removes the bundles the
+// earlier list named and this one does not.
+void Publish(const fs::path& stage, const fs::path& out, const std::vector<ResourceFile>& files) {
+  const std::set<std::string> earlier = ListedFiles(out);
+  try {
+    for (const ResourceFile& f : files) {
+      fs::create_directories((out / f.file).parent_path());
+      fs::rename(stage / f.file, out / f.file);
+    }
+    fs::rename(stage / "ABFiles.txt", out / "ABFiles.txt");
+    if (fs::exists(stage / kSignatureFile))
+      fs::rename(stage / kSignatureFile, out / kSignatureFile);
+    else
+      fs::remove(out / kSignatureFile);  // an earlier pack's signature is over another list
+  } catch (const fs::filesystem_error& e) {
+    throw PackError(std::string("cannot move the pack into ") + out.string() + ": " + e.what());
+  }
+  std::set<std::string> now;
+  for (const ResourceFile& f : files) now.insert(f.file);
+  for (const std::string& file : earlier) {
+    if (now.count(file) != 0) continue;
+    std::error_code ignored;
+    fs::remove(out / file, ignored);
+  }
+}
+
 }  // namespace
 
 PackResult Pack(const PackOptions& options,
@@ -85,18 +142,55 @@ PackResult Pack(const PackOptions& options,
     if (b.fileName == platform)
       throw PackError("bundle '" + b.path + "' would overwrite the manifest bundle");
 
+  // The signing key is read first (a pack that cannot sign writes nothing), and never from
+  // the folders that ship: the source and the output.
+  std::optional<std::string> key;
+  if (!options.signingKey.empty()) {
+    const fs::path keyPath = fs::weakly_canonical(options.signingKey);
+    for (const fs::path& shipped : {options.source, options.out}) {
+      const fs::path folder = fs::weakly_canonical(shipped);
+      if (std::mismatch(folder.begin(), folder.end(), keyPath.begin(), keyPath.end()).first == folder.end())
+        throw PackError("--sign " + options.signingKey.string() + ": the private key must not lie inside " +
+                        shipped.string() + ", which ships");
+    }
+    key = engine::FileIO::ReadText(options.signingKey);
+    if (!key) throw PackError("--sign " + options.signingKey.string() + ": cannot be read");
+    try {
+      engine::Ed25519::PublicBase64Of(*key);
+    } catch (const std::runtime_error& e) {
+      throw PackError("--sign " + options.signingKey.string() + ": " + e.what());
+    }
+  }
+
+  // Everything is built in a folder beside the output and moved in only when the whole pack
+  // succeeded: after any failure the output is exactly as it was.
+  const fs::path stage = StageFor(options.out);
+  std::error_code ignored;
+  fs::remove_all(stage, ignored);
+  struct StageRemover {
+    fs::path path;
+    ~StageRemover() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  } remover{stage};
+
   PackResult result;
   std::vector<engine::ManifestBundle> manifest;
   const int total = static_cast<int>(source.bundles.size()) + 1;
   int done = 0;
+  const DocumentCheck documents(source);
   for (const PackBundle& bundle : source.bundles) {
     engine::BundleWriter writer(bundle.fileName);
+    std::vector<std::pair<const PackAsset*, std::vector<std::uint8_t>>> templates;
     for (const PackAsset& asset : bundle.assets) {
       // A font keeps its own extension inside the archive, so a user unpacking it can open it.
       std::string ext;
       if (asset.type == AssetType::Font && !asset.file.empty())
         ext = fs::path(asset.file).extension().string();
-      writer.Add(asset.name, asset.type, AssetBytes(options, bundle, asset), ext);
+      std::vector<std::uint8_t> bytes = AssetBytes(options, bundle, asset);
+      if (asset.type == AssetType::GameObject) templates.emplace_back(&asset, bytes);
+      writer.Add(asset.name, asset.type, std::move(bytes), ext);
     }
     std::vector<std::uint8_t> bytes;
     try {
@@ -105,8 +199,14 @@ PackResult Pack(const PackOptions& options,
       throw PackError(bundle.fileName + ": " + e.what());
     }
     Verify(bytes, bundle.fileName);
-    result.files.push_back(WriteFile(options.out, bundle.fileName, bytes));
+    // Decoded by Verify already, so each parses within the player's bounds.
+    for (const auto& [asset, text] : templates)
+      documents.Check(
+          engine::ParseDocument(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())),
+          bundle.fileName, asset->name);
+    result.files.push_back(WriteFile(stage, bundle.fileName, bytes));
     manifest.push_back({bundle.fileName, result.files.back().md5, bundle.dependencies});
+    result.dependencies[bundle.fileName] = bundle.dependencies;
     if (progress) progress(++done, total, bundle.fileName);
   }
 
@@ -115,16 +215,23 @@ PackResult Pack(const PackOptions& options,
   const std::string json = engine::AssetBundleManifest::ToJson(manifest);
   writer.Add(engine::AssetBundleManifest::kAssetName, AssetType::AssetBundleManifest,
              {json.begin(), json.end()});
-  result.files.push_back(WriteFile(options.out, platform, writer.Write()));
+  result.files.push_back(WriteFile(stage, platform, writer.Write()));
   if (progress) progress(++done, total, platform);
 
   const std::string list =
       WriteResourceList(options.form, options.resVersion, options.versionData, result.files);
   try {
-    engine::FileIO::WriteAtomic(options.out / "ABFiles.txt", list);
+    engine::FileIO::WriteAtomic(stage / "ABFiles.txt", list);
+    if (!options.signingKey.empty()) {
+      const auto signature =
+          engine::Ed25519::Sign(*key, {reinterpret_cast<const std::uint8_t*>(list.data()), list.size()});
+      engine::FileIO::WriteAtomic(stage / kSignatureFile,
+                                  std::vector<std::uint8_t>(signature.begin(), signature.end()));
+    }
   } catch (const std::exception& e) {
     throw PackError(e.what());
   }
+  Publish(stage, options.out, result.files);
   std::sort(result.files.begin(), result.files.end(),
             [](const auto& a, const auto& b) { return a.file < b.file; });
   return result;

@@ -24,18 +24,24 @@
 // bundle holding object templates, then ".brund3d" ("UI/UIRoot" -> ui/uiroot.template.brund3d,
 // "Data/HotFix/HotFix_Quarle.bytes" -> data/hotfix/hotfix_quarle.bytes.brund3d).
 // An asset is a file of the source folder ("file", a relative path) or inline JSON ("data").
+// `"built": true` marks a file that the build makes (the compiled hot-fix assembly): the file in
+// the source folder is a placeholder, and packing without a --file for it fails.
 // Its name defaults to the file name without its last extension; its type defaults from the
 // extension (.png Texture2D, .wav AudioClip, .ttf/.otf Font, .bytes/.txt/.dll/.pdb/.mdb
 // TextAsset) and must be given for JSON. Types: TextAsset, GameObject (an object document),
 // Texture2D (PNG), Sprite, SpriteAtlas, Material, Shader, AudioClip (WAV), Font; the entry
 // formats are those of engine/bundle/asset_payload.h. Every asset is decoded while packing, so
-// a broken image or document fails the pack, not the game. Dependencies name other bundles
+// a broken image or document fails the pack, not the game; so does an object document the
+// player could not build (tools/pack_checks.h). Dependencies name other bundles
 // by path or by file name; they go to the manifest as given.
 //
 // Output: every bundle at its file name, the manifest bundle named after the platform (asset
 // "AssetBundleManifest": each bundle's MD5 and direct dependencies) and ABFiles.txt listing
-// all of them with MD5 and size (see tools/resource_list_writer.h). Files already in the
-// output folder that the pack does not make are left alone.
+// all of them with MD5 and size (see tools/resource_list_writer.h). The pack is built in a
+// folder beside the output and moved in only when it all succeeded, so a failed pack leaves
+// the output as it was. Bundles that the output's earlier ABFiles.txt listed and this pack
+// does not make are removed; other files in the output folder are left alone. With a signing
+// key, ABFiles.txt.sig holds the list's Ed25519 signature (64 raw bytes).
 
 #include <cstdint>
 #include <filesystem>
@@ -59,10 +65,14 @@ struct PackOptions {
   // Asset files taken from elsewhere: the key is the "file" of bundles.json, the value the
   // file to read instead (a build output such as the compiled hot-fix assembly).
   std::map<std::string, std::filesystem::path> files;
+  // The publisher's Ed25519 private key (PEM): ABFiles.txt.sig, a signature over the list's
+  // exact bytes, is written beside the list. Empty: no signature (an old one is removed).
+  std::filesystem::path signingKey;
 };
 
 struct PackResult {
   std::vector<ResourceFile> files;  // every bundle and the manifest bundle, as listed
+  std::map<std::string, std::vector<std::string>> dependencies;  // each bundle's direct ones, by file name
 };
 
 // Throws PackError with the reason (a bad description, a missing or undecodable asset file,

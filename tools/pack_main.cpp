@@ -2,12 +2,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "engine/io/file_io.h"
 #include "tools/command_usage.h"
 #include "tools/pack.h"
+#include "tools/pack_report.h"
 
 namespace quarle::tools {
 namespace {
@@ -29,7 +33,15 @@ const char* kHelp =
     "  --res-version N       the resource version in the list's header (default 1)\n"
     "  --version-data TEXT   the second field of the list's header (default empty)\n"
     "  --file REL=PATH       read the asset file REL of bundles.json from PATH instead (for built\n"
-    "                        files such as the hot-fix assembly); may be repeated\n"
+    "                        files such as the hot-fix assembly); may be repeated. An asset\n"
+    "                        marked \"built\": true in bundles.json must be given this way\n"
+    "  --report FILE         write a JSON report: each bundle's size and dependencies (and, with\n"
+    "                        --previous, its change); the same as a table unless --quiet\n"
+    "  --previous DIR        an earlier output: report what is new, changed and removed, and the\n"
+    "                        bytes a client at that version downloads\n"
+    "  --sign KEY.pem        sign ABFiles.txt with this Ed25519 private key (quarle keygen makes\n"
+    "                        one): ABFiles.txt.sig goes beside the list; the key must lie outside\n"
+    "                        --source and --out\n"
     "  --quiet               print nothing but errors\n"
     "  --help                show this text\n";
 
@@ -40,6 +52,7 @@ int Usage(const std::string& message) { return UsageError("pack", message, kHelp
 int PackMain(int argc, char** argv) {
   PackOptions options;
   bool quiet = false;
+  std::optional<std::filesystem::path> report, previous;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -51,6 +64,11 @@ int PackMain(int argc, char** argv) {
       continue;
     }
     if (arg.rfind("--", 0) != 0) return Usage("unexpected argument '" + arg + "'");
+    static const char* const kValued[] = {"--source",      "--out",          "--platform", "--form",
+                                          "--res-version", "--version-data", "--file",     "--report",
+                                          "--previous",    "--sign"};
+    if (std::find(std::begin(kValued), std::end(kValued), arg) == std::end(kValued))
+      return Usage("unknown option '" + arg + "'");
     if (i + 1 >= argc) return Usage(arg + " needs a value");
     const std::string value = argv[++i];
     if (arg == "--source") {
@@ -81,8 +99,12 @@ int PackMain(int argc, char** argv) {
       const std::size_t eq = value.find('=');
       if (eq == std::string::npos || eq == 0 || eq + 1 == value.size()) return Usage("--file needs REL=PATH");
       options.files[value.substr(0, eq)] = value.substr(eq + 1);
+    } else if (arg == "--sign") {
+      options.signingKey = value;
+    } else if (arg == "--report") {
+      report = value;
     } else {
-      return Usage("unknown option '" + arg + "'");
+      previous = value;
     }
   }
   if (options.source.empty() || options.out.empty()) return Usage("--source and --out are required");
@@ -98,11 +120,18 @@ int PackMain(int argc, char** argv) {
     std::fflush(stdout);
   };
   try {
+    std::optional<std::vector<ResourceFile>> earlier;
+    if (previous) earlier = PackReport::ReadPrevious(*previous);  // before the pack: it may be --out
     const PackResult result = Pack(options, progress);
     if (!quiet) {
       if (terminal) std::printf("\r\033[K");
       std::printf("wrote %zu files and ABFiles.txt to %s\n", result.files.size(),
                   options.out.string().c_str());
+    }
+    if (report || previous) {
+      const PackReport made = PackReport::Of(result, earlier);
+      if (!quiet) std::fputs(made.Table().c_str(), stdout);
+      if (report) engine::FileIO::WriteAtomic(*report, made.ToJson().dump(2) + "\n");
     }
   } catch (const std::exception& e) {
     if (terminal && !quiet) std::printf("\n");

@@ -40,7 +40,9 @@ PackAsset ReadAsset(const Json& a, const std::string& bundle) {
   PackAsset asset;
   asset.file = a.value("file", std::string());
   if (a.contains("data")) asset.data = a["data"];
+  asset.built = a.value("built", false);
   if (asset.file.empty() == !asset.data) throw where("an asset needs either \"file\" or \"data\"");
+  if (asset.built && asset.file.empty()) throw where("a built asset (\"built\": true) needs a \"file\"");
   if (!asset.file.empty() && !IsSafeRelativePath(asset.file))
     throw where("asset file '" + asset.file + "' must be a relative path inside the source folder");
   asset.name =

@@ -24,6 +24,9 @@ struct PackAsset {
   engine::AssetType type = engine::AssetType::TextAsset;
   std::string file;                    // relative to the source folder; empty for inline data
   std::optional<nlohmann::json> data;  // inline JSON content
+  // A build output ("built": true, such as the compiled hot-fix assembly): the file in the
+  // source folder is a placeholder, and the pack needs --file to name the real one.
+  bool built = false;
 };
 
 struct PackBundle {

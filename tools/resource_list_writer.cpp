@@ -1,7 +1,9 @@
 #include "tools/resource_list_writer.h"
 
 #include <algorithm>
+#include <charconv>
 
+#include "engine/io/file_io.h"
 #include "tools/pack_source.h"
 
 namespace quarle::tools {
@@ -27,6 +29,29 @@ std::string WriteResourceList(ResourceListForm form, int version, const std::str
     out += "\n";
   }
   return out;
+}
+
+std::optional<std::vector<ResourceFile>> ReadResourceList(const std::filesystem::path& path) {
+  const auto text = engine::FileIO::ReadText(path);
+  if (!text) return std::nullopt;
+  std::vector<ResourceFile> files;
+  std::size_t start = text->find('\n');  // after the header
+  while (start != std::string::npos && start + 1 < text->size()) {
+    const std::size_t end = text->find('\n', start + 1);
+    const std::string line =
+        text->substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+    start = end;
+    const std::size_t a = line.find('|');
+    const std::size_t b = a == std::string::npos ? a : line.find('|', a + 1);
+    if (a == 0 || b == std::string::npos) continue;
+    const std::size_t c = line.find('|', b + 1);
+    const std::string size = line.substr(b + 1, c == std::string::npos ? std::string::npos : c - b - 1);
+    std::uint64_t value = 0;
+    const auto [ptr, ec] = std::from_chars(size.data(), size.data() + size.size(), value);
+    if (ec != std::errc() || ptr != size.data() + size.size()) continue;
+    files.push_back({line.substr(0, a), line.substr(a + 1, b - a - 1), value});
+  }
+  return files;
 }
 
 }  // namespace quarle::tools

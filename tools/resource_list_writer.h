@@ -8,6 +8,8 @@
 // Entries are sorted by file name, so the list is the same for the same files.
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,5 +27,9 @@ struct ResourceFile {
 // name or in `versionData`).
 std::string WriteResourceList(ResourceListForm form, int version, const std::string& versionData,
                               std::vector<ResourceFile> files);
+
+// The entries of a list this writer made (either form), read back by a later pack: lines that
+// do not carry a file, a digest and a size are skipped. Nothing when the file cannot be read.
+std::optional<std::vector<ResourceFile>> ReadResourceList(const std::filesystem::path& path);
 
 }  // namespace quarle::tools

@@ -54,12 +54,14 @@ std::shared_ptr<AssetBundleCreateRequest> OpenAsync(std::function<std::shared_pt
 
 // A template keeps its tree for every copy made from it; once the last holder drops it (on
 // the main thread, as every asset), the tree goes to a bundle worker to be freed.
-std::shared_ptr<GameObjectTemplate> MakeTemplate(const std::string& name, nlohmann::json document) {
-  return std::shared_ptr<GameObjectTemplate>(
-      new GameObjectTemplate(name, std::move(document)), [](GameObjectTemplate* asset) {
-        BundleWorker::Release(std::make_shared<nlohmann::json>(std::move(asset->document)));
-        delete asset;
-      });
+std::shared_ptr<GameObjectTemplate> MakeTemplate(const std::string& name, nlohmann::json document,
+                                                 const std::string& bundle) {
+  auto* made = new GameObjectTemplate(name, std::move(document));
+  made->bundle = bundle;
+  return std::shared_ptr<GameObjectTemplate>(made, [](GameObjectTemplate* asset) {
+    BundleWorker::Release(std::make_shared<nlohmann::json>(std::move(asset->document)));
+    delete asset;
+  });
 }
 
 }  // namespace
@@ -269,7 +271,7 @@ std::shared_ptr<Asset> AssetBundle::BuildExact(std::size_t entry, PayloadSet& pa
         if constexpr (std::is_same_v<P, TextPayload>) {
           asset = std::make_shared<TextAsset>(name, std::move(p.bytes));
         } else if constexpr (std::is_same_v<P, TemplatePayload>) {
-          asset = MakeTemplate(name, std::move(p.document));
+          asset = MakeTemplate(name, std::move(p.document), name_);
         } else if constexpr (std::is_same_v<P, TexturePayload>) {
           auto t = std::make_shared<Texture2D>(name, p.image.width, p.image.height);
           t->rgba = std::move(p.image.rgba);

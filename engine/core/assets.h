@@ -46,6 +46,7 @@ class GameObjectTemplate final : public Asset {
       : Asset(std::move(name)), document(std::move(doc)) {}
   const char* TypeName() const override { return "GameObject"; }
   nlohmann::json document;
+  std::string bundle;  // the bundle it was read from, for errors; empty when made in code
 };
 
 class Texture2D final : public Asset {

@@ -1,5 +1,6 @@
 #include "engine/core/document.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -50,13 +51,16 @@ struct Pending {
   const nlohmann::json* fields;
 };
 
+// `path` names the object's parent within the document ("" for the root), so an error names
+// the object as `click` and a scene tree do ("Root/Panel/Icon").
 GameObject* BuildInactive(const nlohmann::json& doc, Transform* parent, std::vector<Pending>& pending,
-                          int depth) {
+                          int depth, const std::string& parentPath) {
   if (!doc.is_object()) throw std::runtime_error("object document is not a JSON object");
   const auto named = doc.find("name");
   if (named != doc.end() && !named->is_string())
     throw std::runtime_error("object document's name is not a text");
   const std::string name = named != doc.end() ? named->get<std::string>() : std::string("GameObject");
+  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   if (depth > kMaxObjectDepth)
     throw std::runtime_error("object '" + name + "' lies deeper than " + std::to_string(kMaxObjectDepth) +
                              " levels");
@@ -76,18 +80,19 @@ GameObject* BuildInactive(const nlohmann::json& doc, Transform* parent, std::vec
     for (const auto& c : components) {
       const std::string type = c.value("type", std::string());
       std::unique_ptr<Component> component = ComponentRegistry::Create(type);
-      if (!component) throw std::runtime_error("unknown component type '" + type + "'");
+      if (!component)
+        throw std::runtime_error("object '" + path + "': unknown component type '" + type + "'");
       if (c.contains("enabled")) component->SetEnabled(c["enabled"].get<bool>());
       Component* raw = object->AddComponent(std::move(component));
       if (c.contains("fields")) pending.push_back({raw, &c["fields"]});
     }
     for (const auto& child : children) {
-      GameObject* built = BuildInactive(child, object->transform(), pending, depth + 1);
+      GameObject* built = BuildInactive(child, object->transform(), pending, depth + 1, path);
       built->SetActive(child.value("active", true));  // the parent is inactive: no calls yet
     }
   } catch (const nlohmann::json::exception& e) {
     Object::DestroyImmediate(object);
-    throw std::runtime_error("object '" + name + "': " + e.what());
+    throw std::runtime_error("object '" + path + "': " + e.what());
   } catch (...) {
     Object::DestroyImmediate(object);
     throw;
@@ -113,6 +118,13 @@ void ComponentRegistry::Register(const std::string& typeName, Factory factory) {
 
 bool ComponentRegistry::Has(const std::string& typeName) { return Factories().count(typeName) != 0; }
 
+std::vector<std::string> ComponentRegistry::Names() {
+  std::vector<std::string> names;
+  for (const auto& [name, factory] : Factories()) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& typeName) {
   auto it = Factories().find(typeName);
   return it == Factories().end() ? nullptr : it->second();
@@ -134,7 +146,7 @@ void DocumentReader::SetAssetResolver(AssetResolver resolver) { Resolver() = std
 
 GameObject* BuildFromDocument(const nlohmann::json& document, Transform* parent) {
   std::vector<Pending> pending;
-  GameObject* root = BuildInactive(document, parent, pending, 1);
+  GameObject* root = BuildInactive(document, parent, pending, 1, "");
   DocumentReader reader(root);
   try {
     for (const Pending& p : pending) p.component->ReadFields(*p.fields, reader);

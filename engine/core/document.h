@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/game_object.h"
 
@@ -28,6 +29,8 @@ class ComponentRegistry {
     Register(typeName, [] { return std::make_unique<T>(); });
   }
   static bool Has(const std::string& typeName);
+  // Every registered type name, sorted.
+  static std::vector<std::string> Names();
   static std::unique_ptr<Component> Create(const std::string& typeName);
 };
 

@@ -31,6 +31,9 @@ class EngineLog {
   static void RemoveSink(LogSink* sink);
   // Console output (stderr) is on by default; tests switch it off to keep their output short.
   static void SetConsole(bool enabled);
+  // The least severity the console and the file show (Info, the default, shows every line);
+  // sinks see every line.
+  static void SetLevel(LogType least);
   // Appends every line to `path`; an empty path closes the file. Returns false when it
   // cannot be opened.
   static bool SetFile(const std::string& path);
@@ -43,6 +46,10 @@ class EngineLog {
   static void EndStatus();
   // Whether the console is a terminal (decided once, from stderr).
   static bool ConsoleIsTerminal();
+  // Rich-text colour tags (<color=#FF8000>…</color>, <color=#RRGGBBAA>) as terminal colours;
+  // other text is unchanged. The console uses it on a terminal only: files and pipes keep
+  // the text exactly as logged.
+  static std::string ForTerminal(std::string_view text);
 };
 
 struct LogEntry {

@@ -10,6 +10,8 @@ namespace {
 // Positions within this distance (screen pixels) are the same corner.
 constexpr float kCornerTolerance = 0.01f;
 constexpr float kUvTolerance = 1e-6f;
+// A texture copy may cover up to this many screens' worth of pixels.
+constexpr double kMaxCopyScreens = 4;
 
 bool Near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
 
@@ -56,6 +58,7 @@ bool MeshDrawer::DrawAsRectangle(SDL_Texture* texture, TexelSize size, const SDL
     if (!SameColour(p->color, v[0]->color)) return false;
   }
   if (x1 - x0 <= kCornerTolerance || y1 - y0 <= kCornerTolerance) return false;
+
   // Corner 0..3 = (left|right) + 2 * (top|bottom); each takes one texture coordinate.
   std::array<const SDL_Vertex*, 4> corner{};
   int used[2] = {0, 0};  // the corners each triangle touches, as bits
@@ -87,8 +90,9 @@ bool MeshDrawer::DrawAsRectangle(SDL_Texture* texture, TexelSize size, const SDL
       !Near(bl.y, br.y, kUvTolerance))
     return false;
 
-  Flush(texture);
   const SDL_Color c = v[0]->color;
+  if (texture != nullptr && DrawVisiblePart(c, {x0, y0, x1 - x0, y1 - y0}, tl, tr, bl)) return true;
+  Flush(texture);
   const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
   if (texture == nullptr) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -106,6 +110,33 @@ bool MeshDrawer::DrawAsRectangle(SDL_Texture* texture, TexelSize size, const SDL
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
   SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  return true;
+}
+
+bool MeshDrawer::DrawVisiblePart(SDL_Color c, SDL_FRect dst, SDL_FPoint tl, SDL_FPoint tr, SDL_FPoint bl) {
+  // SDL's software copy scales through a surface of the destination's size, and its triangle
+  // filler gives up on coordinates far off the screen: a rectangle much larger than the screen
+  // is cut to the screen first and drawn as triangles, texture coordinates cut to match.
+  SDL_Rect view;
+  SDL_RenderGetViewport(renderer_, &view);
+  const float w = static_cast<float>(std::max(view.w, 1)), h = static_cast<float>(std::max(view.h, 1));
+  if (static_cast<double>(dst.w) * dst.h <= kMaxCopyScreens * w * h) return false;
+  const float x0 = std::clamp(dst.x, 0.0f, w), x1 = std::clamp(dst.x + dst.w, 0.0f, w);
+  const float y0 = std::clamp(dst.y, 0.0f, h), y1 = std::clamp(dst.y + dst.h, 0.0f, h);
+  if (x1 <= x0 || y1 <= y0) return true;  // nothing of it on the screen
+  const auto uv = [&](float x, float y) {
+    const float fx = (x - dst.x) / dst.w, fy = (y - dst.y) / dst.h;
+    return SDL_FPoint{tl.x + fx * (tr.x - tl.x), tl.y + fy * (bl.y - tl.y)};
+  };
+  // Four triangles around the centre: SDL turns two triangles that make a rectangle back into
+  // a scaled copy, which would round the cut texture coordinates to whole texels.
+  const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+  const SDL_Vertex corners[5] = {{{x0, y0}, c, uv(x0, y0)},
+                                 {{x1, y0}, c, uv(x1, y0)},
+                                 {{x1, y1}, c, uv(x1, y1)},
+                                 {{x0, y1}, c, uv(x0, y1)},
+                                 {{cx, cy}, c, uv(cx, cy)}};
+  for (int i : {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4}) batch_.push_back(corners[i]);
   return true;
 }
 

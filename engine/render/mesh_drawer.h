@@ -31,6 +31,9 @@ class MeshDrawer {
  private:
   // Draws triangles `a` and `b` as one copy when they make such a rectangle.
   bool DrawAsRectangle(SDL_Texture* texture, TexelSize size, const SDL_Vertex* a, const SDL_Vertex* b);
+  // A rectangle far larger than the screen: only its part on the screen, queued as triangles.
+  // False when the rectangle is small enough to copy whole.
+  bool DrawVisiblePart(SDL_Color c, SDL_FRect dst, SDL_FPoint tl, SDL_FPoint tr, SDL_FPoint bl);
   void Flush(SDL_Texture* texture);
 
   SDL_Renderer* renderer_;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -117,7 +118,23 @@ void RenderWindow::Handle(const SDL_Event& event, Player& player) {
       player.Quit();
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) player.Quit();
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          player.Quit();
+          break;
+        // A window in the background is an application in the background.
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          player.SetFocus(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          player.SetFocus(false);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          KeepAspect(event.window.data1, event.window.data2);
+          break;
+        default:
+          break;
+      }
       break;
     case SDL_MOUSEBUTTONDOWN: {
       if (event.button.button != SDL_BUTTON_LEFT) break;
@@ -156,6 +173,15 @@ void RenderWindow::Handle(const SDL_Event& event, Player& player) {
     default:
       break;
   }
+}
+
+void RenderWindow::KeepAspect(int width, int height) {
+  // The device's shape: the width follows the height the person gave the window. The size
+  // this sets comes back as one more event, which already has the shape and changes nothing.
+  if (width <= 0 || height <= 0) return;
+  const double aspect = static_cast<double>(screen_->width()) / screen_->height();
+  const int fitted = std::max(1, static_cast<int>(std::lround(height * aspect)));
+  if (std::abs(fitted - width) > 1) SDL_SetWindowSize(window_, fitted, height);
 }
 
 void RenderWindow::Present() {

@@ -7,6 +7,9 @@
 //   left mouse button down / moved while down / up   a touch Began / Moved / Ended (finger 0),
 //                                                    at the device pixel under the pointer
 //   Escape or the Android back key, Return, Space, Backspace, the arrows   those keys
+//   the window gains or loses focus                  the application gains or loses focus
+//   the window is resized                            its width follows its height, keeping
+//                                                    the device's shape
 //   closing the window                               the application quits
 //
 //   auto window = RenderWindow::Open("Quarle", 1080, 2340);   // throws without a display
@@ -49,6 +52,7 @@ class RenderWindow {
   void Present();
 
  private:
+  void KeepAspect(int width, int height);
   RenderWindow(SDL_Window* window, std::unique_ptr<ScreenRenderer> screen, struct SDL_Renderer* renderer);
   // A point in the renderer's logical (device) coordinates as a screen point: pixels from
   // the bottom-left corner, at the pixel's centre.

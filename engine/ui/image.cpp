@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/image_fills.h"
 #include "engine/ui/ui_fields.h"
 
 namespace quarle::engine {
@@ -16,38 +17,6 @@ Rect SpriteUV(const Sprite* sprite) {
   const float w = static_cast<float>(sprite->texture->width);
   const float h = static_cast<float>(sprite->texture->height);
   return {sprite->rect.x / w, sprite->rect.y / h, sprite->rect.width / w, sprite->rect.height / h};
-}
-
-// Sliced: the sprite's borders keep their size (in units: sprite pixels over the sprite's
-// pixels per unit relative to the canvas's) and the middle stretches. Borders wider than
-// the rectangle shrink in proportion, so opposite edges meet instead of crossing.
-void AddSlicedQuads(VertexHelper& vh, Rect pos, Rect uv, const Sprite& sprite, float unitsPerPixel,
-                    bool fillCenter, Color32 c) {
-  const SpriteBorder& b = sprite.border;
-  float left = b.left * unitsPerPixel, right = b.right * unitsPerPixel;
-  float bottom = b.bottom * unitsPerPixel, top = b.top * unitsPerPixel;
-  if (left + right > pos.width && left + right > 0) {
-    const float k = pos.width / (left + right);
-    left *= k;
-    right *= k;
-  }
-  if (bottom + top > pos.height && bottom + top > 0) {
-    const float k = pos.height / (bottom + top);
-    bottom *= k;
-    top *= k;
-  }
-  const float tw = static_cast<float>(sprite.texture->width), th = static_cast<float>(sprite.texture->height);
-  const float xs[4] = {pos.xMin(), pos.xMin() + left, pos.xMax() - right, pos.xMax()};
-  const float ys[4] = {pos.yMin(), pos.yMin() + bottom, pos.yMax() - top, pos.yMax()};
-  const float us[4] = {uv.xMin(), uv.xMin() + b.left / tw, uv.xMax() - b.right / tw, uv.xMax()};
-  const float vs[4] = {uv.yMin(), uv.yMin() + b.bottom / th, uv.yMax() - b.top / th, uv.yMax()};
-  for (int x = 0; x < 3; ++x)
-    for (int y = 0; y < 3; ++y) {
-      if (x == 1 && y == 1 && !fillCenter) continue;
-      if (xs[x + 1] <= xs[x] || ys[y + 1] <= ys[y]) continue;
-      vh.AddRectQuad({xs[x], ys[y], xs[x + 1] - xs[x], ys[y + 1] - ys[y]},
-                     {us[x], vs[y], us[x + 1] - us[x], vs[y + 1] - vs[y]}, c);
-    }
 }
 
 }  // namespace
@@ -145,18 +114,29 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
     }
   }
   const Color32 c = Color32::FromColor(color());
-  if (type_ == ImageType::Sliced && sprite != nullptr && sprite->texture && sprite->texture->width > 0 &&
-      sprite->texture->height > 0 && !sprite->border.IsZero()) {
+  const bool textured = sprite != nullptr && sprite->texture && sprite->texture->width > 0 &&
+                        sprite->texture->height > 0 && sprite->rect.width > 0 && sprite->rect.height > 0;
+  const auto unitsPerPixel = [&] {
     const Canvas* own = canvas();
     const float reference = own != nullptr ? own->referencePixelsPerUnit : 100;
-    const float unitsPerPixel = sprite->pixelsPerUnit > 0 ? reference / sprite->pixelsPerUnit : 1;
-    AddSlicedQuads(vh, rt->rect(), uv, *sprite, unitsPerPixel, fillCenter, c);
+    return sprite->pixelsPerUnit > 0 ? reference / sprite->pixelsPerUnit : 1;
+  };
+  if (type_ == ImageType::Sliced && textured && !sprite->border.IsZero()) {
+    AddSlicedQuads(vh, rt->rect(), uv, *sprite, unitsPerPixel(), fillCenter, c);
+    return;
+  }
+  if (type_ == ImageType::Tiled && textured) {
+    AddTiledQuads(vh, rt->rect(), uv, *sprite, unitsPerPixel(), fillCenter, c);
+    return;
+  }
+  if (type_ == ImageType::Filled && fillMethod_ != FillMethod::Horizontal &&
+      fillMethod_ != FillMethod::Vertical) {
+    AddRadialFill(vh, pos, uv, fillMethod_, fillOrigin_, fillAmount_, fillClockwise_, c);
     return;
   }
   if (type_ == ImageType::Filled) {
     if (fillAmount_ <= 0) return;
-    // Linear fills cut the quad (and its texture area) at the fill line. Radial fills are
-    // drawn whole while anything is filled.
+    // Linear fills cut the quad (and its texture area) at the fill line.
     if (fillMethod_ == FillMethod::Horizontal) {
       const float w = pos.width * fillAmount_, uw = uv.width * fillAmount_;
       if (fillOrigin_ == static_cast<int>(OriginHorizontal::Right)) {

@@ -1,8 +1,8 @@
 #pragma once
-// A sprite drawn over the rectangle: whole (Simple; Tiled draws as Simple here), as nine
-// slices whose edges keep the size of the sprite's border while the middle stretches
-// (Sliced; without a border it is Simple), or partly (Filled: the visible part follows
-// fillAmount). A template may name its sprite
+// A sprite drawn over the rectangle: whole (Simple), as nine slices whose edges keep the size
+// of the sprite's border while the middle stretches (Sliced; without a border it is Simple),
+// repeated at its own size (Tiled, borders kept; see engine/ui/image_fills.h), or partly
+// (Filled: the visible part follows fillAmount, cut at a line or swept around a centre). A template may name its sprite
 // by atlas ({"atlas": tag, "sprite": name}); it is bound through the sprite-atlas manager
 // when the image is enabled.
 

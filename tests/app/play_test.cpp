@@ -72,5 +72,38 @@ TEST(QuarlePlayTest, BadArgumentsExplainThemselvesAndLeaveTheDataFolderUntouched
   EXPECT_EQ(RunQuarle("play --help").status, 0);
 }
 
+TEST(QuarlePlayTest, TheSceneTreeShowsClickPathsAndAMissedClickNamesTheNearest) {
+  quarle::testing::TempDir dir;
+  const std::string game = (quarle::testing::SourceDir() / "samples" / "demo").string();
+  dir.Write("tree.txt", "2 tree\n2 click UICanvas/VersionCheckUI/TxtInf\n");
+  const Result r = RunQuarle("play --game " + game + " --data " + dir.Str() + "/data --frames 3 --fps 200" +
+                             " --tree 3 --script " + dir.Str() + "/tree.txt");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("scene tree at frame 2:\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("scene tree at the end of frame 3:\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("\nUICanvas  ["), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("  UICanvas/VersionCheckUI/Logo  (inactive)  [Image]\n"), std::string::npos);
+  EXPECT_NE(r.output.find("click: no active object at UICanvas/VersionCheckUI/TxtInf; nearest: "
+                          "UICanvas/VersionCheckUI/TxtInfo"),
+            std::string::npos)
+      << r.output;
+}
+
+TEST(QuarlePlayTest, TheLogLevelHidesLinesBelowIt) {
+  quarle::testing::TempDir dir;
+  const std::string game = (quarle::testing::SourceDir() / "samples" / "demo").string();
+  const std::string run = "play --game " + game + " --data " + dir.Str() + "/data --frames 2 --fps 200";
+  const Result all = RunQuarle(run + " --log-level debug");
+  ASSERT_EQ(all.status, 0) << all.output;
+  EXPECT_NE(all.output.find("Channel info:"), std::string::npos);
+  const Result errors = RunQuarle(run + " --log-level error --log " + dir.Str() + "/log.txt");
+  ASSERT_EQ(errors.status, 0) << errors.output;
+  EXPECT_EQ(errors.output.find("Channel info:"), std::string::npos) << errors.output;
+  EXPECT_EQ(quarle::testing::ReadFile(dir.Path() / "log.txt").find("Channel info:"), std::string::npos);
+  const Result bad = RunQuarle(run + " --log-level loud");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.output.find("--log-level is debug, info, warning or error, not 'loud'"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quarle

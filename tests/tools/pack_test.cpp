@@ -13,9 +13,11 @@
 #include "engine/bundle/asset_bundle.h"
 #include "engine/bundle/asset_bundle_manifest.h"
 #include "engine/bundle/png_codec.h"
+#include "engine/crypto/ed25519.h"
 #include "engine/log/engine_log.h"
 #include "tests/support/hostile_input.h"
 #include "tests/support/test_support.h"
+#include "tests/tools/sample_pack.h"
 
 namespace quarle::tools {
 namespace {
@@ -26,7 +28,8 @@ using quarle::testing::NestedTemplate;
 using quarle::testing::ReadFile;
 using quarle::testing::TempDir;
 
-fs::path SampleSource() { return quarle::testing::SourceDir() / "samples/demo/bundles"; }
+using quarle::testing::SampleBuiltFiles;
+using quarle::testing::SampleSource;
 
 // Output of a shell command, and its exit status.
 std::pair<std::string, int> Shell(const std::string& command) {
@@ -53,6 +56,7 @@ PackResult PackSample(const fs::path& out, ResourceListForm form = ResourceListF
   options.form = form;
   options.resVersion = 7;
   options.versionData = "1.0.3";
+  options.files = SampleBuiltFiles();
   return Pack(options);
 }
 
@@ -170,6 +174,7 @@ TEST(PackTest, ABuiltFileReplacesItsSourceAndChangesOnlyItsOwnDigests) {
   options.out = after.Path();
   options.resVersion = 7;
   options.versionData = "1.0.3";
+  options.files = SampleBuiltFiles();
   options.files["Data/HotFix/HotFix_Quarle.bytes"] = dll;
   Pack(options);
 
@@ -231,6 +236,19 @@ TEST(PackTest, BadSourcesFailWithTheReason) {
            "}]}]}",
        "asset 'd' (GameObject): nested deeper than 128 levels"},
       {"deep source", R"({"bundles":[],"x":)" + NestedArrays(50000) + "}", "nested deeper than 134 levels"},
+      // What the player could not build: named by bundle, asset and the object's path.
+      {"unknown component",
+       R"({"bundles":[{"path":"x","assets":[{"file":"imag.json","type":"GameObject"}]}]})",
+       "x.template.brund3d: asset 'imag' (GameObject): object 'Panel/Icon': unknown component type 'Imag'"},
+      {"misspelt sprite",
+       R"({"bundles":[{"path":"x","assets":[{"file":"sprite.json","type":"GameObject"},)" + png +
+           R"(,{"name":"btn_ok","type":"Sprite","data":{"texture":"a","rect":[0,0,4,4]}},)"
+           R"({"name":"common","type":"SpriteAtlas","data":{"sprites":["btn_ok"]}}]}]})",
+       "object 'Panel/Icon': atlas 'common' lists no sprite 'btn_ko'"},
+      {"unknown atlas", R"({"bundles":[{"path":"x","assets":[{"file":"sprite.json","type":"GameObject"}]}]})",
+       "names atlas 'common', which no bundle of the pack holds"},
+      {"built file without --file", R"({"bundles":[{"path":"x","assets":[{"file":"a.png","built":true}]}]})",
+       "give the built file with --file a.png=PATH"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -241,6 +259,12 @@ TEST(PackTest, BadSourcesFailWithTheReason) {
     source.Write("ui.json", "{}");
     source.Write("bad.json", "{\"name\":");
     source.Write("deep.json", NestedTemplate(50000));
+    source.Write("imag.json",
+                 R"({"name":"Panel","rect":{},"children":[{"name":"Icon","rect":{},"components":[)"
+                 R"({"type":"Imag"}]}]})");
+    source.Write("sprite.json",
+                 R"({"name":"Panel","rect":{},"children":[{"name":"Icon","rect":{},"components":[)"
+                 R"({"type":"Image","fields":{"sprite":{"atlas":"common","sprite":"btn_ko"}}}]}]})");
     PackOptions options;
     options.source = source.Path();
     options.out = out.Path();
@@ -253,10 +277,147 @@ TEST(PackTest, BadSourcesFailWithTheReason) {
   }
 }
 
+TEST(PackTest, AFailedPackLeavesTheOutputExactlyAsItWasAndASuccessfulOneDropsUnlistedBundles) {
+  TempDir source, out;
+  auto Source = [&](const std::vector<std::string>& names) {
+    std::string json = R"({"bundles":[)";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i > 0) json += ",";
+      json += R"({"path":")" + names[i] + R"(","assets":[{"file":")" + names[i] + R"(.bytes"}]})";
+    }
+    source.Write("bundles.json", json + "]}");
+  };
+  for (const char* name : {"a", "b", "c"})
+    source.Write(std::string(name) + ".bytes", std::string("v1 ") + name);
+  Source({"a", "b", "c"});
+  PackOptions options;
+  options.source = source.Path();
+  options.out = out.Path();
+  Pack(options);
+  out.Write("notes.txt", "not the pack's");
+  const auto before = FilesUnder(out.Path());
+
+  // The second bundle changes, the third is missing: nothing of the new pack may show.
+  source.Write("a.bytes", "v2 a");
+  fs::remove(source.Path() / "c.bytes");
+  EXPECT_THROW(Pack(options), PackError);
+  EXPECT_EQ(FilesUnder(out.Path()), before);
+  for (const auto& e : fs::directory_iterator(out.Path().parent_path()))
+    EXPECT_EQ(e.path().filename().string().find(".packing"), std::string::npos) << e.path();
+
+  // A pack that no longer lists "b" removes it; files no list named stay.
+  Source({"a", "c"});
+  source.Write("c.bytes", "v2 c");
+  Pack(options);
+  EXPECT_FALSE(fs::exists(out.Path() / "b.brund3d"));
+  EXPECT_EQ(ReadFile(out.Path() / "notes.txt"), "not the pack's");
+  const std::string list = ReadFile(out.Path() / "ABFiles.txt");
+  EXPECT_NE(list.find("a.brund3d|"), std::string::npos);
+  EXPECT_EQ(list.find("b.brund3d|"), std::string::npos);
+  EXPECT_TRUE(fs::exists(out.Path() / "c.brund3d"));
+}
+
+TEST(PackTest, AReportGivesSizesDependenciesAndWhatAClientAtThePreviousOutputDownloads) {
+  TempDir source, v1, v2;
+  source.Write("a.bytes", "same");
+  source.Write("b.bytes", "first");
+  source.Write("c.bytes", "going");
+  source.Write("bundles.json", R"({"bundles":[{"path":"a","assets":[{"file":"a.bytes"}]},)"
+                               R"({"path":"b","assets":[{"file":"b.bytes"}],"dependencies":["a"]},)"
+                               R"({"path":"c","assets":[{"file":"c.bytes"}]}]})");
+  const auto Run = [&](std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return PackMain(static_cast<int>(argv.size()), argv.data());
+  };
+  ASSERT_EQ(
+      Run({"--source", source.Str(), "--out", v1.Str(), "--quiet", "--report", v1.Str() + "/../r1.json"}), 0);
+  const auto first = nlohmann::json::parse(ReadFile(v1.Path().parent_path() / "r1.json"));
+  ASSERT_EQ(first["bundles"].size(), 4u);  // a, b, c and the manifest
+  for (const auto& b : first["bundles"])
+    if (b["file"] == "b.brund3d") {
+      EXPECT_EQ(b["dependencies"], nlohmann::json::array({"a.brund3d"}));
+    }
+  EXPECT_FALSE(first.contains("downloadBytes")) << "nothing to compare with";
+
+  source.Write("b.bytes", "second");
+  source.Write("d.bytes", "added");
+  source.Write("bundles.json", R"({"bundles":[{"path":"a","assets":[{"file":"a.bytes"}]},)"
+                               R"({"path":"b","assets":[{"file":"b.bytes"}],"dependencies":["a"]},)"
+                               R"({"path":"d","assets":[{"file":"d.bytes"}]}]})");
+  const std::string report = v2.Str() + "/../r2.json";
+  ASSERT_EQ(Run({"--source", source.Str(), "--out", v2.Str(), "--quiet", "--previous", v1.Str(), "--report",
+                 report}),
+            0);
+  const auto second = nlohmann::json::parse(ReadFile(report));
+  std::map<std::string, std::string> change;
+  std::uint64_t expected = 0;
+  for (const auto& b : second["bundles"]) {
+    change[b["file"]] = b["change"];
+    if (b["change"] != "same") expected += b["size"].get<std::uint64_t>();
+  }
+  EXPECT_EQ(
+      change,
+      (std::map<std::string, std::string>{
+          {"a.brund3d", "same"}, {"b.brund3d", "changed"}, {"d.brund3d", "new"}, {"Android", "changed"}}));
+  EXPECT_EQ(second["removed"], nlohmann::json::array({"c.brund3d"}));
+  EXPECT_EQ(second["downloadBytes"].get<std::uint64_t>(), expected);
+  EXPECT_EQ(expected, fs::file_size(v2.Path() / "b.brund3d") + fs::file_size(v2.Path() / "d.brund3d") +
+                          fs::file_size(v2.Path() / "Android"));
+}
+
+TEST(PackTest, ASignedPackCarriesTheListsSignatureAndTheKeyNeverShips) {
+  TempDir keys, source, out;
+  const engine::Ed25519::KeyPair pair = engine::Ed25519::Generate();
+  keys.Write("update-signing.pem", pair.privatePem);
+  source.Write("a.bytes", "a");
+  source.Write("bundles.json", R"({"bundles":[{"path":"a","assets":[{"file":"a.bytes"}]}]})");
+  PackOptions options;
+  options.source = source.Path();
+  options.out = out.Path();
+  options.form = ResourceListForm::Remote;
+  options.signingKey = keys.Path() / "update-signing.pem";
+  Pack(options);
+  const std::string list = ReadFile(out.Path() / "ABFiles.txt");
+  const std::string signature = ReadFile(out.Path() / "ABFiles.txt.sig");
+  EXPECT_TRUE(engine::Ed25519::Verify(*engine::Ed25519::PublicKeyFromBase64(pair.publicBase64),
+                                      std::vector<std::uint8_t>(list.begin(), list.end()),
+                                      std::vector<std::uint8_t>(signature.begin(), signature.end())));
+
+  // A key inside what ships, or one that is no key, is refused before anything is written.
+  const auto before = FilesUnder(out.Path());
+  source.Write("keys/update-signing.pem", pair.privatePem);
+  keys.Write("broken.pem", "-----BEGIN PRIVATE KEY-----\nnope\n");
+  const std::pair<fs::path, const char*> refused[] = {
+      {source.Path() / "keys/update-signing.pem", "must not lie inside"},
+      {out.Path() / "../t/update.pem", "must not lie inside"},
+      {keys.Path() / "broken.pem", "not an Ed25519 private key"},
+      {keys.Path() / "none.pem", "cannot be read"},
+  };
+  for (const auto& [key, reason] : refused) {
+    options.signingKey = key;
+    try {
+      Pack(options);
+      ADD_FAILURE() << key;
+    } catch (const PackError& e) {
+      EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(FilesUnder(out.Path()), before) << key;
+  }
+
+  // Packed again without a key: the old signature is over another list and goes.
+  source.Write("a.bytes", "a2");
+  options.signingKey.clear();
+  Pack(options);
+  EXPECT_FALSE(fs::exists(out.Path() / "ABFiles.txt.sig"));
+}
+
 TEST(PackTest, TheCommandLineHelpsAndRefusesBadUse) {
   TempDir out;
   const std::string outDir = out.Str();
   const std::string source = SampleSource().string();
+  std::vector<std::string> built;
+  for (const auto& [file, path] : SampleBuiltFiles()) built.push_back(file + "=" + path.string());
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -267,8 +428,13 @@ TEST(PackTest, TheCommandLineHelpsAndRefusesBadUse) {
       {{"--source", source, "--out", outDir, "--form", "zip"}, 2},
       {{"--source", source, "--out", outDir, "--res-version", "7x"}, 2},
       {{"--source", source, "--out", outDir, "--bogus", "1"}, 2},
+      {{"--source", source, "--out", outDir, "--frobnicate"}, 2},  // unknown, not "needs a value"
+      {{"--source", source, "--out", outDir, "--previous", outDir + "/none"}, 1},
       {{"--source", source, "--out", outDir, "--file", "nothing=" + outDir + "/no-such-file"}, 1},
-      {{"--source", source, "--out", outDir, "--quiet", "--res-version", "3"}, 0},
+      {{"--source", source, "--out", outDir, "--quiet"}, 1},  // the hot-fix assembly is a build output
+      {{"--source", source, "--out", outDir, "--quiet", "--res-version", "3", "--file", built[0], "--file",
+        built[1]},
+       0},
   };
   for (const Case& c : cases) {
     std::vector<char*> argv;

@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_components.h"
 #include "tests/support/test_support.h"
+#include "tests/tools/sample_pack.h"
 #include "tools/pack.h"
 
 namespace quarle::tools {
@@ -42,6 +43,7 @@ class SampleBundlesTest : public ::testing::Test {
     PackOptions pack;
     pack.source = quarle::testing::SourceDir() / "samples/demo/bundles";
     pack.out = out.Path();
+    pack.files = quarle::testing::SampleBuiltFiles();
     Pack(pack);
     std::string error;
     auto manifestBundle = engine::AssetBundle::LoadFromFile((out.Path() / "Android").string(), &error);

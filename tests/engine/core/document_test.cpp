@@ -8,6 +8,7 @@
 #include "engine/core/json_depth.h"
 #include "engine/core/player.h"
 #include "engine/core/scene.h"
+#include "engine/core/template_source.h"
 #include "tests/support/hostile_input.h"
 
 namespace quarle::engine {
@@ -123,6 +124,23 @@ TEST(DocumentTest, FieldsOfTheWrongKindAreRefusedAsTheBuilderSaysAndLeaveNothing
     EXPECT_THROW(BuildFromDocument(ParseDocument(text)), std::runtime_error);
     EXPECT_TRUE(player.scene().roots().empty());
   }
+}
+
+TEST(DocumentTest, AnUnknownComponentNamesTheBundleTheTemplateAndTheObjectsPath) {
+  Player player;
+  auto asset = std::make_shared<GameObjectTemplate>(
+      "MainUI", ParseDocument(R"({"name":"MainUI","children":[{"name":"Panel","children":[)"
+                              R"({"name":"Icon","components":[{"type":"Imag"}]}]}]})"));
+  asset->bundle = "ui/main/mainui.template.brund3d";
+  try {
+    TemplateSource(asset).Instantiate();
+    ADD_FAILURE() << "built";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(),
+                 "bundle 'ui/main/mainui.template.brund3d', template 'MainUI': object 'MainUI/Panel/Icon': "
+                 "unknown component type 'Imag'");
+  }
+  EXPECT_TRUE(player.scene().roots().empty());
 }
 
 }  // namespace

@@ -87,6 +87,32 @@ TEST_F(RenderWindowTest, MouseAndKeysBecomeTheTouchesAndKeysOfTheNextFrame) {
   EXPECT_TRUE(player.quitRequested()) << "closing the window quits";
 }
 
+TEST_F(RenderWindowTest, FocusReachesTheGameAndAResizedWindowKeepsTheDevicesShape) {
+  auto window = RenderWindow::Open("test", 1080, 2340);
+  struct Focus : Component {
+    std::vector<bool> seen;
+    void OnApplicationFocus(bool focus) override { seen.push_back(focus); }
+  };
+  auto* focus = GameObject::Create("Focus")->AddComponent<Focus>();
+  const auto windowEvent = [](Uint8 which, int w = 0, int h = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = which, e.window.data1 = w, e.window.data2 = h;
+    return e;
+  };
+  player.Step(1.0f / 30);
+  window->Handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), player);
+  player.Step(1.0f / 30);
+  window->Handle(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), player);
+  player.Step(1.0f / 30);
+  EXPECT_EQ(focus->seen, (std::vector<bool>{false, true}));
+
+  // Dragged to 600 x 400: as tall as asked, as wide as the device's shape makes it.
+  window->Handle(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 600, 400), player);
+  EXPECT_EQ(window->windowHeight(), 400);
+  EXPECT_NEAR(window->windowWidth(), 400 * 1080.0 / 2340.0, 1);
+}
+
 TEST_F(RenderWindowTest, AClickInTheScaledWindowPressesTheButtonDrawnThere) {
   GameObject::Create("EventSystem")->AddComponent<EventSystem>();
   GameObject* canvas = MakeOverlayCanvas();
