@@ -97,25 +97,28 @@ CTask<void> ABDownLoad::Attempt(std::shared_ptr<ABDownLoad> self, ABResFile file
     co_return;
   }
 
-  const std::string digest = request->fileDigest();
-  if (digest == file.MD5) {
-    // Flushed and renamed over the target on a worker; the attempt goes on a frame later,
-    // and the slot stays busy until the file is in place.
-    try {
-      auto storing = engine::PartFileJob::Promote(target);
-      co_await *storing;
-      storing->ThrowIfFailed();
-      self->isDownload = true;
-      co_return;
-    } catch (const std::exception& e) {
-      storageError = e.what();
-    }
+  // The part's digest is taken on a worker and, when it matches, the part is flushed and
+  // renamed over the target there; the attempt goes on a frame later, and the slot stays busy
+  // until the file is in place.
+  std::string digest;
+  try {
+    auto storing = engine::PartFileJob::Promote(target, file.MD5);
+    co_await *storing;
+    storing->ThrowIfFailed();
+    digest = storing->digest();
+  } catch (const std::exception& e) {
+    storageError = e.what();
+  }
+  if (!storageError.empty()) {
     co_await SaveFailed(self, file, storageError);
     co_return;
   }
+  if (digest == file.MD5) {
+    self->isDownload = true;
+    co_return;
+  }
 
-  // Whatever the part holds is not this file: the next attempt starts from its first byte.
-  engine::BodyFile::Remove(engine::BodyFile::PartOf(target));
+  // Whatever the part held is not this file; it is gone, and the next attempt starts whole.
   ++self->downErrorNum;
   if (self->downErrorNum > kMismatchesBeforeMessage) {
     self->downErrorNum = 0;

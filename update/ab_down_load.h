@@ -8,13 +8,14 @@
 //   CTaskExtension::Run(slot->DownloadAsync(entry, false));
 //   ... each frame: if (slot->IsCanDownload()) next file ...
 //
-// The body goes to "<target>.part" beside its target as it arrives and is hashed on the way
-// (memory does not grow with the bundle), and the part is renamed over the target only when
-// its digest matches and it is flushed, so a kill never leaves a torn file under a listed
-// name. A part that a dropped connection or a kill left behind is continued with a Range
+// The body goes to "<target>.part" beside its target as it arrives (memory does not grow
+// with the bundle); its digest is then taken from the part on a worker, and the part is
+// renamed over the target only when the digest matches and it is flushed, so a kill never
+// leaves a torn file under a listed name. A part that a dropped connection or a kill left behind is continued with a Range
 // request; the digest of the whole file still decides, and a part that fails it starts over.
-// A body longer than the listed size is a transport error. Looking at a part, and flushing
-// and renaming it, run on the player's workers; until the file is in place the slot is busy.
+// A body longer than the listed size is a transport error. Looking at a part, and hashing,
+// flushing and renaming it, run on the player's workers; until the file is in place the slot
+// is busy.
 // Slots are shared: every attempt holds its slot, so a slot the scheduler lets go lives on
 // until its last attempt ends.
 

@@ -145,7 +145,7 @@ void VersionCheckMgr::StepApkDownload() {
   }
   // Flushed and renamed into place on a worker; the package is installed in the frame that
   // sees it in place.
-  apkWrite_ = engine::PartFileJob::Promote(installPath);
+  apkWrite_ = engine::PartFileJob::Promote(installPath, "");
 }
 
 void VersionCheckMgr::FinishApkWrite() {

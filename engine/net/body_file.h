@@ -1,25 +1,22 @@
 #pragma once
 // A download that goes to a file instead of memory: the body is written to a partial file
-// beside its target ("<target>.part") as it arrives, and hashed (MD5) on the way, so a
-// bundle of hundreds of megabytes costs its size on disk and nothing in memory. A second
-// file, "<target>.part.info", says what the part belongs to (a key the caller chooses: the
-// listed digest, the package URL) and the host's validator (a strong ETag or Last-Modified)
-// for If-Range.
+// beside its target ("<target>.part") as it arrives, so a bundle of hundreds of megabytes
+// costs its size on disk and nothing in memory (its digest is taken from the file, in
+// chunks, on a worker: see PartFileJob). A second file, "<target>.part.info", says what the
+// part belongs to (a key the caller chooses: the listed digest, the package URL) and the
+// host's validator (a strong ETag or Last-Modified) for If-Range.
 //
-// Resuming: a part that a dropped connection or a kill left behind is hashed again (see
-// PartFileJob), and the request asks only for the rest ("Range: bytes=<offset>-", with
-// If-Range when the host gave a validator). A 206 answer from that offset is appended; a 200
-// (a host that ignores Range, or a changed file) starts the part over; a 416, or a range that
-// starts elsewhere, empties the part and fails the request, so the next attempt is whole.
-// Whatever the route, the digest of the whole file decides.
+// Resuming: for a part that a dropped connection or a kill left behind (see PartFileJob),
+// the request asks only for the rest ("Range: bytes=<offset>-", with If-Range when the host
+// gave a validator). A 206 answer from that offset is appended; a 200 (a host that ignores
+// Range, or a changed file) starts the part over; a 416, or a range that starts elsewhere,
+// empties the part and fails the request, so the next attempt is whole. Whatever the route,
+// the digest of the whole file decides.
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
-
-#include "engine/crypto/md5.h"
 
 namespace quarle::engine {
 
@@ -28,10 +25,8 @@ struct BodyFile {
   std::filesystem::path path;
   // Written to the info file when a whole body starts; a part is resumed only for the same key.
   std::string key;
-  // Bytes already in the part, hashed into `md5` (0: a whole download).
+  // Bytes already in the part (0: a whole download).
   std::uint64_t offset = 0;
-  // The digest of the first `offset` bytes, continued with the body; none: a new hasher.
-  std::unique_ptr<Md5> md5;
   // Sent as If-Range with a resumed request; empty: the range is asked for without it.
   std::string validator;
 

@@ -111,8 +111,6 @@ void WebRequest::SetBodyFile(BodyFile file) {
     EngineLog::Warning("WebRequest.SetBodyFile: ignored, the request is already sent; set it before Send");
     return;
   }
-  // Without the digest of its bytes a part cannot be continued: it starts over.
-  if (!file.md5) file.offset = 0;
   transfer_->bodyFile = std::move(file);
 }
 
@@ -178,7 +176,6 @@ void WebRequest::Finish() {
   WebTransfer& t = *transfer_;
   error_ = std::move(t.error);
   fileError_ = std::move(t.fileError);
-  fileDigest_ = std::move(t.fileDigest);
   responseCode_ = t.responseCode;
   data_ = std::move(t.responseBody);
   responseHeaders_ = std::move(t.responseHeaders);

@@ -82,8 +82,6 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   const std::vector<std::uint8_t>& data() const { return data_; }
   // A body file that could not be written (also the error); empty otherwise.
   const std::string& fileError() const { return fileError_; }
-  // A body file, after success: the MD5 of the whole file, 32 lower-case hex digits.
-  const std::string& fileDigest() const { return fileDigest_; }
   // The length the body (a body file: the whole file) will have, as the host stated it;
   // -1 when it stated none.
   std::int64_t expectedLength() const { return transfer_->contentLength.load(std::memory_order_relaxed); }
@@ -120,7 +118,6 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   bool aborted_ = false;
   std::string error_;
   std::string fileError_;
-  std::string fileDigest_;
   long responseCode_ = 0;
   std::vector<std::uint8_t> data_;
   HeaderList responseHeaders_;

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <span>
 #include <string_view>
 
 #include "engine/net/curl_worker.h"
@@ -138,18 +137,18 @@ void WebTransfer::End(CURLcode result) {
     // The host has less than the part holds: the part is not of this file.
     if (code == 416 && bodyFile->offset > 0) ResetPart();
     CloseBodyFile();
-    if (result == CURLE_OK && toFile_ && fileError.empty())
-      fileDigest = Md5::ToHex(bodyFile->md5->Final());
   }
+  // An error page cut short by the body bound is still told by its status.
+  const bool errorPage = code >= 400 && (result == CURLE_OK || !stopReason_.empty());
   if (!fileError.empty()) {
     error = fileError;
+  } else if (errorPage) {
+    // The status line as the server sent it, e.g. "HTTP/1.1 404 Not Found".
+    error = statusLine.empty() ? "HTTP " + std::to_string(code) : statusLine;
   } else if (!stopReason_.empty()) {
     error = stopReason_;
   } else if (result != CURLE_OK) {
     error = curl_easy_strerror(result);
-  } else if (code >= 400) {
-    // The status line as the server sent it, e.g. "HTTP/1.1 404 Not Found".
-    error = statusLine.empty() ? "HTTP " + std::to_string(code) : statusLine;
   }
   Release();
 }
@@ -218,7 +217,7 @@ bool WebTransfer::OpenBodyFile(long code) {
   BodyFile& file = *bodyFile;
   // An error page stays in memory, as any body does; the part is left as it was.
   if (code != 0 && (code < 200 || code > 299)) return true;
-  const bool resumed = code == 206 && file.offset > 0 && file.md5;
+  const bool resumed = code == 206 && file.offset > 0;
   if (code == 206) {
     const auto start = RangeStart(Header("Content-Range"));
     if (!resumed || start != file.offset) {
@@ -240,8 +239,7 @@ bool WebTransfer::OpenBodyFile(long code) {
     return false;
   }
   if (!resumed) {
-    // A whole body: a new digest, and the info that lets a later attempt resume it.
-    file.md5 = std::make_unique<Md5>();
+    // A whole body: the info that lets a later attempt resume it.
     std::string validator = Header("ETag");
     if (validator.empty() || validator.starts_with("W/")) validator = Header("Last-Modified");
     BodyFile::WriteInfo(file.path, {file.key, validator});
@@ -268,7 +266,6 @@ bool WebTransfer::WriteBodyFile(const char* data, std::size_t length) {
     at += n;
     left -= static_cast<std::size_t>(n);
   }
-  bodyFile->md5->Update(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data), length));
   fileBytes_ += length;
   return true;
 }

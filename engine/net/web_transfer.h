@@ -66,8 +66,6 @@ class WebTransfer : public std::enable_shared_from_this<WebTransfer> {
   std::string error;
   // A body file that could not be written: the reason (then also the error).
   std::string fileError;
-  // A body file: the MD5 of the whole file once the transfer succeeded, 32 hex digits.
-  std::string fileDigest;
 
   // Body bytes received; for a body file, the bytes the file holds (a resumed part counted).
   std::atomic<std::uint64_t> downloaded{0};

@@ -35,13 +35,13 @@ namespace fs = std::filesystem;
 
 // Frames of 0.25 s: an attempt first looks at what an earlier one left in its part (on a
 // worker), so its request goes out a frame after the attempt starts; the answer arrives a
-// frame after the request, with its digest (hashed as the body arrived), and when it matches
-// the file is in place a frame after that (flushed and renamed on a worker). The next request
-// follows its pause after the failure is known, plus the frame of looking at the part.
+// frame after the request, and the part's digest a frame after the answer (taken on a worker,
+// which also puts a matching file in place). The next request follows its pause after the
+// failure is known, plus the frame of looking at the part.
 constexpr float kDt = 0.25f;
 constexpr float kLook = kDt;
 constexpr float kToAnswer = kDt + kLook;
-constexpr float kToDigest = kDt + kLook;
+constexpr float kToDigest = 2 * kDt + kLook;
 
 class ABDownLoadTest : public UpdateTest {
  protected:

@@ -1,12 +1,11 @@
-// A body written to a part file and hashed as it arrives: a whole download, a part continued
-// with Range where the host agrees, and a part started over (or emptied) where it does not.
+// A body written to a part file as it arrives: a whole download, a part continued with Range
+// where the host agrees, and a part started over (or emptied) where it does not.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "engine/crypto/md5.h"
 #include "engine/net/body_file.h"
 #include "engine/net/web_request.h"
 #include "tests/engine/net/web_test_fixture.h"
@@ -19,9 +18,7 @@ namespace fs = std::filesystem;
 using quarle::testing::ReadFile;
 using quarle::testing::TempDir;
 
-std::string Hex(std::string_view bytes) { return Md5::ToHex(Md5::Of(bytes)); }
-
-TEST_F(WebRequestTest, ABodyFileIsContinuedWithRangeOnlyWhereTheHostAgreesAndItsDigestCoversTheWholeFile) {
+TEST_F(WebRequestTest, ABodyFileIsContinuedWithRangeOnlyWhereTheHostAgreesAndEndsAsTheWholeFile) {
   const std::string& body = RangedBody();
   const std::string junk(5000, 'j');
   const struct {
@@ -60,8 +57,6 @@ TEST_F(WebRequestTest, ABodyFileIsContinuedWithRangeOnlyWhereTheHostAgreesAndIts
     if (!c.inPart.empty()) {
       dir.Write("b.brund3d.part", c.inPart);
       file.offset = c.inPart.size();
-      file.md5 = std::make_unique<Md5>();
-      file.md5->Update(c.inPart);
       file.validator = c.validator;
     }
     auto request = WebRequest::Get(Url(c.path));
@@ -77,12 +72,9 @@ TEST_F(WebRequestTest, ABodyFileIsContinuedWithRangeOnlyWhereTheHostAgreesAndIts
       EXPECT_EQ(RangeHeadersSeen(), std::make_pair(c.rangeSent, c.ifRangeSent));
     }
     if (c.error.empty()) {
-      EXPECT_EQ(request->fileDigest(), Hex(body));
       EXPECT_TRUE(request->data().empty()) << "the body went to the file only";
       EXPECT_EQ(request->downloadedBytes(), body.size());
       EXPECT_EQ(request->expectedLength(), static_cast<std::int64_t>(body.size()));
-    } else {
-      EXPECT_EQ(request->fileDigest(), "");
     }
   }
 }

@@ -51,6 +51,8 @@ TEST_F(WebRequestTest, ABodyPastItsBoundEndsTheTransferWithAClearErrorAsSoonAsIt
       {"a body of unknown length that grows past it", "/slow-chunked", 500, "response body larger than 500 bytes",
        0},
       {"a bound of nothing", "/hello", 0, "response body larger than 0 bytes", 0},
+      // What failed is the request itself: that is what it says.
+      {"an error page past the bound", "/status/404", 5, "HTTP/1.1 404 Not Found", 0},
       {"no bound", "/hello", std::nullopt, "", 11},
   };
   for (const auto& c : cases) {
