@@ -54,8 +54,6 @@ CTask<void> ABDownLoad::Attempt(std::shared_ptr<ABDownLoad> self, ABResFile file
   }
   const std::string url = self->rootURL + engine::UrlPath::Encode(file.File);
   auto request = engine::WebRequest::Get(url);
-  // The slot's request from the start of the attempt: the scheduler sees the slot busy while
-  // the part of an earlier attempt is looked at, before anything is sent.
   self->request = request;
   const std::string target = AppSetting::PersistentDataPath() + file.File;
 
@@ -64,17 +62,18 @@ CTask<void> ABDownLoad::Attempt(std::shared_ptr<ABDownLoad> self, ABResFile file
     // The list was checked when it was read; checking again here keeps a list built in
     // memory from ever writing outside the persistent folder.
     ABResInfo::CheckFilePath(file.File);
-    // The body goes to "<target>.part" as it arrives, hashed on the way; what an earlier
-    // attempt (or a killed start) left there is continued, not fetched again.
-    auto resume = engine::PartFileJob::Resume(target, file.MD5, file.Size);
-    co_await *resume;
-    resume->ThrowIfFailed();
-    request->SetBodyFile(resume->TakeBodyFile());
   } catch (const std::exception& e) {
     storageError = e.what();
   }
   if (storageError.empty()) {
-    // A host that sends more than the list says is not sending this file.
+    // The body goes to "<target>.part" as it arrives; what an earlier attempt (or a killed
+    // start) left there for this digest is continued, not fetched again. A host that sends
+    // more than the list says is not sending this file.
+    engine::BodyFile part;
+    part.path = engine::BodyFile::PartOf(target);
+    part.key = file.MD5;
+    part.limit = file.Size;
+    request->SetBodyFile(std::move(part));
     request->SetMaxBodyBytes(file.Size);
     request->Send();
     co_await *request;

@@ -2,7 +2,6 @@
 // package into the persistent data folder and its hand-over to the installer.
 
 #include <filesystem>
-#include <limits>
 #include <utility>
 
 #include "assets/bundle_names.h"
@@ -58,7 +57,6 @@ void VersionCheckMgr::DownloadApk(std::string packageUrl, std::string path) {
   std::filesystem::remove(installPath, ec);
   // Nor does one still being stored from the last download: it goes once it lands.
   if (apkWrite_) apkWriteSuperseded_ = true;
-  apkResume_.reset();
   apkRequest_.reset();
   // What goes to the installer must arrive authenticated, as the lists that vouch for the
   // bundles do: no plain http, no file:// on a production channel.
@@ -66,8 +64,8 @@ void VersionCheckMgr::DownloadApk(std::string packageUrl, std::string path) {
     FailApkDownload("a production channel downloads its package over https only");
     return;
   }
-  // Sent once the part an earlier download left is looked at (StepApkDownload), and only
-  // after a package still being stored has landed, so the two never share the part.
+  // Sent at the next step, once a package still being stored has landed, so the two never
+  // share the part.
   apkRequest_ = engine::WebRequest::Get(url);
   apkTotal_ = 0;
   apkLast_ = 0;
@@ -85,31 +83,20 @@ void VersionCheckMgr::Update() {
   if (apkRequest_) StepApkDownload();
 }
 
-bool VersionCheckMgr::SendApkRequest() {
-  if (!apkResume_) {
-    // The body goes to "quarle.apk.part"; a part of the same URL that a dropped connection or
-    // a kill left is continued with a Range request.
-    apkResume_ = engine::PartFileJob::Resume(installPath, url, std::numeric_limits<std::uint64_t>::max());
-    return false;
-  }
-  if (!apkResume_->isDone()) return false;
-  const auto resume = std::move(apkResume_);
-  try {
-    resume->ThrowIfFailed();
-  } catch (const std::exception& e) {
-    apkRequest_.reset();
-    FailApkDownload(e.what());
-    return false;
-  }
-  apkRequest_->SetBodyFile(resume->TakeBodyFile());
+void VersionCheckMgr::SendApkRequest() {
+  // The body goes to "quarle.apk.part"; a part of the same URL that a dropped connection or a
+  // kill left is continued with a Range request.
+  engine::BodyFile part;
+  part.path = engine::BodyFile::PartOf(installPath);
+  part.key = url;
+  apkRequest_->SetBodyFile(std::move(part));
   apkRequest_->Send();
   if (const std::string error = TransportError(*apkRequest_); !error.empty())
     ShowError(engine::Format(VerCheckLang::Version_Update_Error(), {error}));
-  return true;
 }
 
 void VersionCheckMgr::StepApkDownload() {
-  if (!apkRequest_->isSent() && !SendApkRequest()) return;
+  if (!apkRequest_->isSent()) SendApkRequest();
   engine::WebRequest& request = *apkRequest_;
   if (!request.isDone()) {
     if (checkUI && checkUI->downloadSlider) checkUI->downloadSlider->SetValue(request.downloadProgress());

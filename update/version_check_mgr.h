@@ -132,13 +132,12 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
 
   // Package download.
   void StepApkDownload();
-  // Looks at the part an earlier download left, then sends the request; true once sent.
-  bool SendApkRequest();
+  // Sends the request, its body to the package's part.
+  void SendApkRequest();
   void FinishApkWrite();
   // Logs the failure and offers the download again.
   void FailApkDownload(const std::string& error);
   std::shared_ptr<engine::WebRequest> apkRequest_;
-  std::shared_ptr<engine::PartFileJob> apkResume_;
   // The package being put in place, and whether a newer download has replaced it meanwhile.
   std::shared_ptr<engine::PartFileJob> apkWrite_;
   bool apkWriteSuperseded_ = false;

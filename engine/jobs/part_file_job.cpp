@@ -18,37 +18,11 @@ namespace {
 
 }  // namespace
 
-std::shared_ptr<PartFileJob> PartFileJob::Resume(std::filesystem::path target, std::string key,
-                                                 std::uint64_t limit) {
-  auto job = std::shared_ptr<PartFileJob>(new PartFileJob(std::move(target), false));
-  job->file_.path = BodyFile::PartOf(job->target_);
-  job->file_.key = std::move(key);
-  PartFileJob* const running = job.get();
-  Post(job, [running, limit] { running->FindPart(limit); });
-  return job;
-}
-
 std::shared_ptr<PartFileJob> PartFileJob::Promote(std::filesystem::path target, std::string expected) {
-  auto job = std::shared_ptr<PartFileJob>(new PartFileJob(std::move(target), true));
+  auto job = std::shared_ptr<PartFileJob>(new PartFileJob(std::move(target)));
   PartFileJob* const running = job.get();
   Post(job, [running, expected = std::move(expected)] { running->CheckAndMovePartIntoPlace(expected); });
   return job;
-}
-
-void PartFileJob::FindPart(std::uint64_t limit) {
-  if (target_.has_parent_path()) std::filesystem::create_directories(target_.parent_path());
-  std::error_code ec;
-  const std::uint64_t size = std::filesystem::file_size(file_.path, ec);
-  const auto info = ec ? std::nullopt : BodyFile::ReadInfo(file_.path);
-  // A full part is not resumed either: a kill between its last byte and its rename, or a
-  // body that did not match; fetching it whole costs one file and settles both.
-  if (ec || size == 0 || !info || info->key != file_.key || size >= limit) {
-    // Nothing of use: a whole download, without an info file left over.
-    BodyFile::Remove(file_.path);
-    return;
-  }
-  file_.offset = size;
-  file_.validator = info->validator;
 }
 
 void PartFileJob::CheckAndMovePartIntoPlace(const std::string& expected) {

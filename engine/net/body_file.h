@@ -6,7 +6,8 @@
 // part belongs to (a key the caller chooses: the listed digest, the package URL) and the
 // host's validator (a strong ETag or Last-Modified) for If-Range.
 //
-// Resuming: for a part that a dropped connection or a kill left behind (see PartFileJob),
+// Resuming: the transfer looks at the part before it makes its request (a stat and the small
+// info file); for a part of the same key that a dropped connection or a kill left behind,
 // the request asks only for the rest ("Range: bytes=<offset>-", with If-Range when the host
 // gave a validator). A 206 answer from that offset is appended; a 200 (a host that ignores
 // Range, or a changed file) starts the part over; a 416, or a range that starts elsewhere,
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -25,10 +27,8 @@ struct BodyFile {
   std::filesystem::path path;
   // Written to the info file when a whole body starts; a part is resumed only for the same key.
   std::string key;
-  // Bytes already in the part (0: a whole download).
-  std::uint64_t offset = 0;
-  // Sent as If-Range with a resumed request; empty: the range is asked for without it.
-  std::string validator;
+  // A part of this many bytes or more is not continued but fetched again whole.
+  std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
 
   static std::filesystem::path PartOf(const std::filesystem::path& target) {
     return std::filesystem::path(target.string() + ".part");

@@ -105,9 +105,14 @@ bool WebTransfer::Begin(CurlWorker* worker) {
   }
   // A larger body would otherwise wait for "100 Continue", which some servers never send.
   if (post) lines.emplace_back("Expect:");
-  if (bodyFile && bodyFile->offset > 0 && IsHttp(url)) {
-    lines.push_back("Range: bytes=" + std::to_string(bodyFile->offset) + "-");
-    if (!bodyFile->validator.empty()) lines.push_back("If-Range: " + bodyFile->validator);
+  if (bodyFile && !PreparePart()) {
+    error = fileError;
+    Release();
+    return false;
+  }
+  if (resumeFrom_ > 0) {
+    lines.push_back("Range: bytes=" + std::to_string(resumeFrom_) + "-");
+    if (!validator_.empty()) lines.push_back("If-Range: " + validator_);
   }
   for (const auto& line : lines) {
     curl_slist* grown = curl_slist_append(headerList_, line.c_str());
@@ -135,7 +140,7 @@ void WebTransfer::End(CURLcode result) {
     // An empty body never reached the body callback; its file is made (or emptied) here.
     if (result == CURLE_OK && !headersPublished_ && fd_ < 0 && !OpenBodyFile(code)) result = CURLE_WRITE_ERROR;
     // The host has less than the part holds: the part is not of this file.
-    if (code == 416 && bodyFile->offset > 0) ResetPart();
+    if (code == 416 && resumeFrom_ > 0) ResetPart();
     CloseBodyFile();
   }
   // An error page cut short by the body bound is still told by its status.
@@ -213,17 +218,40 @@ bool WebTransfer::TakeBody(const char* data, std::size_t length) {
   return true;
 }
 
+bool WebTransfer::PreparePart() {
+  const BodyFile& file = *bodyFile;
+  std::error_code ec;
+  if (file.path.has_parent_path()) std::filesystem::create_directories(file.path.parent_path(), ec);
+  if (ec) {
+    fileError = "cannot write " + file.path.string() + ": " + ec.message();
+    return false;
+  }
+  const std::uint64_t size = std::filesystem::file_size(file.path, ec);
+  const auto info = ec ? std::nullopt : BodyFile::ReadInfo(file.path);
+  // A full part is not continued either: a kill between its last byte and its rename, or a
+  // body whose digest failed; fetching it whole costs one file and settles both. Only a web
+  // host can be asked for a range.
+  if (!ec && size > 0 && info && info->key == file.key && size < file.limit && IsHttp(url)) {
+    resumeFrom_ = size;
+    validator_ = info->validator;
+    return true;
+  }
+  // Nothing of use: a whole download, without an info file left over.
+  BodyFile::Remove(file.path);
+  return true;
+}
+
 bool WebTransfer::OpenBodyFile(long code) {
   BodyFile& file = *bodyFile;
   // An error page stays in memory, as any body does; the part is left as it was.
   if (code != 0 && (code < 200 || code > 299)) return true;
-  const bool resumed = code == 206 && file.offset > 0;
+  const bool resumed = code == 206 && resumeFrom_ > 0;
   if (code == 206) {
     const auto start = RangeStart(Header("Content-Range"));
-    if (!resumed || start != file.offset) {
+    if (!resumed || start != resumeFrom_) {
       ResetPart();
       stopReason_ = "the host answered with a range from " + (start ? std::to_string(*start) : "?") +
-                    ", not from " + std::to_string(file.offset);
+                    ", not from " + std::to_string(resumeFrom_);
       return false;
     }
   }
@@ -233,7 +261,7 @@ bool WebTransfer::OpenBodyFile(long code) {
     return false;
   }
   // Only the hashed prefix is kept: bytes past it (a torn last write) are not trusted.
-  const std::uint64_t keep = resumed ? file.offset : 0;
+  const std::uint64_t keep = resumed ? resumeFrom_ : 0;
   if (::ftruncate(fd_, static_cast<off_t>(keep)) != 0 || ::lseek(fd_, static_cast<off_t>(keep), SEEK_SET) < 0) {
     FailFile("cannot write");
     return false;

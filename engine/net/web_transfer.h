@@ -89,6 +89,9 @@ class WebTransfer : public std::enable_shared_from_this<WebTransfer> {
   long PublishHeaders();
   // Appends a piece of body; false ends the transfer (the reason is already recorded).
   bool TakeBody(const char* data, std::size_t length);
+  // A body file, before the request: creates the part's folder and looks at what an earlier
+  // attempt left in it (resumeFrom_, validator_); false when the folder cannot be made.
+  bool PreparePart();
   // A body file: decides, on the first piece, whether the part is continued or started over.
   bool OpenBodyFile(long code);
   bool WriteBodyFile(const char* data, std::size_t length);
@@ -107,6 +110,9 @@ class WebTransfer : public std::enable_shared_from_this<WebTransfer> {
   int fd_ = -1;
   bool toFile_ = false;
   std::uint64_t fileBytes_ = 0;
+  // What the part held when the request was made, and the host's validator for it.
+  std::uint64_t resumeFrom_ = 0;
+  std::string validator_;
   // Why the transfer was ended from a callback, when it was (over the bound, a bad range).
   std::string stopReason_;
 };

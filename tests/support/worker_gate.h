@@ -34,8 +34,7 @@ class WorkerGate {
   static Holds Writes() {
     return [](const engine::WorkerJob& job) {
       if (dynamic_cast<const engine::AtomicWriteJob*>(&job) != nullptr) return true;
-      const auto* part = dynamic_cast<const engine::PartFileJob*>(&job);
-      return part != nullptr && part->promotes();
+      return dynamic_cast<const engine::PartFileJob*>(&job) != nullptr;
     };
   }
 

@@ -33,15 +33,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Frames of 0.25 s: an attempt first looks at what an earlier one left in its part (on a
-// worker), so its request goes out a frame after the attempt starts; the answer arrives a
-// frame after the request, and the part's digest a frame after the answer (taken on a worker,
+// Frames of 0.25 s: an attempt's answer arrives one frame after its request (the body written
+// to the part as it comes), and the part's digest a frame after the answer (taken on a worker,
 // which also puts a matching file in place). The next request follows its pause after the
-// failure is known, plus the frame of looking at the part.
+// failure is known: the answer's frame for a transport error or a part that cannot be
+// written, the digest's for a mismatch.
 constexpr float kDt = 0.25f;
-constexpr float kLook = kDt;
-constexpr float kToAnswer = kDt + kLook;
-constexpr float kToDigest = 2 * kDt + kLook;
+constexpr float kToAnswer = kDt;
+constexpr float kToDigest = 2 * kDt;
 
 class ABDownLoadTest : public UpdateTest {
  protected:
@@ -198,10 +197,10 @@ TEST_F(ABDownLoadTest, TransportErrorsAreRetriedEveryTwoSecondsWithTheMessageAtT
     ASSERT_TRUE(StepUntil([&] { return slot->IsDownload(); }, 10, kDt));
 
     for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_FLOAT_EQ(sent[i] - sent[i - 1], kToAnswer + 2.0f);
-    // The fifth failure is counted at once; its message comes after the pause, as the sixth
-    // attempt starts (its request goes out a frame later), and the counter starts again from 0.
-    EXPECT_EQ(shownAt, 5);
-    EXPECT_EQ(counters, (std::vector<int>{0, 1, 2, 3, 4, 5, 0}));
+    // The fifth failure is counted at once; its message comes after the pause, when the
+    // sixth attempt is under way, and the counter starts again from 0.
+    EXPECT_EQ(shownAt, 6);
+    EXPECT_EQ(counters, (std::vector<int>{1, 2, 3, 4, 5, 0}));
     EXPECT_EQ(log.Count("DownLoad Error:" + url + "  "), 5);
     EXPECT_EQ(ReadFile(Stored(file.File)), RemoteBytes(file.File));
     EXPECT_EQ(FilesBeside(file.File), std::vector<std::string>{"b00.brund3d"});
@@ -256,7 +255,7 @@ TEST_F(ABDownLoadTest, AStorageFailureIsToldEveryTimeAndRetriedAfterThreeSeconds
     PressConfirm();
   }
   ASSERT_EQ(failed.size(), 3u);
-  for (std::size_t i = 1; i < failed.size(); ++i) EXPECT_FLOAT_EQ(failed[i] - failed[i - 1], kLook + 3.0f);
+  for (std::size_t i = 1; i < failed.size(); ++i) EXPECT_FLOAT_EQ(failed[i] - failed[i - 1], kToAnswer + 3.0f);
   EXPECT_EQ(shown, 3) << "told after each failed attempt";
   EXPECT_EQ(Hits(file.File), 0);
   EXPECT_EQ(slot->saveErrorNum, 0);
@@ -351,7 +350,7 @@ TEST_F(ABDownLoadTest, AWriteCutShortByTheFileSizeLimitTakesTheSaveFailurePathAn
     ExpectOnlyItsPartBeside(file.File);
   }
   ASSERT_EQ(sent.size(), 2u);
-  EXPECT_FLOAT_EQ(sent[1] - sent[0], kDt + kLook + 3.0f);
+  EXPECT_FLOAT_EQ(sent[1] - sent[0], kToAnswer + 3.0f);
   // The attempt under way when the limit went fails at the limit too; the next one continues
   // the part from its 1000th byte and stores the file.
   ASSERT_TRUE(StepUntil([&] { return slot->IsDownload(); }, 30, kDt));

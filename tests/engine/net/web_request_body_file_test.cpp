@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/net/body_file.h"
 #include "engine/net/web_request.h"
@@ -21,44 +22,46 @@ using quarle::testing::TempDir;
 TEST_F(WebRequestTest, ABodyFileIsContinuedWithRangeOnlyWhereTheHostAgreesAndEndsAsTheWholeFile) {
   const std::string& body = RangedBody();
   const std::string junk(5000, 'j');
+  // Parts of this size or more are fetched again whole.
+  constexpr std::size_t kLimit = 30000;
   const struct {
     const char* name;
     std::string path;
     std::string inPart;      // what the part holds before the request
-    std::string validator;   // what the last attempt's host said
+    std::string key;         // what its info file says it is of ("" for no info file)
+    std::string validator;   // and what the last attempt's host called it
     std::string rangeSent;   // "" when no Range may be sent
     std::string ifRangeSent;
     long code;
     std::string error;
     std::string partAfter;   // the part's bytes afterwards
   } cases[] = {
-      {"a whole download", "/ranged", "", "", "", "", 200, "", body},
-      {"a part continued from its end", "/ranged", body.substr(0, 5000), "\"v1\"", "bytes=5000-", "\"v1\"", 206,
+      {"a whole download", "/ranged", "", "", "", "", "", 200, "", body},
+      {"a part continued from its end", "/ranged", body.substr(0, 5000), "k", "\"v1\"", "bytes=5000-", "\"v1\"",
+       206, "", body},
+      {"a part of a file the host has changed since", "/ranged", junk, "k", "\"v0\"", "bytes=5000-", "\"v0\"",
+       200, "", body},
+      {"a host without a validator: Range alone", "/ranged", body.substr(0, 5000), "k", "", "bytes=5000-", "", 206,
        "", body},
-      {"a part of a file the host has changed since", "/ranged", junk, "\"v0\"", "bytes=5000-", "\"v0\"", 200, "",
-       body},
-      {"a host without a validator: Range alone", "/ranged", body.substr(0, 5000), "", "bytes=5000-", "", 206, "",
-       body},
-      {"a host that ignores Range", "/ignores-range", junk, "\"v1\"", "bytes=5000-", "\"v1\"", 200, "", body},
+      {"a host that ignores Range", "/ignores-range", junk, "k", "\"v1\"", "bytes=5000-", "\"v1\"", 200, "", body},
+      // What the part is of is not known, or it is of something else: it is fetched whole.
+      {"a part without its info file", "/ranged", body.substr(0, 5000), "", "", "", "", 200, "", body},
+      {"a part of another key", "/ranged", junk, "other", "\"v1\"", "", "", 200, "", body},
+      {"a part as long as its limit", "/ranged", std::string(kLimit, 'x'), "k", "\"v1\"", "", "", 200, "", body},
       // The host's file is shorter than the part: the part cannot be of it and is emptied.
-      {"a part as long as the host's file", "/ranged", body, "\"v1\"", "bytes=20000-", "\"v1\"", 416,
-       "HTTP/1.1 416 Range Not Satisfiable", ""},
+      {"a part longer than the host's file", "/ranged", body + "more", "k", "\"v1\"", "bytes=20004-", "\"v1\"",
+       416, "HTTP/1.1 416 Range Not Satisfiable", ""},
       // An error page never reaches the part.
-      {"an error page", "/status/404", body.substr(0, 5000), "\"v1\"", "", "", 404, "HTTP/1.1 404 Not Found",
+      {"an error page", "/status/404", body.substr(0, 5000), "k", "\"v1\"", "", "", 404, "HTTP/1.1 404 Not Found",
        body.substr(0, 5000)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const fs::path part = dir.Path() / "b.brund3d.part";
-    BodyFile file;
-    file.path = part;
-    file.key = "listed-digest";
-    if (!c.inPart.empty()) {
-      dir.Write("b.brund3d.part", c.inPart);
-      file.offset = c.inPart.size();
-      file.validator = c.validator;
-    }
+    BodyFile file{part, std::string("k"), kLimit};
+    if (!c.inPart.empty()) dir.Write("b.brund3d.part", c.inPart);
+    if (!c.key.empty()) BodyFile::WriteInfo(part, {c.key, c.validator});
     auto request = WebRequest::Get(Url(c.path));
     request->SetBodyFile(std::move(file));
     SendAndWait(request);
@@ -84,10 +87,7 @@ TEST_F(WebRequestTest, ABodyFileRemembersWhatItIsOfAndFailsAsAStorageFaultWhenIt
   // A whole body: the info file says what the part is of and what the host called it.
   const fs::path part = dir.Path() / "a.part";
   const auto fileAt = [](const fs::path& path) {
-    BodyFile file;
-    file.path = path;
-    file.key = "the-key";
-    return file;
+    return BodyFile{path, std::string("the-key"), std::numeric_limits<std::uint64_t>::max()};
   };
   auto whole = WebRequest::Get(Url("/ranged"));
   whole->SetBodyFile(fileAt(part));
@@ -98,14 +98,17 @@ TEST_F(WebRequestTest, ABodyFileRemembersWhatItIsOfAndFailsAsAStorageFaultWhenIt
   EXPECT_EQ(info->key, "the-key");
   EXPECT_EQ(info->validator, "\"v1\"");
 
-  // A part in a folder that does not exist: the request fails with the file's error.
-  const fs::path nowhere = dir.Path() / "missing" / "b.part";
+  // A part whose folder cannot be made (a file stands there): the request fails with the
+  // file's error before anything is asked of the host.
+  dir.Write("blocked", "a file");
+  const fs::path nowhere = dir.Path() / "blocked" / "b.part";
   auto unwritable = WebRequest::Get(Url("/ranged"));
   unwritable->SetBodyFile(fileAt(nowhere));
   SendAndWait(unwritable);
-  const std::string expected = "cannot write " + nowhere.string() + ": No such file or directory";
-  EXPECT_EQ(unwritable->fileError(), expected);
-  EXPECT_EQ(unwritable->error(), expected);
+  const std::string expected = "cannot write " + nowhere.string() + ": ";
+  EXPECT_EQ(unwritable->fileError().rfind(expected, 0), 0u) << unwritable->fileError();
+  EXPECT_EQ(unwritable->error(), unwritable->fileError());
+  EXPECT_EQ(unwritable->responseCode(), 0) << "nothing was asked of the host";
   EXPECT_FALSE(fs::exists(nowhere));
 }
 
