@@ -101,7 +101,9 @@ CTask<void> ABDownLoad::Attempt(std::shared_ptr<ABDownLoad> self, ABResFile file
   // until the file is in place.
   std::string digest;
   try {
-    auto storing = engine::PartFileJob::Promote(target, file.MD5);
+    auto storing = request->bodyInFile()
+                       ? engine::PartFileJob::Promote(target, file.MD5)
+                       : engine::PartFileJob::Promote(target, file.MD5, {request, &request->data()});
     co_await *storing;
     storing->ThrowIfFailed();
     digest = storing->digest();

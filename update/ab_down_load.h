@@ -9,9 +9,10 @@
 //   ... each frame: if (slot->IsCanDownload()) next file ...
 //
 // The body goes to "<target>.part" beside its target as it arrives (memory does not grow
-// with the bundle); its digest is then taken from the part on a worker, and the part is
-// renamed over the target only when the digest matches and it is flushed, so a kill never
-// leaves a torn file under a listed name. A part that a dropped connection or a kill left behind is continued with a Range
+// with the bundle; a body of 256 KiB or less stays in memory); its digest is then taken on a
+// worker, and the file is put in place (renamed over the target, or written beside it and
+// renamed) only when the digest matches and it is flushed, so a kill never leaves a torn file
+// under a listed name. A part that a dropped connection or a kill left behind is continued with a Range
 // request; the digest of the whole file still decides, and a part that fails it starts over.
 // A body longer than the listed size is a transport error. Looking at a part, and hashing,
 // flushing and renaming it, run on the player's workers; until the file is in place the slot

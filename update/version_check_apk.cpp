@@ -132,7 +132,9 @@ void VersionCheckMgr::StepApkDownload() {
   }
   // Flushed and renamed into place on a worker; the package is installed in the frame that
   // sees it in place.
-  apkWrite_ = engine::PartFileJob::Promote(installPath, "");
+  apkWrite_ = finished->bodyInFile()
+                  ? engine::PartFileJob::Promote(installPath, "")
+                  : engine::PartFileJob::Promote(installPath, "", {finished, &finished->data()});
 }
 
 void VersionCheckMgr::FinishApkWrite() {

@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 
 #include "engine/crypto/md5.h"
+#include "engine/io/file_io.h"
 
 namespace quarle::engine {
 namespace {
@@ -23,6 +25,26 @@ std::shared_ptr<PartFileJob> PartFileJob::Promote(std::filesystem::path target, 
   PartFileJob* const running = job.get();
   Post(job, [running, expected = std::move(expected)] { running->CheckAndMovePartIntoPlace(expected); });
   return job;
+}
+
+std::shared_ptr<PartFileJob> PartFileJob::Promote(std::filesystem::path target, std::string expected,
+                                                  Bytes bytes) {
+  if (!bytes) throw std::invalid_argument("PartFileJob::Promote: no bytes");
+  auto job = std::shared_ptr<PartFileJob>(new PartFileJob(std::move(target)));
+  PartFileJob* const running = job.get();
+  Post(job, [running, expected = std::move(expected), bytes = std::move(bytes)] {
+    running->CheckAndWrite(expected, *bytes);
+  });
+  return job;
+}
+
+void PartFileJob::CheckAndWrite(const std::string& expected, const std::vector<std::uint8_t>& bytes) {
+  BodyFile::Remove(BodyFile::PartOf(target_));
+  if (!expected.empty()) {
+    digest_ = Md5::ToHex(Md5::Of(std::span<const std::uint8_t>(bytes)));
+    if (digest_ != expected) return;
+  }
+  FileIO::WriteAtomic(target_, bytes);
 }
 
 void PartFileJob::CheckAndMovePartIntoPlace(const std::string& expected) {

@@ -6,14 +6,18 @@
 //
 //   request->SetBodyFile({BodyFile::PartOf(target), listedDigest, listedSize});
 //   ... the request succeeds ...
-//   auto promote = PartFileJob::Promote(target, listedDigest);
+//   auto promote = request->bodyInFile()
+//                      ? PartFileJob::Promote(target, listedDigest)
+//                      : PartFileJob::Promote(target, listedDigest, {request, &request->data()});
 //   co_await *promote;
 //   promote->ThrowIfFailed();
 //   if (promote->digest() == listedDigest) ...       // the file is in place, whole
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/jobs/worker_job.h"
 #include "engine/net/body_file.h"
@@ -27,6 +31,10 @@ class PartFileJob : public WorkerJob {
   // of the file) and the target stays as it was. An empty `expected`: no digest is taken and
   // the part is put in place as it is.
   static std::shared_ptr<PartFileJob> Promote(std::filesystem::path target, std::string expected);
+  // The same for a small body that stayed in memory: its digest is taken from `bytes`, which
+  // are then written to the target atomically (FileIO::WriteAtomic); a part left beside the
+  // target goes either way. Nobody may change the bytes until the job is done.
+  static std::shared_ptr<PartFileJob> Promote(std::filesystem::path target, std::string expected, Bytes bytes);
 
   // Once a Promote job with an expected digest is done: the part's digest, 32 lower-case hex
   // digits.
@@ -36,6 +44,7 @@ class PartFileJob : public WorkerJob {
  private:
   explicit PartFileJob(std::filesystem::path target) : target_(std::move(target)) {}
   void CheckAndMovePartIntoPlace(const std::string& expected);
+  void CheckAndWrite(const std::string& expected, const std::vector<std::uint8_t>& bytes);
 
   const std::filesystem::path target_;
   std::string digest_;

@@ -176,6 +176,7 @@ void WebRequest::Finish() {
   WebTransfer& t = *transfer_;
   error_ = std::move(t.error);
   fileError_ = std::move(t.fileError);
+  bodyInFile_ = t.wroteFile;
   responseCode_ = t.responseCode;
   data_ = std::move(t.responseBody);
   responseHeaders_ = std::move(t.responseHeaders);

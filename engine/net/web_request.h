@@ -64,8 +64,8 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   // larger than N bytes", as soon as the host announces it or the bytes arrive (for a body
   // file, the whole file counts, a resumed part included). No bound unless set.
   void SetMaxBodyBytes(std::uint64_t bytes);
-  // Before Send only: a 2xx body goes to `file` (see body_file.h), not into data(); an error
-  // body stays in memory. A part with bytes in it is resumed with Range.
+  // Before Send only: a 2xx body goes to `file` (see body_file.h), not into data() (but see
+  // bodyInFile); an error body stays in memory. A part with bytes in it is resumed with Range.
   void SetBodyFile(BodyFile file);
   // Starts the transfer; a second call is ignored.
   void Send();
@@ -82,6 +82,9 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   const std::vector<std::uint8_t>& data() const { return data_; }
   // A body file that could not be written (also the error); empty otherwise.
   const std::string& fileError() const { return fileError_; }
+  // With a body file, once done: whether the body went to the file. A whole body announced at
+  // 256 KiB or less stays in data() instead, for the caller to store (see PartFileJob).
+  bool bodyInFile() const { return bodyInFile_; }
   // The length the body (a body file: the whole file) will have, as the host stated it;
   // -1 when it stated none.
   std::int64_t expectedLength() const { return transfer_->contentLength.load(std::memory_order_relaxed); }
@@ -118,6 +121,7 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   bool aborted_ = false;
   std::string error_;
   std::string fileError_;
+  bool bodyInFile_ = false;
   long responseCode_ = 0;
   std::vector<std::uint8_t> data_;
   HeaderList responseHeaders_;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -16,6 +17,8 @@ namespace {
 
 constexpr curl_off_t kMaxReserve = 64 * 1024 * 1024;
 constexpr long kMaxRedirects = 10;
+constexpr std::size_t kWritePiece = 256 * 1024;
+constexpr auto kWriteEvery = std::chrono::milliseconds(50);
 constexpr const char* kUserAgent = "Quarle/1.0";
 
 std::string_view Trim(std::string_view text) {
@@ -142,6 +145,7 @@ void WebTransfer::End(CURLcode result) {
     // The host has less than the part holds: the part is not of this file.
     if (code == 416 && resumeFrom_ > 0) ResetPart();
     CloseBodyFile();
+    wroteFile = toFile_;
   }
   // An error page cut short by the body bound is still told by its status.
   const bool errorPage = code >= 400 && (result == CURLE_OK || !stopReason_.empty());
@@ -255,12 +259,21 @@ bool WebTransfer::OpenBodyFile(long code) {
       return false;
     }
   }
+  const std::int64_t announced = contentLength.load(std::memory_order_relaxed);
+  if (!resumed && announced >= 0 && static_cast<std::uint64_t>(announced) <= kWritePiece) {
+    // A small whole body stays in memory: it would be gathered there before its first write
+    // anyway, the worker that takes its digest stores it (PartFileJob), and nothing of it is
+    // worth resuming. A part the host did not continue is of no use now.
+    if (resumeFrom_ > 0) BodyFile::Remove(file.path);
+    return true;
+  }
   fd_ = ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0) {
     FailFile("cannot write");
     return false;
   }
-  // Only the hashed prefix is kept: bytes past it (a torn last write) are not trusted.
+  // Only what the part held when the request was made is kept: bytes past it (a torn last
+  // write) are not trusted.
   const std::uint64_t keep = resumed ? resumeFrom_ : 0;
   if (::ftruncate(fd_, static_cast<off_t>(keep)) != 0 || ::lseek(fd_, static_cast<off_t>(keep), SEEK_SET) < 0) {
     FailFile("cannot write");
@@ -282,19 +295,32 @@ bool WebTransfer::OpenBodyFile(long code) {
 }
 
 bool WebTransfer::WriteBodyFile(const char* data, std::size_t length) {
-  const char* at = data;
-  std::size_t left = length;
+  // Gathered into pieces of kWritePiece: a write per piece, not per network read, on the
+  // thread every transfer shares. A slow body is written at least every kWriteEvery, so a kill
+  // loses little of what arrived.
+  pending_.insert(pending_.end(), data, data + length);
+  fileBytes_ += length;
+  const auto now = std::chrono::steady_clock::now();
+  if (pending_.size() < kWritePiece && now - lastFlush_ < kWriteEvery) return true;
+  lastFlush_ = now;
+  return FlushPart();
+}
+
+bool WebTransfer::FlushPart() {
+  const char* at = pending_.data();
+  std::size_t left = pending_.size();
   while (left > 0) {
     const ssize_t n = ::write(fd_, at, left);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       FailFile("cannot write");
+      pending_.clear();
       return false;
     }
     at += n;
     left -= static_cast<std::size_t>(n);
   }
-  fileBytes_ += length;
+  pending_.clear();
   return true;
 }
 
@@ -303,6 +329,7 @@ void WebTransfer::FailFile(const std::string& what) {
 }
 
 void WebTransfer::ResetPart() {
+  pending_.clear();
   if (fd_ >= 0) {
     if (::ftruncate(fd_, 0) != 0) {
       // Left as it is; the next attempt finds a part of the wrong size and starts over anyway.
@@ -317,6 +344,9 @@ void WebTransfer::ResetPart() {
 
 void WebTransfer::CloseBodyFile() {
   if (fd_ < 0) return;
+  // What arrived stays in the part, also when the transfer broke off: the next attempt
+  // continues from it.
+  if (toFile_ && fileError.empty()) FlushPart();
   ::close(fd_);
   fd_ = -1;
 }

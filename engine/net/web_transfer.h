@@ -18,6 +18,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -66,6 +67,8 @@ class WebTransfer : public std::enable_shared_from_this<WebTransfer> {
   std::string error;
   // A body file that could not be written: the reason (then also the error).
   std::string fileError;
+  // A body file: the body went to the file (false: it was small and is in responseBody).
+  bool wroteFile = false;
 
   // Body bytes received; for a body file, the bytes the file holds (a resumed part counted).
   std::atomic<std::uint64_t> downloaded{0};
@@ -95,6 +98,8 @@ class WebTransfer : public std::enable_shared_from_this<WebTransfer> {
   // A body file: decides, on the first piece, whether the part is continued or started over.
   bool OpenBodyFile(long code);
   bool WriteBodyFile(const char* data, std::size_t length);
+  // Writes the gathered bytes to the part; false (fileError set) when they cannot be.
+  bool FlushPart();
   void FailFile(const std::string& what);
   // Empties the part so the next attempt starts from its first byte.
   void ResetPart();
@@ -110,6 +115,9 @@ class WebTransfer : public std::enable_shared_from_this<WebTransfer> {
   int fd_ = -1;
   bool toFile_ = false;
   std::uint64_t fileBytes_ = 0;
+  // Body bytes received and not yet written to the part, and when the part was last written.
+  std::vector<char> pending_;
+  std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();
   // What the part held when the request was made, and the host's validator for it.
   std::uint64_t resumeFrom_ = 0;
   std::string validator_;

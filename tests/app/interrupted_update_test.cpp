@@ -10,7 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <mutex>
+#include <map>
 #include <thread>
 
 #include "engine/crypto/md5.h"
@@ -73,12 +73,6 @@ TEST(InterruptedUpdateTest, AKillLeavesOnlyVerifiedFilesUnderListedNamesAndTheNe
   options.tlsCert = tls / "server.pem";
   options.tlsKey = tls / "server.key";
   options.faults = tools::FaultPlan::Parse(slowPath + " * slow 500\n", "faults");
-  std::mutex linesMutex;
-  std::vector<std::string> slowLines;  // the server's lines for the slow bundle
-  options.log = [&](const std::string& line) {
-    const std::lock_guard<std::mutex> lock(linesMutex);
-    if (line.find(" " + slowPath + " ") != std::string::npos) slowLines.push_back(line);
-  };
   tools::ResourceServer server(std::move(options));
   server.Start();
   dir.Write("reply.json", R"({"Platform":"Android","AppVersion":"1.0.3","ResVersion":2,"ResURL":")" +
@@ -109,26 +103,19 @@ TEST(InterruptedUpdateTest, AKillLeavesOnlyVerifiedFilesUnderListedNamesAndTheNe
   const auto [savedHeader, savedEntries] = ReadList(platform / "ABFiles.txt");
   EXPECT_EQ(savedHeader, "0|") << "a list saved while the update ran";
   EXPECT_EQ(savedEntries.size(), remoteEntries.size());
-  for (const ListEntry& entry : remoteEntries) {
+  // What each file cost so far, and whether it is there: stored, or left in the package.
+  std::map<std::string, std::pair<int, bool>> before;
+  for (const ListEntry& entry : savedEntries) {
     const fs::path path = platform / entry.file;
+    before[entry.file] = {server.Hits("/res/" + entry.file), entry.inPackage || fs::exists(path)};
     if (!fs::exists(path)) continue;
     EXPECT_EQ(engine::Md5::ToHex(engine::Md5::OfFile(path)), entry.md5) << entry.file << " is torn";
   }
   EXPECT_FALSE(fs::exists(platform / "data/hotfix/hotfix_quarle.bytes.brund3d"))
       << "the bundle in flight never appears under its name";
-  // What had arrived of it is kept beside it, for the next start to continue.
-  const fs::path part = platform / "data/hotfix/hotfix_quarle.bytes.brund3d.part";
-  ASSERT_TRUE(fs::exists(part));
-  const std::uintmax_t arrived = fs::file_size(part);
-  EXPECT_GT(arrived, 0u);
-  const std::uintmax_t slowSize = fs::file_size(remote / slowPath.substr(std::string("/res/").size()));
-  {
-    const std::lock_guard<std::mutex> lock(linesMutex);
-    slowLines.clear();
-  }
 
-  // The next start, on a network that works again, downloads everything once more (the list
-  // says the update did not finish) and completes it.
+  // The next start, on a network that works again, finds the list unfinished, keeps the files
+  // that are stored as listed, fetches only the others and completes the update.
   server.SetFaults({});
   auto args = play;
   args.back() = "8";
@@ -140,19 +127,26 @@ TEST(InterruptedUpdateTest, AKillLeavesOnlyVerifiedFilesUnderListedNamesAndTheNe
   EXPECT_NE(secondLog.find("全部需要重新下载"), std::string::npos) << secondLog;
   EXPECT_NE(secondLog.find("热更完成"), std::string::npos) << secondLog;
   EXPECT_NE(secondLog.find("HotFix_Quarle started"), std::string::npos) << secondLog;
-  {
-    // The bundle that was in flight is asked for from where its part ended, and only that.
-    const std::lock_guard<std::mutex> lock(linesMutex);
-    // (The killed start's request is logged once the server sees its connection gone.)
-    ASSERT_FALSE(slowLines.empty());
-    EXPECT_NE(slowLines.back().find(" 206 " + std::to_string(slowSize - arrived) + " "), std::string::npos)
-        << slowLines.back();
+  int kept = 0;
+  for (const auto& [file, was] : before) {
+    const auto [hits, there] = was;
+    EXPECT_EQ(server.Hits("/res/" + file), hits + (there ? 0 : 1)) << file << (there ? " was there" : " was not");
+    kept += there && fs::exists(platform / file) ? 1 : 0;
   }
-  EXPECT_FALSE(fs::exists(part));
+  EXPECT_GT(kept, 0);
+  EXPECT_NE(secondLog.find("Kept " + std::to_string(kept) + " stored files that match the remote list"),
+            std::string::npos)
+      << secondLog;
   const auto [finalHeader, finalEntries] = ReadList(platform / "ABFiles.txt");
   EXPECT_EQ(finalHeader, remoteHeader);
-  for (const ListEntry& entry : remoteEntries)
+  // Every entry as the host lists it; the ones the package holds unchanged stay there.
+  ASSERT_EQ(finalEntries.size(), remoteEntries.size());
+  for (std::size_t i = 0; i < finalEntries.size(); ++i) {
+    const ListEntry& entry = finalEntries[i];
+    EXPECT_EQ(entry.md5, remoteEntries[i].md5) << entry.file;
+    if (entry.inPackage) continue;
     EXPECT_EQ(engine::Md5::ToHex(engine::Md5::OfFile(platform / entry.file)), entry.md5) << entry.file;
+  }
 
   // And the list it left is one the start after that accepts as it is.
   args.back() = "3";

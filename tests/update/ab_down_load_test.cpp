@@ -120,7 +120,7 @@ TEST_F(ABDownLoadTest, ASlotThatNeverDownloadedIsFreeAndReportsNoBytes) {
   ASSERT_TRUE(StepUntil([&] { return slot->IsDownload(); }, 10, kDt));
   EXPECT_TRUE(slot->IsCanDownload());
   EXPECT_EQ(slot->ByteDownloaded(), file.Size);
-  EXPECT_TRUE(slot->Data().empty()) << "the body went to the file, not into memory";
+  EXPECT_EQ(slot->Data().size(), file.Size) << "a small body is kept in memory";
 }
 
 TEST_F(ABDownLoadTest, AFileInSubFoldersIsStoredUnderItsListedNameAndNothingElse) {
@@ -170,11 +170,10 @@ TEST_F(ABDownLoadTest, AnUpperCaseDigestIsRetriedEveryTwoSecondsWithTheMessageAt
 }
 
 TEST_F(ABDownLoadTest, TransportErrorsAreRetriedEveryTwoSecondsWithTheMessageAtTheFifth) {
-  // Each drop leaves 100 more bytes in the part, which the next attempt continues.
-  for (const char* fault : {"status 503", "drop 100"}) {
+  for (const char* fault : {"status 503", "drop 700"}) {
     SCOPED_TRACE(fault);
     const ABResFile file = PackOne();
-    ASSERT_GT(file.Size, 600u);
+    ASSERT_GT(file.Size, 700u);
     Begin("/res/" + file.File + " 1-5 " + fault);
     // An older copy under the listed name stays whole until the new one is verified.
     fs::create_directories(Stored(file.File).parent_path());
@@ -192,7 +191,7 @@ TEST_F(ABDownLoadTest, TransportErrorsAreRetriedEveryTwoSecondsWithTheMessageAtT
       }
       if (counters.empty() || counters.back() != slot->downErrorNum) counters.push_back(slot->downErrorNum);
       EXPECT_EQ(ReadFile(Stored(file.File)), "the bundle of the last version");
-      ExpectOnlyItsPartBeside(file.File);
+      EXPECT_EQ(FilesBeside(file.File), std::vector<std::string>{"b00.brund3d"});
     });
     ASSERT_TRUE(StepUntil([&] { return slot->IsDownload(); }, 10, kDt));
 
@@ -323,43 +322,67 @@ class FileSizeLimit {
 };
 
 TEST_F(ABDownLoadTest, AWriteCutShortByTheFileSizeLimitTakesTheSaveFailurePathAndKeepsTheOldCopy) {
-  const ABResFile file = PackOne();
-  ASSERT_GT(file.Size, 1000u);
-  Begin();
-  fs::create_directories(Stored(file.File).parent_path());
-  std::ofstream(Stored(file.File)) << "the bundle of the last version";
-  const std::string failure = "文件保存失败！！！！" + file.File + "\ncannot write " +
-                              AppSetting::PersistentDataPath() + file.File + ".part: " + std::strerror(EFBIG);
-  std::vector<float> sent;
-  int shown = 0;
-  {
-    const FileSizeLimit limit(1000);
-    Start(file);
-    // The part's write stops at the limit; the next attempt follows the 3 s pause.
-    sent = StepAttempts(file.File, 2, [&] {
-      if (!DialogShows()) return;
-      ++shown;
-      EXPECT_EQ(DialogText(), VerCheckLang::Version_Update_SaveError());
-      PressConfirm();
-    });
-    EXPECT_EQ(log.Count(failure), 1);
-    EXPECT_EQ(shown, 1);
-    EXPECT_FALSE(slot->IsCanDownload());
-    EXPECT_EQ(slot->saveErrorNum, 0);
-    EXPECT_EQ(ReadFile(Stored(file.File)), "the bundle of the last version");
-    ExpectOnlyItsPartBeside(file.File);
+  const struct {
+    const char* name;
+    int bytes;           // of the bundle's text
+    std::string written;  // what the failed write was writing
+    float toFailure;     // from the request to the failure being known
+    bool resumes;        // the part keeps what was written, and the next attempt continues it
+  } cases[] = {
+      // Kept in memory, stored by the worker that takes its digest.
+      {"a small bundle", 3000, "", kToDigest, false},
+      // Written to its part as it arrives.
+      {"a large bundle", 600000, ".part", kToAnswer, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ABResFile file = PackOne("Res/B00", 5, c.bytes);
+    ASSERT_GT(file.Size, 1000u);
+    Begin();
+    fs::create_directories(Stored(file.File).parent_path());
+    std::ofstream(Stored(file.File)) << "the bundle of the last version";
+    const std::string failure = "文件保存失败！！！！" + file.File + "\ncannot write " +
+                                AppSetting::PersistentDataPath() + file.File + c.written + ": " +
+                                std::strerror(EFBIG);
+    std::vector<float> sent;
+    int shown = 0;
+    {
+      const FileSizeLimit limit(1000);
+      Start(file);
+      // The write stops at the limit; the next attempt follows the 3 s pause.
+      sent = StepAttempts(file.File, 2, [&] {
+        if (!DialogShows()) return;
+        ++shown;
+        EXPECT_EQ(DialogText(), VerCheckLang::Version_Update_SaveError());
+        PressConfirm();
+      });
+      EXPECT_EQ(log.Count(failure), 1);
+      EXPECT_EQ(shown, 1);
+      EXPECT_FALSE(slot->IsCanDownload());
+      EXPECT_EQ(slot->saveErrorNum, 0);
+      EXPECT_EQ(ReadFile(Stored(file.File)), "the bundle of the last version");
+      if (c.resumes) {
+        ExpectOnlyItsPartBeside(file.File);
+      } else {
+        EXPECT_EQ(FilesBeside(file.File), std::vector<std::string>{"b00.brund3d"}) << "the cut temporary file is left";
+      }
+    }
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_FLOAT_EQ(sent[1] - sent[0], c.toFailure + 3.0f);
+    // A small bundle: the attempt under way when the limit went stores it. A large one: that
+    // attempt was cut at the limit too, and the next continues the part from its 1000th byte.
+    ASSERT_TRUE(StepUntil([&] { return slot->IsDownload(); }, 30, kDt));
+    EXPECT_EQ(ReadFile(Stored(file.File)), RemoteBytes(file.File));
+    EXPECT_EQ(FilesBeside(file.File), std::vector<std::string>{"b00.brund3d"});
+    EXPECT_EQ(Hits(file.File), c.resumes ? 3 : 2);
+    if (c.resumes) {
+      const std::vector<std::string> lines = ServerLines();
+      ASSERT_FALSE(lines.empty());
+      EXPECT_NE(lines.back().find(" 206 " + std::to_string(file.Size - 1000) + " "), std::string::npos)
+          << lines.back();
+    }
+    NextCase();
   }
-  ASSERT_EQ(sent.size(), 2u);
-  EXPECT_FLOAT_EQ(sent[1] - sent[0], kToAnswer + 3.0f);
-  // The attempt under way when the limit went fails at the limit too; the next one continues
-  // the part from its 1000th byte and stores the file.
-  ASSERT_TRUE(StepUntil([&] { return slot->IsDownload(); }, 30, kDt));
-  EXPECT_EQ(ReadFile(Stored(file.File)), RemoteBytes(file.File));
-  EXPECT_EQ(FilesBeside(file.File), std::vector<std::string>{"b00.brund3d"});
-  EXPECT_EQ(Hits(file.File), 3);
-  const std::vector<std::string> lines = ServerLines();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_NE(lines.back().find(" 206 " + std::to_string(file.Size - 1000) + " "), std::string::npos) << lines.back();
 }
 
 TEST_F(ABDownLoadTest, AnErrorPageIsNeverStoredEvenWhenItsDigestIsTheListedOne) {

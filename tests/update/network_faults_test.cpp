@@ -230,12 +230,13 @@ TEST_F(NetworkFaultsTest, ABundleCutOffContinuesWhereItStoppedInTheSameStartAndA
   for (const bool killed : {false, true}) {
     SCOPED_TRACE(killed ? "the player killed after the drop" : "the slot's own retry");
     PackPackage(Bundles(1), 4);
-    const tools::PackResult newer = PackRemote(Bundles(1, 1, 300000), 5);
+    // Larger than what a download keeps in memory (256 KiB): it goes to its part as it comes.
+    const tools::PackResult newer = PackRemote(Bundles(1, 1, 600000), 5);
     const std::string b00 = "res/b00.brund3d";
     std::uint64_t size = 0;
     for (const tools::ResourceFile& f : newer.files)
       if (f.file == b00) size = f.size;
-    ASSERT_GT(size, 200000u);
+    ASSERT_GT(size, 300000u);
     Serve("/res/" + b00 + " 1 drop 100000");
     WriteReply(Reply(5));
     StartPlayer();

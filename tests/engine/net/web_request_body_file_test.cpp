@@ -23,7 +23,7 @@ TEST_F(WebRequestTest, ABodyFileIsContinuedWithRangeOnlyWhereTheHostAgreesAndEnd
   const std::string& body = RangedBody();
   const std::string junk(5000, 'j');
   // Parts of this size or more are fetched again whole.
-  constexpr std::size_t kLimit = 30000;
+  constexpr std::size_t kLimit = 400000;
   const struct {
     const char* name;
     std::string path;
@@ -49,7 +49,7 @@ TEST_F(WebRequestTest, ABodyFileIsContinuedWithRangeOnlyWhereTheHostAgreesAndEnd
       {"a part of another key", "/ranged", junk, "other", "\"v1\"", "", "", 200, "", body},
       {"a part as long as its limit", "/ranged", std::string(kLimit, 'x'), "k", "\"v1\"", "", "", 200, "", body},
       // The host's file is shorter than the part: the part cannot be of it and is emptied.
-      {"a part longer than the host's file", "/ranged", body + "more", "k", "\"v1\"", "bytes=20004-", "\"v1\"",
+      {"a part longer than the host's file", "/ranged", body + "more", "k", "\"v1\"", "bytes=300004-", "\"v1\"",
        416, "HTTP/1.1 416 Range Not Satisfiable", ""},
       // An error page never reaches the part.
       {"an error page", "/status/404", body.substr(0, 5000), "k", "\"v1\"", "", "", 404, "HTTP/1.1 404 Not Found",
@@ -75,6 +75,7 @@ TEST_F(WebRequestTest, ABodyFileIsContinuedWithRangeOnlyWhereTheHostAgreesAndEnd
       EXPECT_EQ(RangeHeadersSeen(), std::make_pair(c.rangeSent, c.ifRangeSent));
     }
     if (c.error.empty()) {
+      EXPECT_TRUE(request->bodyInFile());
       EXPECT_TRUE(request->data().empty()) << "the body went to the file only";
       EXPECT_EQ(request->downloadedBytes(), body.size());
       EXPECT_EQ(request->expectedLength(), static_cast<std::int64_t>(body.size()));
@@ -97,6 +98,16 @@ TEST_F(WebRequestTest, ABodyFileRemembersWhatItIsOfAndFailsAsAStorageFaultWhenIt
   ASSERT_TRUE(info.has_value());
   EXPECT_EQ(info->key, "the-key");
   EXPECT_EQ(info->validator, "\"v1\"");
+
+  // A small whole body is kept in memory for its owner to store; no part is made for it.
+  const fs::path small = dir.Path() / "small.part";
+  auto hello = WebRequest::Get(Url("/hello"));
+  hello->SetBodyFile(fileAt(small));
+  SendAndWait(hello);
+  EXPECT_EQ(hello->error(), "");
+  EXPECT_FALSE(hello->bodyInFile());
+  EXPECT_EQ(hello->text(), "hello world");
+  EXPECT_FALSE(fs::exists(small));
 
   // A part whose folder cannot be made (a file stands there): the request fails with the
   // file's error before anything is asked of the host.

@@ -102,7 +102,7 @@ void WebRequestTest::SetUp() {
 
 const std::string& WebRequestTest::RangedBody() {
   static const std::string body = [] {
-    std::string b(20000, '\0');
+    std::string b(300000, '\0');
     for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>((i * 131 + i / 7) & 0xff);
     return b;
   }();

@@ -40,7 +40,7 @@ class WebRequestTest : public ::testing::Test {
   std::string Url(std::string_view path) const { return server_.Url(path); }
   // Sends `request` and pumps frames until it is done; fails the test when the budget runs out.
   static void SendAndWait(const std::shared_ptr<WebRequest>& request);
-  // 20000 bytes that are not all alike.
+  // 300000 bytes that are not all alike: more than a body file keeps in memory.
   static const std::string& RangedBody();
   std::pair<std::string, std::string> RangeHeadersSeen() {
     std::lock_guard lock(seenMutex_);
