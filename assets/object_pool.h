@@ -13,6 +13,11 @@ namespace quarle {
 class ObjectPoolBase {
  public:
   virtual ~ObjectPoolBase() = default;
+  // The error line of an element released twice in a row (it is pushed all the same); the
+  // hot-fix code's pools write the same line.
+  static void ReportReleasedTwice() {
+    engine::EngineLog::Error("Internal error. Trying to destroy object that is already released to pool.");
+  }
 };
 
 template <typename T>
@@ -39,8 +44,7 @@ class ObjectPool final : public ObjectPoolBase {
   }
 
   void Release(T element) {
-    if (!m_Stack.empty() && m_Stack.top() == element)
-      engine::EngineLog::Error("Internal error. Trying to destroy object that is already released to pool.");
+    if (!m_Stack.empty() && m_Stack.top() == element) ReportReleasedTwice();
     if (m_ActionOnRelease) m_ActionOnRelease(element);
     if (out_ > 0)
       --out_;

@@ -1,5 +1,6 @@
 // Internal calls of Quarle.Native.EventNative: the events and values of the engine's Button,
-// Slider and ScrollRect as hot-fix code reaches them. Listeners added from hot-fix code are
+// Slider, ScrollRect and InputField, and the long-press triggers' events, as hot-fix code
+// reaches them. Listeners added from hot-fix code are
 // kept with their delegates so RemoveListener can find them by delegate equality; the table
 // forgets the entries of components that have been destroyed.
 #include <mono/metadata/appdomain.h>
@@ -8,12 +9,15 @@
 
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/clr/clr_runtime.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "hotfix/delegate_adapters.h"
@@ -22,6 +26,8 @@
 #include "hotfix/managed_component_types.h"
 #include "hotfix/native_call.h"
 #include "hotfix/natives.h"
+#include "ui/long_press_event_trigger.h"
+#include "ui/long_press_or_click_event_trigger.h"
 
 namespace quarle {
 namespace {
@@ -30,7 +36,18 @@ using engine::ClrObject;
 using engine::Vector2;
 
 // Selectors shared with EventNative.cs.
-enum Event { kButtonClick = 0, kSliderValueChanged = 1, kScrollValueChanged = 2 };
+enum Event {
+  kButtonClick = 0,
+  kSliderValueChanged = 1,
+  kScrollValueChanged = 2,
+  kLongPress = 3,
+  kPressOrClickLongPress = 4,
+  kPressOrClickClick = 5,
+  kPressOrClickDown = 6,
+  kPressOrClickUp = 7,
+  kInputValueChanged = 8,
+  kInputEndEdit = 9,
+};
 enum FloatValue { kSliderValue = 0, kSliderMin = 1, kSliderMax = 2 };
 enum VectorValue { kScrollNormalizedPosition = 0 };
 
@@ -58,16 +75,33 @@ T& Live(std::int32_t id) {
   return LiveObject<T>(id, "the component");
 }
 
+constexpr void (*kNoArgument)() = nullptr;
+constexpr void (*kText)(std::string) = nullptr;
+
 // Calls `f` with the engine event of (id, which) and what its listeners take.
 template <typename F>
 void WithEvent(std::int32_t id, std::int32_t which, F&& f) {
   switch (which) {
     case kButtonClick:
-      return f(Live<engine::Button>(id).onClick, static_cast<void (*)()>(nullptr));
+      return f(Live<engine::Button>(id).onClick, kNoArgument);
     case kSliderValueChanged:
       return f(Live<engine::Slider>(id).onValueChanged, static_cast<void (*)(float)>(nullptr));
     case kScrollValueChanged:
       return f(Live<engine::ScrollRect>(id).onValueChanged, static_cast<void (*)(Vector2)>(nullptr));
+    case kLongPress:
+      return f(Live<LongPressEventTrigger>(id).onLongPress, kNoArgument);
+    case kPressOrClickLongPress:
+      return f(Live<LongPressOrClickEventTrigger>(id).onLongPress, kNoArgument);
+    case kPressOrClickClick:
+      return f(Live<LongPressOrClickEventTrigger>(id).onClick, kNoArgument);
+    case kPressOrClickDown:
+      return f(Live<LongPressOrClickEventTrigger>(id).onDown, kNoArgument);
+    case kPressOrClickUp:
+      return f(Live<LongPressOrClickEventTrigger>(id).onUp, kNoArgument);
+    case kInputValueChanged:
+      return f(Live<engine::InputField>(id).onValueChanged, kText);
+    case kInputEndEdit:
+      return f(Live<engine::InputField>(id).onEndEdit, kText);
     default:
       throw std::invalid_argument("no such component event");
   }
@@ -140,18 +174,23 @@ T Unboxed(MonoObject* argument, const char* what) {
   return *static_cast<T*>(mono_object_unbox(argument));
 }
 
+// The event's argument: boxed for a value, the text itself for a text.
+template <typename T>
+T ArgumentOf(MonoObject* argument) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return TextOf(reinterpret_cast<MonoString*>(argument));
+  } else if constexpr (std::is_same_v<T, float>) {
+    return Unboxed<float>(argument, "float");
+  } else {
+    return Unboxed<T>(argument, "Vector2");
+  }
+}
+
 void Invoke(std::int32_t id, std::int32_t which, MonoObject* argument) {
   NativeCall([&] {
-    switch (which) {
-      case kButtonClick:
-        return Live<engine::Button>(id).onClick.Invoke();
-      case kSliderValueChanged:
-        return Live<engine::Slider>(id).onValueChanged.Invoke(Unboxed<float>(argument, "float"));
-      case kScrollValueChanged:
-        return Live<engine::ScrollRect>(id).onValueChanged.Invoke(Unboxed<Vector2>(argument, "Vector2"));
-      default:
-        throw std::invalid_argument("no such component event");
-    }
+    WithEvent(id, which, [&]<typename E, typename... A>(E& event, void (*)(A...)) {
+      event.Invoke(ArgumentOf<std::decay_t<A>>(argument)...);
+    });
   });
 }
 

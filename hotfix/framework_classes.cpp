@@ -8,6 +8,7 @@
 
 #include "engine/clr/clr_error.h"
 #include "engine/clr/clr_runtime.h"
+#include "engine/core/assets.h"
 #include "engine/core/game_object.h"
 #include "hotfix/managed_component_types.h"
 #include "hotfix/native_call.h"
@@ -79,6 +80,10 @@ MonoObject* FrameworkClasses::Wrap(engine::Object* object, MonoClass* requested)
     if (type == nullptr) type = binding.component;
     if (requested != nullptr && type != requested && !mono_class_is_subclass_of(type, requested, false))
       type = requested;
+  } else if (auto* asset = dynamic_cast<engine::Asset*>(object)) {
+    // Asset classes carry the engine's type names (an object template is a GameObject).
+    type = Find(asset->TypeName());
+    if (type == nullptr) type = Find("Object");
   } else {
     throw engine::ClrError("no framework class wraps the object " + object->name());
   }

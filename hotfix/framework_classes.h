@@ -25,7 +25,8 @@ class FrameworkClasses {
 
   // A new wrapper of `object`, or null for null. A component's wrapper is of its type's
   // framework class when that class derives from `requested` (a framework class given by the
-  // caller, e.g. typeof(T) of GetComponent<T>), else of `requested`.
+  // caller, e.g. typeof(T) of GetComponent<T>), else of `requested`. An asset's wrapper is of
+  // the class named after its engine type (ManagedAssets keeps the asset alive).
   static MonoObject* Wrap(engine::Object* object, MonoClass* requested = nullptr);
   // The framework class `name` of the bound assembly, or null.
   static MonoClass* Find(const std::string& name);

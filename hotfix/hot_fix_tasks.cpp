@@ -40,10 +40,31 @@ void* HotFixTasks::Hand(Ref<RoutineBase> task, std::uint64_t* id) {
   return raw;
 }
 
+std::vector<Ref<RoutineBase>>& HotFixTasks::Kept() {
+  static std::vector<Ref<RoutineBase>> kept;
+  return kept;
+}
+
+void HotFixTasks::KeepUntilEnd(Ref<RoutineBase> task) {
+  for (const Ref<RoutineBase>& kept : Kept())
+    if (kept.get() == task.get()) return;
+  Kept().push_back(std::move(task));
+}
+
 void HotFixTasks::ReleaseFloating() noexcept {
   // Moved out first: a release may run code that hands out new tasks.
   std::vector<Ref<RoutineBase>> released;
   released.swap(Floating());
+  std::vector<Ref<RoutineBase>>& kept = Kept();
+  for (std::size_t i = 0; i < kept.size();) {
+    if (kept[i]->Id() == 0) {
+      released.push_back(std::move(kept[i]));
+      kept[i] = std::move(kept.back());
+      kept.pop_back();
+    } else {
+      ++i;
+    }
+  }
 }
 
 Ref<RoutineBase> HotFixTasks::FromManaged(const engine::ClrObject& task) {

@@ -37,6 +37,10 @@ class HotFixTasks {
   static void* Hand(const CTask<T>& task, std::uint64_t* id) {
     return Hand(Ref<RoutineBase>(task.ref()), id);
   }
+  // Keeps a parentless task (a marker that a resumer completes) past the end of the frame,
+  // until it has ended: code outside any task body waits on it.
+  static void KeepUntilEnd(Ref<RoutineBase> task);
+  // At the end of the frame: lets go of the floating tasks, and of kept ones that have ended.
   static void ReleaseFloating() noexcept;
   static std::size_t FloatingCount() noexcept { return Floating().size(); }
 
@@ -50,6 +54,7 @@ class HotFixTasks {
 
  private:
   static std::vector<Ref<RoutineBase>>& Floating();
+  static std::vector<Ref<RoutineBase>>& Kept();
 };
 
 }  // namespace quarle

@@ -9,6 +9,7 @@
 #include "hotfix/delegate_converters.h"
 #include "hotfix/framework_classes.h"
 #include "hotfix/natives.h"
+#include "hotfix/ui_natives.h"
 
 namespace quarle {
 
@@ -74,6 +75,15 @@ void ILRHelper::RegisterInternalCalls() {
     RegisterGraphicNatives();
     RegisterTweenNatives();
     RegisterUtilityNatives();
+    RegisterUiNatives();
+    RegisterEngineUiNatives();
+    RegisterResumerNatives();
+    RegisterCameraNatives();
+    RegisterAssetNatives();
+    RegisterUiEffectNatives();
+    RegisterUiPathNatives();
+    RegisterUiElementNatives();
+    RegisterRendererNatives();
     return true;
   }();
   (void)done;
@@ -85,6 +95,8 @@ void ILRHelper::InitInterpreter(const engine::ClrDomain& domain, const engine::C
   FrameworkClasses::Bind(domain, framework);
   DelegateConverters::Check(framework);
   CrossBindingAdaptors::Register(domain, framework);
+  // Errors of `async void` methods are logged instead of being rethrown on a pool thread.
+  framework.FindType("MainThreadContext").FindMethod("Install", 0).Invoke();
 }
 
 }  // namespace quarle

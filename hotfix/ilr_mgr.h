@@ -44,6 +44,8 @@ class ILRMgr : public BaseMgr<ILRMgr> {
   const std::string HotFixClass = "HotFix_Quarle.ILRMainCall";
   const std::string HotFixMainClass = "HotFix_Quarle.Main";
 
+  // Installs the language-text look-up of the UI's language texts (UILangText).
+  ILRMgr();
   ~ILRMgr() override;
 
   // Loads the assembly, then prepares the domain and the log switches.
@@ -86,6 +88,9 @@ class ILRMgr : public BaseMgr<ILRMgr> {
   static bool UsesDevelopmentFolder();
   static void ConfigureRuntime(bool isDebug);
   CTask<std::vector<std::uint8_t>> ReadDevelopmentFile(std::string path);
+  // Fails (after the repair of StoredBundles) when a stored bundle's bytes are not those of
+  // its list entry; nothing for a bundle of the package.
+  CTask<void> VerifyStoredBundle(std::string bundleName);
 
   std::optional<engine::ClrDomain> appdomain_;
   engine::ClrAssembly frameworkAssembly_;

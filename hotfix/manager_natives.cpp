@@ -4,18 +4,23 @@
 // that wraps the object for the hot-fix code.
 #include <mono/metadata/object.h>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
 #include "assets/layer_manager.h"
 #include "assets/pool_mgr.h"
+#include "assets/res_util.h"
 #include "assets/ui_adaptive.h"
 #include "assets/ui_mgr.h"
 #include "engine/clr/clr_runtime.h"
 #include "hotfix/framework_classes.h"
 #include "hotfix/hot_fix_tasks.h"
+#include "hotfix/managed_assets.h"
 #include "hotfix/managed_component_types.h"
 #include "hotfix/native_call.h"
 #include "hotfix/natives.h"
@@ -63,6 +68,24 @@ CTask<ClrValue> LoadText(std::string assetBundleName, std::string assetName) {
   co_return ClrValue(ClrObject(FrameworkClasses::NewTextAsset(asset->name(), asset->bytes)));
 }
 
+// Any other kind: its framework class (an object template as a GameObject). A read of any
+// kind (Object) does not answer a text asset, which hot-fix code reads as TextAsset.
+CTask<ClrValue> LoadOfKind(std::string assetBundleName, std::string assetName, engine::AssetType type) {
+  std::shared_ptr<engine::Asset> asset =
+      co_await Front().LoadAsset(std::move(assetBundleName), std::move(assetName), type);
+  if (type == engine::AssetType::Object && std::dynamic_pointer_cast<engine::TextAsset>(asset))
+    co_return ClrValue();
+  MonoObject* wrapper = ManagedAssets::Wrap(asset);
+  co_return wrapper != nullptr ? ClrValue(ClrObject(wrapper)) : ClrValue();
+}
+
+template <typename T>
+CTask<ClrValue> Loaded(CTask<std::shared_ptr<T>> load) {
+  std::shared_ptr<T> asset = co_await std::move(load);
+  MonoObject* wrapper = ManagedAssets::Wrap(asset);
+  co_return wrapper != nullptr ? ClrValue(ClrObject(wrapper)) : ClrValue();
+}
+
 // The front has no sprite atlas for hot-fix code: the load fails before it answers one.
 CTask<ClrValue> AtlasLoad(std::string assetBundleName, bool unloadAssetBundle) {
   co_await Front().LoadSpriteAtlas(std::move(assetBundleName), unloadAssetBundle);
@@ -87,6 +110,8 @@ MonoBoolean HasManager(std::int32_t which) {
       return Mgr::PoolMgr != nullptr;
     case 3:
       return Mgr::VersionCheck != nullptr;
+    case 4:
+      return Mgr::Task != nullptr;
     default:
       return false;
   }
@@ -97,6 +122,15 @@ void* LoadUI(MonoString* uiPath, MonoString* uiNode, std::uint64_t* id) {
     UI();
     return HotFixTasks::Hand(LoadScreen(TextOf(uiPath), TextOf(uiNode)), id);
   });
+}
+
+// The start-up runs both once; hot-fix code may bind the canvas again or load the root anew.
+void UIInitialize() {
+  NativeCall([] { UI().Initialize(); });
+}
+
+void* UIInitializeUIRoot(std::uint64_t* id) {
+  return NativeCall([&] { return HotFixTasks::Hand(UI().InitializeUIRoot(), id); });
 }
 
 MonoObject* GetUINode(MonoString* node) {
@@ -128,13 +162,14 @@ MonoObject* GetUIRoot() {
 MonoObject* GetUIComponent(std::int32_t which) {
   return NativeCall([&]() -> MonoObject* {
     UIMgr& ui = UI();
+    // Each as its own framework class, whichever module registered the component types.
     switch (which) {
       case 0:
-        return FrameworkClasses::Wrap(ui.canvas.Get());
+        return FrameworkClasses::Wrap(ui.canvas.Get(), FrameworkClasses::Find("Canvas"));
       case 1:
-        return FrameworkClasses::Wrap(ui.canvasAdaptive.Get());
+        return FrameworkClasses::Wrap(ui.canvasAdaptive.Get(), FrameworkClasses::Find("CanvasAdaptive"));
       default:
-        return FrameworkClasses::Wrap(ui.UICamera.Get());
+        return FrameworkClasses::Wrap(ui.UICamera.Get(), FrameworkClasses::Find("Camera"));
     }
   });
 }
@@ -148,6 +183,29 @@ void* LoadTextAsset(MonoString* assetBundleName, MonoString* assetName, std::uin
     Front();
     return HotFixTasks::Hand(LoadText(TextOf(assetBundleName), TextOf(assetName)), id);
   });
+}
+
+void* LoadAssetOfKind(MonoString* assetBundleName, MonoString* assetName, MonoString* kind,
+                      std::uint64_t* id) {
+  return NativeCall([&] {
+    Front();
+    const std::string name = TextOf(kind);
+    const std::optional<engine::AssetType> type = engine::ParseAssetType(name);
+    if (!type || *type == engine::AssetType::AssetBundleManifest || *type == engine::AssetType::TextAsset)
+      throw std::invalid_argument("LoadAsset<" + name + ">: " + name +
+                                  " is not a kind of asset a bundle holds");
+    return HotFixTasks::Hand(LoadOfKind(TextOf(assetBundleName), TextOf(assetName), *type), id);
+  });
+}
+
+void* LoadMaterial(MonoString* assetBundleName, std::uint64_t* id) {
+  return NativeCall(
+      [&] { return HotFixTasks::Hand(Loaded(Front().LoadMaterial(TextOf(assetBundleName))), id); });
+}
+
+void* LoadTexture(MonoString* assetBundleName, std::uint64_t* id) {
+  return NativeCall(
+      [&] { return HotFixTasks::Hand(Loaded(Front().LoadTexture(TextOf(assetBundleName))), id); });
 }
 
 void* LoadTemplate(MonoString* assetBundleName, MonoString* assetName, std::uint64_t* id) {
@@ -259,6 +317,57 @@ void UIAdaptiveReset(std::int32_t id) {
   NativeCall([&] { LiveObject<UIAdaptive>(id, "UIAdaptive.Reset").Reset(); });
 }
 
+// Selectors shared with UIMgr.cs: UIAdaptive 0 AdaptiveType, 1 lastCutoutsHeight (read
+// only); LayerManager 0 layer, 1 rayCaster, 2 customLayer (flags as 0/1).
+std::int32_t UIAdaptiveValue(std::int32_t id, std::int32_t which) {
+  return NativeCall([&] {
+    const UIAdaptive& adaptive = LiveObject<UIAdaptive>(id, "UIAdaptive");
+    return which == 0 ? static_cast<std::int32_t>(adaptive.AdaptiveType) : adaptive.lastCutoutsHeight;
+  });
+}
+
+void SetUIAdaptiveType(std::int32_t id, std::int32_t type) {
+  NativeCall([&] {
+    if (type < 0 || type > static_cast<std::int32_t>(EAdaptiveType::Top100))
+      throw std::invalid_argument("UIAdaptive.AdaptiveType: no type " + std::to_string(type));
+    LiveObject<UIAdaptive>(id, "UIAdaptive").AdaptiveType = static_cast<EAdaptiveType>(type);
+  });
+}
+
+std::int32_t LayerManagerValue(std::int32_t id, std::int32_t which) {
+  return NativeCall([&] {
+    const LayerManager& layers = LiveObject<LayerManager>(id, "LayerManager");
+    return which == 0 ? layers.layer : which == 1 ? layers.rayCaster : layers.customLayer;
+  });
+}
+
+void SetLayerManagerValue(std::int32_t id, std::int32_t which, std::int32_t value) {
+  NativeCall([&] {
+    LayerManager& layers = LiveObject<LayerManager>(id, "LayerManager");
+    if (which == 0) {
+      layers.layer = value;
+    } else if (which == 1) {
+      layers.rayCaster = value != 0;
+    } else {
+      layers.customLayer = value != 0;
+    }
+  });
+}
+
+MonoString* LayerManagerSortingLayer(std::int32_t id) {
+  return NativeCall([&] { return ManagedText(LiveObject<LayerManager>(id, "LayerManager").sortingLayer); });
+}
+
+void SetLayerManagerSortingLayer(std::int32_t id, MonoString* name) {
+  NativeCall([&] { LiveObject<LayerManager>(id, "LayerManager").sortingLayer = TextOf(name); });
+}
+
+// Selector shared with AssetbundleMgr.cs: 0 GetRelativePath, 1 GetLuaPath.
+MonoString* ResUtilPath(std::int32_t which) {
+  return NativeCall(
+      [&] { return ManagedText(which == 0 ? ResUtil::GetRelativePath() : ResUtil::GetLuaPath()); });
+}
+
 void LayerManagerSetLayer(std::int32_t id, MonoString* UINode, std::int32_t baselayer) {
   NativeCall([&] { LiveObject<LayerManager>(id, "LayerManager.SetLayer").SetLayer(TextOf(UINode), baselayer); });
 }
@@ -276,13 +385,46 @@ MonoBoolean CreatePool(MonoString* poolName, std::int32_t initSize, std::int32_t
   });
 }
 
-std::int32_t PoolDetail(MonoString* poolName, std::int32_t which) {
+// Pools the hot-fix code makes with the SceneObjectPool constructor, outside the manager's
+// named pools, by number (0 is none: the manager's pool of the name). Like the manager's
+// pools they are never removed.
+std::vector<std::unique_ptr<SceneObjectPool>>& OwnPools() {
+  static std::vector<std::unique_ptr<SceneObjectPool>> pools;
+  return pools;
+}
+
+std::int32_t NewPool(MonoString* poolName, std::int32_t templateId, std::int32_t initCount,
+                     std::int32_t maxSize, std::int32_t rootId) {
   return NativeCall([&]() -> std::int32_t {
-    SceneObjectPool* pool = Pools().GetPool(TextOf(poolName));
+    engine::GameObject& tpl = LiveObject<engine::GameObject>(templateId, "SceneObjectPool");
+    auto* root = dynamic_cast<engine::Transform*>(engine::Object::FindById(rootId));
+    OwnPools().push_back(std::make_unique<SceneObjectPool>(TextOf(poolName), engine::TemplateSource(&tpl),
+                                                           initCount, maxSize, root));
+    return static_cast<std::int32_t>(OwnPools().size());
+  });
+}
+
+SceneObjectPool* FindPool(MonoString* poolName, std::int32_t own) {
+  if (own > 0 && static_cast<std::size_t>(own) <= OwnPools().size()) return OwnPools()[own - 1].get();
+  return own == 0 ? Pools().GetPool(TextOf(poolName)) : nullptr;
+}
+
+std::int32_t PoolDetail(MonoString* poolName, std::int32_t own, std::int32_t which) {
+  return NativeCall([&]() -> std::int32_t {
+    SceneObjectPool* pool = FindPool(poolName, own);
     if (pool == nullptr) return 0;
     return which == 0 ? 1 : which == 1 ? pool->poolSize : pool->maxSize;
   });
 }
+
+MonoObject* PoolRoot(MonoString* poolName, std::int32_t own) {
+  return NativeCall([&]() -> MonoObject* {
+    SceneObjectPool* pool = FindPool(poolName, own);
+    return pool != nullptr ? FrameworkClasses::Wrap(pool->poolRoot.Get()) : nullptr;
+  });
+}
+
+void ObjectPoolReleasedTwice() { ObjectPoolBase::ReportReleasedTwice(); }
 
 MonoObject* PoolGet(MonoString* poolName) {
   return NativeCall([&] { return FrameworkClasses::Wrap(Pools().Get(TextOf(poolName))); });
@@ -300,18 +442,18 @@ void PoolRelease(MonoString* poolName, std::int32_t gameObjectId) {
 
 // The pool a managed SceneObjectPool names; pools are never removed, so one made by
 // CreatePool or found by GetPool is there (a replaced one is its successor).
-SceneObjectPool& NamedPool(MonoString* poolName) {
-  SceneObjectPool* pool = Pools().GetPool(TextOf(poolName));
+SceneObjectPool& NamedPool(MonoString* poolName, std::int32_t own) {
+  SceneObjectPool* pool = FindPool(poolName, own);
   if (pool == nullptr) throw std::logic_error("no pool is named " + TextOf(poolName));
   return *pool;
 }
 
-MonoObject* PoolNextAvailable(MonoString* poolName) {
-  return NativeCall([&] { return FrameworkClasses::Wrap(NamedPool(poolName).NextAvailableObject()); });
+MonoObject* PoolNextAvailable(MonoString* poolName, std::int32_t own) {
+  return NativeCall([&] { return FrameworkClasses::Wrap(NamedPool(poolName, own).NextAvailableObject()); });
 }
 
-void PoolReturnObject(MonoString* poolName, MonoString* pool, std::int32_t gameObjectId) {
-  NativeCall([&] { NamedPool(poolName).ReturnObjectToPool(TextOf(pool), PoolObject(gameObjectId)); });
+void PoolReturnObject(MonoString* poolName, std::int32_t own, MonoString* pool, std::int32_t gameObjectId) {
+  NativeCall([&] { NamedPool(poolName, own).ReturnObjectToPool(TextOf(pool), PoolObject(gameObjectId)); });
 }
 
 }  // namespace
@@ -352,6 +494,21 @@ void RegisterManagerNatives() {
   ClrRuntime::AddInternalCall(prefix + "PoolRelease", &PoolRelease);
   ClrRuntime::AddInternalCall(prefix + "PoolNextAvailable", &PoolNextAvailable);
   ClrRuntime::AddInternalCall(prefix + "PoolReturnObject", &PoolReturnObject);
+  ClrRuntime::AddInternalCall(prefix + "NewPool", &NewPool);
+  ClrRuntime::AddInternalCall(prefix + "PoolRoot", &PoolRoot);
+  ClrRuntime::AddInternalCall(prefix + "ObjectPoolReleasedTwice", &ObjectPoolReleasedTwice);
+  ClrRuntime::AddInternalCall(prefix + "LoadAssetOfKind", &LoadAssetOfKind);
+  ClrRuntime::AddInternalCall(prefix + "LoadMaterial", &LoadMaterial);
+  ClrRuntime::AddInternalCall(prefix + "LoadTexture", &LoadTexture);
+  ClrRuntime::AddInternalCall(prefix + "ResUtilPath", &ResUtilPath);
+  ClrRuntime::AddInternalCall(prefix + "UIInitialize", &UIInitialize);
+  ClrRuntime::AddInternalCall(prefix + "UIInitializeUIRoot", &UIInitializeUIRoot);
+  ClrRuntime::AddInternalCall(prefix + "UIAdaptiveValue", &UIAdaptiveValue);
+  ClrRuntime::AddInternalCall(prefix + "SetUIAdaptiveType", &SetUIAdaptiveType);
+  ClrRuntime::AddInternalCall(prefix + "LayerManagerValue", &LayerManagerValue);
+  ClrRuntime::AddInternalCall(prefix + "SetLayerManagerValue", &SetLayerManagerValue);
+  ClrRuntime::AddInternalCall(prefix + "LayerManagerSortingLayer", &LayerManagerSortingLayer);
+  ClrRuntime::AddInternalCall(prefix + "SetLayerManagerSortingLayer", &SetLayerManagerSortingLayer);
 }
 
 }  // namespace quarle

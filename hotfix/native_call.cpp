@@ -26,20 +26,26 @@ void Raise(MonoException* exception) { mono_runtime_set_pending_exception(except
 }  // namespace
 
 void RaiseInManaged(std::exception_ptr error) noexcept {
-  // Raised inside each handler: a managed exception caught on the way is held only by the
-  // error object until then.
+  // `error` holds a managed exception caught on the way until the runtime has it.
+  Raise(reinterpret_cast<MonoException*>(ManagedException(error)));
+}
+
+MonoObject* ManagedException(std::exception_ptr error) noexcept {
+  if (!error) return nullptr;
+  MonoException* exception = nullptr;
   try {
     std::rethrow_exception(error);
   } catch (const engine::ClrException& e) {
-    Raise(e.Exception() ? reinterpret_cast<MonoException*>(e.Exception().Get())
-                        : CorlibException("InvalidOperationException", e.what()));
+    exception = e.Exception() ? reinterpret_cast<MonoException*>(e.Exception().Get())
+                              : CorlibException("InvalidOperationException", e.what());
   } catch (const std::invalid_argument& e) {
-    Raise(CorlibException("ArgumentException", e.what()));
+    exception = CorlibException("ArgumentException", e.what());
   } catch (const std::exception& e) {
-    Raise(CorlibException("InvalidOperationException", e.what()));
+    exception = CorlibException("InvalidOperationException", e.what());
   } catch (...) {
-    Raise(CorlibException("InvalidOperationException", "an unknown native error"));
+    exception = CorlibException("InvalidOperationException", "an unknown native error");
   }
+  return reinterpret_cast<MonoObject*>(exception);
 }
 
 void RaiseCorlibException(const char* nameSpace, const char* name, const std::string& message) noexcept {

@@ -24,6 +24,9 @@ namespace quarle {
 
 // Makes `error` the exception the runtime throws when the internal call returns.
 void RaiseInManaged(std::exception_ptr error) noexcept;
+// `error` as a managed exception (null for none): a managed one as itself, the others mapped
+// as NativeCall maps them. The object lives while `error` does.
+MonoObject* ManagedException(std::exception_ptr error) noexcept;
 
 template <typename F>
 auto NativeCall(F&& body) noexcept -> std::invoke_result_t<F> {

@@ -14,5 +14,13 @@ void RegisterEventNatives();
 void RegisterTweenNatives();
 void RegisterGraphicNatives();
 void RegisterUtilityNatives();
+void RegisterEngineUiNatives();
+void RegisterResumerNatives();
+void RegisterCameraNatives();
+void RegisterAssetNatives();
+void RegisterUiEffectNatives();
+void RegisterUiPathNatives();
+void RegisterUiElementNatives();
+void RegisterRendererNatives();
 
 }  // namespace quarle

@@ -10,7 +10,9 @@
 #include "engine/clr/clr_runtime.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
+#include "engine/core/template_source.h"
 #include "hotfix/framework_classes.h"
+#include "hotfix/managed_assets.h"
 #include "hotfix/managed_component_types.h"
 #include "hotfix/native_call.h"
 #include "hotfix/natives.h"
@@ -68,7 +70,13 @@ const ManagedComponentTypes::Entry& TypeNamed(MonoString* typeName, const char* 
   return *entry;
 }
 
-MonoBoolean IsAlive(std::int32_t id) { return id != 0 && engine::Object::IsAlive(id); }
+// An asset whose bundle was unloaded with its assets reads as gone.
+MonoBoolean IsAlive(std::int32_t id) {
+  if (id == 0) return false;
+  const engine::Object* object = engine::Object::FindById(id);
+  const auto* asset = dynamic_cast<const engine::Asset*>(object);
+  return object != nullptr && (asset == nullptr || !asset->unloaded());
+}
 
 // A component's name is its scene object's, as game code expects.
 engine::Object& Named(std::int32_t id) {
@@ -101,6 +109,9 @@ void Destroy(std::int32_t id, MonoBoolean immediate) {
 
 MonoObject* Instantiate(std::int32_t originalId, std::int32_t parentId) {
   return NativeCall([&] {
+    // An object template loaded with LoadAsset<GameObject> is copied as its document says.
+    if (auto tpl = ManagedAssets::Find<engine::GameObjectTemplate>(originalId))
+      return FrameworkClasses::Wrap(engine::TemplateSource(tpl).Instantiate(LiveOrNull<Transform>(parentId)));
     const GameObject& original = Live<GameObject>(originalId);
     return FrameworkClasses::Wrap(GameObject::Instantiate(&original, LiveOrNull<Transform>(parentId)));
   });

@@ -13,9 +13,14 @@
 #include "hotfix/cross_binding_adaptors.h"
 #include "hotfix/delegate_adapters.h"
 #include "hotfix/hot_fix_tasks.h"
+#include "hotfix/live_object.h"
+#include "hotfix/managed_component_types.h"
 #include "hotfix/managed_state_machine.h"
 #include "hotfix/native_call.h"
 #include "hotfix/natives.h"
+#include "shell/mgr.h"
+#include "tasks/c_task_mgr.h"
+#include "tasks/routine_manager_behavior.h"
 #include "tasks/tasks.h"
 
 namespace quarle {
@@ -110,6 +115,12 @@ void Stop(void* task, std::uint64_t id) {
   });
 }
 
+void Step(void* task, std::uint64_t id) {
+  NativeCall([&] {
+    if (RoutineBase* routine = HotFixTasks::Live(task, id)) routine->Step();
+  });
+}
+
 void AwaitOnCompleted(void* task, std::uint64_t id, void* awaited, std::uint64_t awaitedId) {
   NativeCall([&] {
     RoutineBase* awaiting = HotFixTasks::Live(task, id);
@@ -120,13 +131,63 @@ void AwaitOnCompleted(void* task, std::uint64_t id, void* awaited, std::uint64_t
   });
 }
 
+// A continuation given by code that is not a task body. Accepted only where something will
+// finish the task: a task under a manager, or a marker task (a resumer or a group completes
+// it); a parentless marker is then kept until it ends instead of being let go at the end of
+// the frame. A task that has just finished runs it at once; a stopped one drops it.
 void OnCompleted(void* task, std::uint64_t id, MonoObject* continuation) {
   NativeCall([&] {
     std::function<void()> callback = DelegateAdapters::Take<void()>(continuation);
-    if (RoutineBase* routine = HotFixTasks::Live(task, id))
-      routine->OnCompleted(Continuation::Callback(std::move(callback)));
+    RoutineBase* routine = HotFixTasks::Live(task, id);
+    if (routine == nullptr) {
+      if (callback && HotFixTasks::JustEnded(task, id)) callback();
+      return;
+    }
+    if (routine->Manager() == nullptr) {
+      if (routine->HasBody() || routine->GetState() == RoutineBase::State::NotStarted)
+        throw std::runtime_error("Routine is not associated with a manager!");
+      if (routine->Parent() == nullptr) HotFixTasks::KeepUntilEnd(Ref<RoutineBase>(routine));
+    }
+    routine->OnCompleted(Continuation::Callback(std::move(callback)));
   });
 }
+
+// The manager a managed CTaskMgr or RoutineManagerBehavior stands for: 0 the framework's
+// (Mgr.Task), else the instance id of a RoutineManagerBehavior.
+RoutineManager& ManagerOf(std::int32_t behaviorId) {
+  if (behaviorId != 0)
+    return LiveObject<RoutineManagerBehavior>(behaviorId, "the RoutineManagerBehavior").Manager();
+  if (Mgr::Task == nullptr) throw std::logic_error("Mgr.Task has not been created");
+  return Mgr::Task->Manager();
+}
+
+// A root whose stop callback hands the hot-fix code the error that ended its tree (null when
+// it ended without one).
+void* RunWithStop(void* task, std::uint64_t id, MonoObject* onStop, std::int32_t behaviorId,
+                  std::uint64_t* handleId) {
+  return NativeCall([&]() -> void* {
+    RoutineManager& manager = ManagerOf(behaviorId);
+    auto* plain = dynamic_cast<TaskRoutine<void>*>(&HotFixTasks::Require(task, id, "Run"));
+    if (plain == nullptr) throw std::invalid_argument("Run: only a CTask without result can run as a root");
+    std::function<void(ClrObject)> callback = DelegateAdapters::Take<void(ClrObject)>(onStop);
+    RoutineBase::StopCallback stop;
+    if (callback) {
+      stop = [callback = std::move(callback)](std::exception_ptr error) {
+        MonoObject* exception = ManagedException(error);
+        callback(exception != nullptr ? ClrObject(exception) : ClrObject());
+      };
+    }
+    manager.Run(CTask<void>{Ref<TaskRoutine<void>>(plain)}, std::move(stop));
+    *handleId = plain->Id();
+    return plain;
+  });
+}
+
+void StopAll(std::int32_t behaviorId) {
+  NativeCall([&] { ManagerOf(behaviorId).StopAll(); });
+}
+
+MonoBoolean IsStepping() { return RoutineBase::Current() != nullptr; }
 
 void SetResult(void* task, std::uint64_t id) {
   NativeCall([&] {
@@ -244,6 +305,7 @@ void RegisterTaskNatives() {
   ClrRuntime::AddInternalCall(prefix + "IsDead", &IsDead);
   ClrRuntime::AddInternalCall(prefix + "CurrentId", &CurrentId);
   ClrRuntime::AddInternalCall(prefix + "Stop", &Stop);
+  ClrRuntime::AddInternalCall(prefix + "Step", &Step);
   ClrRuntime::AddInternalCall(prefix + "AwaitOnCompleted", &AwaitOnCompleted);
   ClrRuntime::AddInternalCall(prefix + "OnCompleted", &OnCompleted);
   ClrRuntime::AddInternalCall(prefix + "SetResult", &SetResult);
@@ -258,6 +320,10 @@ void RegisterTaskNatives() {
   ClrRuntime::AddInternalCall(prefix + "WaitForAll", &WaitForAll);
   ClrRuntime::AddInternalCall(prefix + "WaitForAny", &WaitForAny);
   ClrRuntime::AddInternalCall(prefix + "Run", &Run);
+  ClrRuntime::AddInternalCall(prefix + "IsStepping", &IsStepping);
+  ManagedComponentTypes::Register<RoutineManagerBehavior>("RoutineManagerBehavior");
+  ClrRuntime::AddInternalCall(prefix + "RunWithStop", &RunWithStop);
+  ClrRuntime::AddInternalCall(prefix + "StopAll", &StopAll);
 }
 
 }  // namespace quarle

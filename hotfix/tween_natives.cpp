@@ -20,6 +20,7 @@
 #include "hotfix/live_object.h"
 #include "hotfix/native_call.h"
 #include "hotfix/natives.h"
+#include "hotfix/tween_handles.h"
 
 namespace quarle {
 namespace {
@@ -51,17 +52,6 @@ struct Handles {
 Handles& TheHandles() {
   static Handles handles;
   return handles;
-}
-
-std::int32_t Keep(Tween tween) {
-  Handles& handles = TheHandles();
-  if (handles.byId.size() >= handles.pruneAt) {
-    std::erase_if(handles.byId, [](const auto& entry) { return !entry.second.IsActive(); });
-    handles.pruneAt = handles.byId.size() * 2 + 64;
-  }
-  const std::int32_t id = handles.next++;
-  handles.byId.emplace(id, std::move(tween));
-  return id;
 }
 
 Tween* Find(std::int32_t id) {
@@ -102,7 +92,7 @@ std::int32_t ToFloat(MonoObject* getter, MonoObject* setter, float endValue, flo
         GuardSetter(DelegateAdapters::Take<void(float)>(setter), owner), endValue);
     core->duration = duration;
     *owner = core;
-    return Keep(engine::DOTween::Add(core));
+    return KeepTween(engine::DOTween::Add(core));
   });
 }
 
@@ -119,7 +109,7 @@ std::int32_t ToInt(MonoObject* getter, MonoObject* setter, std::int32_t endValue
         static_cast<float>(endValue));
     core->duration = duration;
     *owner = core;
-    return Keep(engine::DOTween::Add(core));
+    return KeepTween(engine::DOTween::Add(core));
   });
 }
 
@@ -131,7 +121,8 @@ std::int32_t DelayedCall(float delay, MonoObject* callback, MonoBoolean ignoreTi
   return NativeCall([&] {
     std::function<void()> call = DelegateAdapters::Take<void()>(callback);
     if (!call) throw std::invalid_argument("DOTween.DelayedCall: no callback");
-    return Keep(engine::DOTween::DelayedCall(delay, GuardCallback(std::move(call)), ignoreTimeScale != 0));
+    return KeepTween(
+        engine::DOTween::DelayedCall(delay, GuardCallback(std::move(call)), ignoreTimeScale != 0));
   });
 }
 
@@ -144,13 +135,14 @@ std::int32_t ShortcutTween(std::int32_t kind, std::int32_t targetId, const Vecto
   return NativeCall([&] {
     switch (kind) {
       case kMove:
-        return Keep(engine::DOMove(&Live<engine::Transform>(targetId), *end, duration));
+        return KeepTween(engine::DOMove(&Live<engine::Transform>(targetId), *end, duration));
       case kLocalMove:
-        return Keep(engine::DOLocalMove(&Live<engine::Transform>(targetId), *end, duration));
+        return KeepTween(engine::DOLocalMove(&Live<engine::Transform>(targetId), *end, duration));
       case kScale:
-        return Keep(engine::DOScale(&Live<engine::Transform>(targetId), *end, duration));
+        return KeepTween(engine::DOScale(&Live<engine::Transform>(targetId), *end, duration));
       case kAnchorPos:
-        return Keep(engine::DOAnchorPos(&Live<engine::RectTransform>(targetId), {end->x, end->y}, duration));
+        return KeepTween(
+            engine::DOAnchorPos(&Live<engine::RectTransform>(targetId), {end->x, end->y}, duration));
       default:
         throw std::invalid_argument("no such tween shortcut");
     }
@@ -162,8 +154,8 @@ std::int32_t Path(std::int32_t targetId, MonoArray* path, float duration, std::i
     if (path == nullptr || mono_array_length(path) == 0) throw std::invalid_argument("DOPath: no waypoints");
     std::vector<Vector3> points(mono_array_length(path));
     for (std::size_t i = 0; i < points.size(); ++i) points[i] = mono_array_get(path, Vector3, i);
-    return Keep(engine::DOPath(&Live<engine::Transform>(targetId), std::move(points), duration,
-                               type == 1 ? engine::PathType::CatmullRom : engine::PathType::Linear));
+    return KeepTween(engine::DOPath(&Live<engine::Transform>(targetId), std::move(points), duration,
+                                    type == 1 ? engine::PathType::CatmullRom : engine::PathType::Linear));
   });
 }
 
@@ -292,6 +284,19 @@ std::int32_t KillAll(MonoBoolean complete) {
 std::int32_t TotalActive() { return engine::DOTween::TotalActiveTweens(); }
 
 }  // namespace
+
+std::int32_t KeepTween(engine::Tween tween) {
+  Handles& handles = TheHandles();
+  if (handles.byId.size() >= handles.pruneAt) {
+    std::erase_if(handles.byId, [](const auto& entry) { return !entry.second.IsActive(); });
+    handles.pruneAt = handles.byId.size() * 2 + 64;
+  }
+  const std::int32_t id = handles.next++;
+  handles.byId.emplace(id, std::move(tween));
+  return id;
+}
+
+engine::Tween* FindTween(std::int32_t id) { return Find(id); }
 
 void RegisterTweenNatives() {
   using engine::ClrRuntime;

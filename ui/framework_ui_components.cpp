@@ -31,7 +31,6 @@
 #include "ui/text_vertical_gradient_two_color.h"
 #include "ui/ui_effect_sort.h"
 #include "ui/ui_lang_text.h"
-#include "ui/ui_natives.h"
 #include "ui/ui_outlet.h"
 #include "ui/ui_polygon_image.h"
 #include "ui/ui_skin.h"
@@ -40,8 +39,6 @@ namespace quarle {
 
 void RegisterFrameworkUiComponents() {
   using engine::ComponentRegistry;
-  // What hot-fix code reaches of them (their framework classes' members and callbacks).
-  RegisterUiNatives();
   ComponentRegistry::Register<UIAdaptive>("UIAdaptive");
   ComponentRegistry::Register<LayerManager>("LayerManager");
   ComponentRegistry::Register<CanvasAdaptive>("CanvasAdaptive");

@@ -3,13 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/ui_fields.h"
-#include "hotfix/ilr_mgr.h"
 #include "shell/mgr.h"
 
 namespace quarle {
 
 void UILangText::Fetch() {
-  if (Mgr::ILR != nullptr) SetValue(Mgr::ILR->CallHotFixGetLang(key, -1));
+  if (Mgr::ILR != nullptr && LangSource) SetValue(LangSource(key));
 }
 
 void UILangText::Start() {

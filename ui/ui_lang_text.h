@@ -2,9 +2,11 @@
 // A text element that shows a text of the game's language table: the string for `key` as
 // the hot-fix code's GetLang(key, -1) answers it. It fetches the string when it starts, when
 // the key changes and on Refresh (UIMgr::RefreshLang after a change of language); before the
-// hot-fix host exists the text is left as it is.
+// hot-fix host exists the text is left as it is. The host installs the look-up (`LangSource`)
+// when it is created, so the component needs nothing of the host's own code.
 //   {"type": "UILangText", "fields": {"key": "login.title"}}
 
+#include <functional>
 #include <string>
 
 #include "assets/ui_mgr.h"
@@ -17,6 +19,10 @@ namespace quarle {
 class UILangText : public engine::ComponentOf<UILangText>, public ILangText {
  public:
   UILangText() = default;
+
+  // The language table's string for a key (the hot-fix code's GetLang(key, -1)), asked only
+  // while Mgr::ILR exists; empty until the host installs it.
+  static inline std::function<std::string(const std::string& key)> LangSource;
 
   std::string key;
   engine::ObjectRef<engine::Text> textTarget;

@@ -68,6 +68,13 @@ struct Rect {
   constexpr bool operator==(const Rect&) const = default;
 };
 
+// The part two rectangles share; zero width or height when they do not overlap.
+constexpr Rect Intersect(Rect a, Rect b) {
+  const float x0 = a.xMin() > b.xMin() ? a.xMin() : b.xMin(), x1 = a.xMax() < b.xMax() ? a.xMax() : b.xMax();
+  const float y0 = a.yMin() > b.yMin() ? a.yMin() : b.yMin(), y1 = a.yMax() < b.yMax() ? a.yMax() : b.yMax();
+  return {x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+}
+
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   constexpr bool operator==(const Color&) const = default;

@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/sprite_renderer.h"
 #include "engine/ui/transform_space.h"
+#include "engine/ui/ui_mask.h"
 
 namespace quarle::engine {
 namespace {
@@ -68,6 +72,8 @@ ScreenRenderer::ScreenRenderer(SDL_Surface* surface, SDL_Renderer* renderer, boo
 
 ScreenRenderer::~ScreenRenderer() {
   textures_.reset();  // its textures belong to the renderer
+  for (SDL_Texture* layer : layers_)
+    if (layer != nullptr) SDL_DestroyTexture(layer);
   if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
   if (surface_ != nullptr) SDL_FreeSurface(surface_);
 }
@@ -77,7 +83,20 @@ void ScreenRenderer::Render() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  for (const DrawStep& step : CollectDrawSteps()) Draw(step);
+  const std::vector<DrawStep> steps = CollectDrawSteps();
+  for (std::size_t i = 0; i < steps.size();) {
+    // A run of graphics under one graphic mask is drawn apart and shown through the mask.
+    const Mask* mask = steps[i].kind == DrawStep::Kind::Graphic ? MaskAbove(*steps[i].graphic) : nullptr;
+    std::size_t end = i + 1;
+    while (mask != nullptr && end < steps.size() && steps[end].kind == DrawStep::Kind::Graphic &&
+           MaskAbove(*steps[end].graphic) == mask)
+      ++end;
+    if (mask != nullptr)
+      DrawMasked(*mask, steps, i, end);
+    else
+      Draw(steps[i]);
+    i = end;
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (drawCutouts) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -91,6 +110,13 @@ void ScreenRenderer::Render() {
   textures_->EndFrame();
 }
 
+SDL_Rect ScreenRenderer::ToSdlRect(Rect r) const {
+  const int x0 = static_cast<int>(std::floor(r.xMin())), x1 = static_cast<int>(std::ceil(r.xMax()));
+  const int y0 = static_cast<int>(std::floor(static_cast<float>(height_) - r.yMax()));
+  const int y1 = static_cast<int>(std::ceil(static_cast<float>(height_) - r.yMin()));
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 void ScreenRenderer::Draw(const DrawStep& step) {
   const Camera* camera = step.camera;
   // Screen points are pixels from the bottom-left corner; SDL's run from the top-left.
@@ -98,14 +124,24 @@ void ScreenRenderer::Draw(const DrawStep& step) {
     const Vector3 s = camera != nullptr ? camera->WorldToScreenPoint(world) : world;
     return SDL_FPoint{s.x, static_cast<float>(height_) - s.y};
   };
-  if (camera != nullptr) {
-    const Rect view = camera->pixelRect();
-    const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(static_cast<float>(height_) - view.yMax()),
-                        static_cast<int>(view.width), static_cast<int>(view.height)};
-    SDL_RenderSetClipRect(renderer_, &clip);
-  } else {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+  // The camera's viewport, cut by the masks above a graphic.
+  Rect visible = camera != nullptr ? camera->pixelRect()
+                                   : Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+  if (step.kind == DrawStep::Kind::Graphic) {
+    if (const std::optional<Rect> masked = MaskClip(*step.graphic, camera)) {
+      const float x0 = std::max(visible.xMin(), masked->xMin()),
+                  x1 = std::min(visible.xMax(), masked->xMax());
+      const float y0 = std::max(visible.yMin(), masked->yMin()),
+                  y1 = std::min(visible.yMax(), masked->yMax());
+      if (x1 <= x0 || y1 <= y0) return;  // masked away entirely
+      visible = {x0, y0, x1 - x0, y1 - y0};
+    }
+    // A graphic mask that does not show its graphic still gives its shape (DrawMasked).
+    const Mask* own = step.graphic->GetComponent<Mask>();
+    if (own != nullptr && own->isActiveAndEnabled() && !own->showMaskGraphic && !drawingMaskShape_) return;
   }
+  const SDL_Rect clip = ToSdlRect(visible);
+  SDL_RenderSetClipRect(renderer_, &clip);
 
   if (step.kind == DrawStep::Kind::ClearCamera) {
     if (camera->clearFlags == CameraClearFlags::Skybox ||
@@ -159,6 +195,70 @@ void ScreenRenderer::Draw(const DrawStep& step) {
     indices = {0, 1, 2, 2, 3, 0};
   }
   (*drawer_)(texture, size, vertices, indices);
+}
+
+SDL_Texture* ScreenRenderer::Layer(std::size_t which) {
+  SDL_Texture*& layer = layers_[which];
+  if (layer == nullptr) {
+    layer = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (layer == nullptr)
+      throw std::runtime_error(std::string("screen: cannot make a mask layer: ") + SDL_GetError());
+    SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+  }
+  return layer;
+}
+
+void ScreenRenderer::DrawMasked(const Mask& mask, const std::vector<DrawStep>& steps, std::size_t begin,
+                                std::size_t end) {
+  const Camera* camera = steps[begin].camera;
+  // Only the mask's rectangle (within the masks above it) can show anything.
+  const Graphic& shape = *mask.graphic();
+  std::optional<Rect> area = MaskClip(*steps[begin].graphic, camera);
+  SDL_Rect box = area ? ToSdlRect(*area) : SDL_Rect{0, 0, width_, height_};
+  const SDL_Rect screen{0, 0, width_, height_};
+  if (SDL_IntersectRect(&box, &screen, &box) == SDL_FALSE) return;
+
+  // The masked graphics on a clear layer, the mask's graphic alone on another.
+  SDL_Texture* content = Layer(0);
+  SDL_Texture* alpha = Layer(1);
+  const auto drawOn = [&](SDL_Texture* layer, const auto& draw) {
+    SDL_SetRenderTarget(renderer_, layer);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    draw();
+    SDL_RenderFlush(renderer_);
+  };
+  std::vector<std::uint8_t> shown(static_cast<std::size_t>(box.w) * box.h * 4), cut(shown.size());
+  drawOn(content, [&] {
+    for (std::size_t i = begin; i < end; ++i) Draw(steps[i]);
+  });
+  SDL_RenderReadPixels(renderer_, &box, SDL_PIXELFORMAT_RGBA32, shown.data(), box.w * 4);
+  drawOn(alpha, [&] {
+    drawingMaskShape_ = true;
+    Draw({DrawStep::Kind::Graphic, camera, const_cast<Graphic*>(&shape), nullptr});
+    drawingMaskShape_ = false;
+  });
+  SDL_RenderReadPixels(renderer_, &box, SDL_PIXELFORMAT_RGBA32, cut.data(), box.w * 4);
+  SDL_SetRenderTarget(renderer_, nullptr);
+
+  // Each pixel keeps its colour and takes the mask's opacity too. A layer cleared to
+  // transparent holds colours multiplied by their own alpha: they are divided back first.
+  for (std::size_t p = 0; p < shown.size(); p += 4) {
+    const unsigned a = shown[p + 3];
+    if (a != 0 && a != 255)
+      for (int k = 0; k < 3; ++k)
+        shown[p + k] = static_cast<std::uint8_t>(std::min(255u, shown[p + k] * 255u / a));
+    shown[p + 3] = static_cast<std::uint8_t>(a * cut[p + 3] / 255u);
+  }
+  SDL_Texture* masked =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
+  if (masked == nullptr) return;
+  SDL_UpdateTexture(masked, nullptr, shown.data(), box.w * 4);
+  SDL_SetTextureBlendMode(masked, SDL_BLENDMODE_BLEND);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, masked, nullptr, &box);
+  SDL_DestroyTexture(masked);
 }
 
 PngImage ScreenRenderer::ReadPixels() const {

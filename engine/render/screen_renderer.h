@@ -14,16 +14,22 @@
 //   screen->Render();
 //   screen->SavePng("shot.png");   // throws std::runtime_error saying why it cannot
 
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/bundle/png_codec.h"
+#include "engine/core/math.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace quarle::engine {
 
+class Mask;
 class MeshDrawer;
 class TextureCache;
 struct DrawStep;
@@ -55,6 +61,14 @@ class ScreenRenderer {
  private:
   ScreenRenderer(SDL_Surface* surface, SDL_Renderer* renderer, bool ownsRenderer, int width, int height);
   void Draw(const DrawStep& step);
+  // Steps [begin, end) all under `mask`: drawn on a layer of their own, then shown on the
+  // screen where the mask's graphic is opaque.
+  void DrawMasked(const Mask& mask, const std::vector<DrawStep>& steps, std::size_t begin, std::size_t end);
+  // A screen-sized target texture, made on first use: 0 the masked content, 1 the mask's shape.
+  SDL_Texture* Layer(std::size_t which);
+  // A rectangle in screen pixels from the bottom-left corner as SDL's, from the top-left,
+  // widened to whole pixels.
+  SDL_Rect ToSdlRect(Rect r) const;
 
   SDL_Surface* surface_ = nullptr;  // the off-screen target, or nullptr for a window
   SDL_Renderer* renderer_ = nullptr;
@@ -62,6 +76,8 @@ class ScreenRenderer {
   int width_ = 0, height_ = 0;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<MeshDrawer> drawer_;
+  std::array<SDL_Texture*, 2> layers_{};
+  bool drawingMaskShape_ = false;  // DrawMasked draws a hidden mask graphic for its shape
 };
 
 }  // namespace quarle::engine

@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/sorting_layer.h"
 #include "engine/ui/transform_space.h"
+#include "engine/ui/ui_mask.h"
 
 namespace quarle::engine {
 namespace {
@@ -70,11 +71,14 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     const Graphic* g = drawn[i];
     if (!g->raycastTarget || nearest[i] != own) continue;
     const RectTransform* rt = g->rectTransform();
-    if (rt == nullptr) continue;
+    // A zero scale maps every point onto the origin of the rectangle: without this a
+    // hidden panel would take every tap.
+    if (rt == nullptr || IsFlattened(*rt)) continue;
     Vector3 world;
     if (!RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, point, cam, world)) continue;
     const Vector3 local = InverseTransformPoint(*rt, world);
     if (!rt->rect().Contains({local.x, local.y})) continue;
+    if (MaskedOut(*g, point, cam)) continue;  // a mask above it hides it here
     if (ignoreReversedGraphics && Dot(Forward(*rt), ray.direction) <= 0) continue;
     const float distance = Dot(world - ray.origin, ray.direction);
     if (cam != nullptr && distance < 0) continue;  // behind the camera

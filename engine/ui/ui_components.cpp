@@ -20,6 +20,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite_renderer.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_mask.h"
 
 namespace quarle::engine {
 
@@ -36,6 +37,8 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<Button>("Button");
   ComponentRegistry::Register<Slider>("Slider");
   ComponentRegistry::Register<ScrollRect>("ScrollRect");
+  ComponentRegistry::Register<RectMask2D>("RectMask2D");
+  ComponentRegistry::Register<Mask>("Mask");
   ComponentRegistry::Register<EventSystem>("EventSystem");
   ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer");

@@ -6,14 +6,31 @@ public sealed class AssetbundleMgr {
   internal AssetbundleMgr() {}
 
   // The asset `assetName` of the bundle named after `assetBundleName` (lower-cased, with
-  // ".brund3d"); the result is null when the asset is missing. Text assets are served.
+  // ".brund3d"); the result is null when the asset is missing. T is the kind: TextAsset (a
+  // copy of the bytes), GameObject (the object template itself: Object.Instantiate copies
+  // it), Texture2D, Sprite (also cut from a whole texture), SpriteAtlas, Material, Shader,
+  // AudioClip, Font, or Object for whatever the entry holds (text excepted). Another T raises
+  // ArgumentException. The asset stays valid until its bundle is unloaded with its assets.
   public CTask<T> LoadAsset<T>(string assetBundleName, string assetName) where T : class {
-    if (typeof(T) != typeof(TextAsset)) {
-      throw new NotSupportedException("LoadAsset<" + typeof(T).Name + ">: the hot-fix API loads TextAsset; use LoadTemplate for object templates");
-    }
     ulong id;
-    IntPtr task = ManagerNative.LoadTextAsset(assetBundleName, assetName, out id);
+    IntPtr task = typeof(T) == typeof(TextAsset)
+                      ? ManagerNative.LoadTextAsset(assetBundleName, assetName, out id)
+                      : ManagerNative.LoadAssetOfKind(assetBundleName, assetName, typeof(T).Name, out id);
     return new CTask<T>(task, id);
+  }
+
+  // The material "Materials/" + path + ".mat", named after the path's last element.
+  public CTask<Material> LoadMaterial(string assetBundleName) {
+    ulong id;
+    IntPtr task = ManagerNative.LoadMaterial(assetBundleName, out id);
+    return new CTask<Material>(task, id);
+  }
+
+  // The texture "Textures/" + path + ".png", named after the path's last element.
+  public CTask<Texture2D> LoadTexture(string assetBundleName) {
+    ulong id;
+    IntPtr task = ManagerNative.LoadTexture(assetBundleName, out id);
+    return new CTask<Texture2D>(task, id);
   }
 
   // A new copy of an object template; an empty asset name means the last element of the path.
@@ -53,4 +70,13 @@ public sealed class AssetbundleMgr {
   public void UnloadDelay(string assetBundleName, int delay, int count) {
     ManagerNative.UnloadDelay(assetBundleName, delay, count);
   }
+}
+
+// Where bundles load from.
+public static class ResUtil {
+  // "" on devices (every bundle has the URL the version check registered); otherwise the
+  // development build's output folder as a file:// URL ending in "/".
+  public static string GetRelativePath() { return ManagerNative.ResUtilPath(0); }
+  // AppSetting.ILRCodeDir.
+  public static string GetLuaPath() { return ManagerNative.ResUtilPath(1); }
 }

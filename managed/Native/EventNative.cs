@@ -1,4 +1,5 @@
-// Internal calls of the engine components' events and values (Button, Slider, ScrollRect).
+// Internal calls of the engine components' events and values (Button, Slider, ScrollRect,
+// InputField) and of the long-press triggers' events.
 using System;
 using System.Runtime.CompilerServices;
 
@@ -6,7 +7,9 @@ namespace Quarle.Native {
 
 internal static class EventNative {
   // Events: which component event a listener call names.
-  internal const int kButtonClick = 0, kSliderValueChanged = 1, kScrollValueChanged = 2;
+  internal const int kButtonClick = 0, kSliderValueChanged = 1, kScrollValueChanged = 2, kLongPress = 3,
+                     kPressOrClickLongPress = 4, kPressOrClickClick = 5, kPressOrClickDown = 6, kPressOrClickUp = 7,
+                     kInputValueChanged = 8, kInputEndEdit = 9;
   // Values of GetFloat / SetFloat and GetVector2 / SetVector2.
   internal const int kSliderValue = 0, kSliderMin = 1, kSliderMax = 2;
   internal const int kScrollNormalizedPosition = 0;

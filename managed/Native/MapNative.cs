@@ -15,6 +15,9 @@ internal static class MapNative {
   internal static extern void FrozenScrollRect(int mapId, bool frozen);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void GetTargetPos(int mapId, ref Vector2 pos01, ref Vector2 pos02);
+  // Rewrites the points in place.
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void TransformPoint(Vector2[] points, int transformId);
 
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern float GetFloat(int mapId, int which);

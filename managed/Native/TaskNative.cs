@@ -24,6 +24,8 @@ internal static class TaskNative {
   internal static extern ulong CurrentId(IntPtr task, ulong id);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void Stop(IntPtr task, ulong id);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void Step(IntPtr task, ulong id);
   // The awaiting task's Step becomes the continuation of the awaited one.
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void AwaitOnCompleted(IntPtr task, ulong id, IntPtr awaited, ulong awaitedId);
@@ -57,6 +59,15 @@ internal static class TaskNative {
   // Runs the task as a root of the framework's task manager; answers the handle's pair.
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern IntPtr Run(IntPtr task, ulong id, Action onCompleted, out ulong handleId);
+  // True while a task body is being advanced (the caller runs inside a task).
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern bool IsStepping();
+  // A root of Mgr.Task (manager 0) or of the RoutineManagerBehavior of that instance id; the
+  // stop callback gets the error that ended the tree, or null.
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern IntPtr RunWithStop(IntPtr task, ulong id, Action<Exception> onStop, int manager, out ulong handleId);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void StopAll(int manager);
 }
 
 }  // namespace Quarle.Native

@@ -15,6 +15,12 @@ public struct Vector2 {
   public static Vector2 one { get { return new Vector2(1, 1); } }
   public static Vector2 up { get { return new Vector2(0, 1); } }
 
+  // A method, not a property: the JSON mapper writes a vector's properties.
+  public static float Distance(Vector2 a, Vector2 b) {
+    float dx = a.x - b.x, dy = a.y - b.y;
+    return (float)System.Math.Sqrt(dx * dx + dy * dy);
+  }
+
   public static Vector2 operator +(Vector2 a, Vector2 b) { return new Vector2(a.x + b.x, a.y + b.y); }
   public static Vector2 operator -(Vector2 a, Vector2 b) { return new Vector2(a.x - b.x, a.y - b.y); }
   public static Vector2 operator *(Vector2 a, float d) { return new Vector2(a.x * d, a.y * d); }

@@ -3,6 +3,16 @@
 // the method's state machine its body; the body first runs when the task is awaited or run,
 // and every step runs it from its resume point, on the native task tree with its rules.
 // A task is its own awaiter: awaiting it starts it.
+//
+// Awaiting from code that is not a task body (an `async void` or `async Task` method, or a
+// continuation given to OnCompleted by hand) works only for a task that runs under the task
+// manager: a root given to CTaskExtension.Run, a task of a running tree, or a task a resumer
+// completes. A task made outside any task body has no manager: awaiting it, or giving it a
+// continuation, raises "Routine is not associated with a manager!", and because the
+// compiler's builders of `async void` and `async Task` methods keep that error to themselves,
+// it is also written to the log with the caller's stack. A continuation that is accepted runs
+// when the task finishes (at once when it has just finished), unless the task is stopped
+// first: a stopped task, or one whose tree failed, never resumes whoever awaits it.
 using System;
 using System.Runtime.CompilerServices;
 using Quarle.Native;
@@ -15,15 +25,15 @@ public class CTask : RoutineBase, INotifyCompletion {
   public CTask Task { get { return this; } }
 
   public CTask GetAwaiter() {
-    TaskNative.Start(m_Task, m_Id);
+    TaskAwaiting.Start(this);
     return this;
   }
 
   public void GetResult() {}
 
   // For awaits from methods that are not CTask methods: runs `continuation` when the task
-  // finishes normally (a stopped task never runs it).
-  public void OnCompleted(Action continuation) { TaskNative.OnCompleted(m_Task, m_Id, continuation); }
+  // finishes normally (see above for which tasks accept one; a stopped task never runs it).
+  public void OnCompleted(Action continuation) { TaskAwaiting.OnCompleted(this, continuation); }
 }
 
 [AsyncMethodBuilder(typeof(CTaskBuilder<>))]
@@ -33,7 +43,7 @@ public class CTask<T> : RoutineBase, INotifyCompletion {
   public CTask<T> Task { get { return this; } }
 
   public CTask<T> GetAwaiter() {
-    TaskNative.Start(m_Task, m_Id);
+    TaskAwaiting.Start(this);
     return this;
   }
 
@@ -41,7 +51,7 @@ public class CTask<T> : RoutineBase, INotifyCompletion {
   // awaiting body's); afterwards the task object serves another use.
   public T GetResult() { return TaskResult<T>.From(TaskNative.GetResult(m_Task, m_Id)); }
 
-  public void OnCompleted(Action continuation) { TaskNative.OnCompleted(m_Task, m_Id, continuation); }
+  public void OnCompleted(Action continuation) { TaskAwaiting.OnCompleted(this, continuation); }
 }
 
 // Results cross as objects: a boxed value, a reference, or for WaitForAll an object[] that

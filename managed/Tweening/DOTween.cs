@@ -56,7 +56,8 @@ public static class ShortcutExtensions {
     return new Tweener(TweenNative.Shortcut(kind, IdOf(target), ref endValue, duration));
   }
 
-  static int IdOf(Transform target) {
+  // The live target's instance id.
+  internal static int IdOf(Object target) {
     if (Object.IsNull(target)) throw new System.ArgumentException("the tween's target is null or destroyed");
     return target.GetInstanceID();
   }

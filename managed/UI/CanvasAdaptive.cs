@@ -7,6 +7,17 @@ using Quarle.Native;
 public sealed class CanvasAdaptive : Component {
   CanvasAdaptive() {}
 
+  // The canvas scaler of the same element (its width/height match is set here) and its
+  // aspect-ratio fitter (mode and ratio).
+  public CanvasScaler canvas {
+    get { return (CanvasScaler)FieldNative.Ref(this, FieldNative.kAdaptiveCanvas); }
+    set { FieldNative.Ref(this, FieldNative.kAdaptiveCanvas, value); }
+  }
+  public AspectRatioFitter aspect {
+    get { return (AspectRatioFitter)FieldNative.Ref(this, FieldNative.kAdaptiveAspect); }
+    set { FieldNative.Ref(this, FieldNative.kAdaptiveAspect, value); }
+  }
+
   public float HightScale {
     get { return CanvasNative.GetHightScale(m_InstanceID); }
     set { CanvasNative.SetHightScale(m_InstanceID, value); }

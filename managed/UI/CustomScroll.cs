@@ -5,7 +5,7 @@
 using Quarle.Native;
 
 public sealed class CustomScroll : ScrollRect {
-  // Selectors shared with ui_natives.cpp.
+  // Selectors shared with hotfix/ui_natives.cpp.
   const int kBGMoveAction = 0, kDragAction = 1, kZoomAction = 2, kUpdateAction = 3;
 
   CustomScroll() {}
@@ -21,6 +21,22 @@ public sealed class CustomScroll : ScrollRect {
   public bool IsLock {
     get { return WidgetNative.GetIsLock(m_InstanceID); }
     set { WidgetNative.SetIsLock(m_InstanceID, value); }
+  }
+
+  // x: the UI root canvas scaler's reference width; y: x scaled by the screen's height over
+  // its width.
+  public Vector2 screenSize {
+    get { return FieldNative.Point2(this, FieldNative.kScreenSize); }
+    set { FieldNative.Point2(this, FieldNative.kScreenSize, value); }
+  }
+  // The far and the near background layer, for the actions to move.
+  public RectTransform imgFarBG {
+    get { return (RectTransform)FieldNative.Ref(this, FieldNative.kImgFarBG); }
+    set { FieldNative.Ref(this, FieldNative.kImgFarBG, value); }
+  }
+  public RectTransform imgCloseBG {
+    get { return (RectTransform)FieldNative.Ref(this, FieldNative.kImgCloseBG); }
+    set { FieldNative.Ref(this, FieldNative.kImgCloseBG, value); }
   }
 
   public EngineAction BGMoveAction { get { return Get(kBGMoveAction); } set { Set(kBGMoveAction, value); } }

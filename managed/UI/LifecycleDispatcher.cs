@@ -3,7 +3,7 @@
 using Quarle.Native;
 
 public sealed class LifecycleDispatcher : Component {
-  // Selectors shared with ui_natives.cpp.
+  // Selectors shared with hotfix/ui_natives.cpp.
   const int kOnEnable = 0, kOnDisable = 1, kOnDestroy = 2, kOnEvent = 3;
 
   LifecycleDispatcher() {}

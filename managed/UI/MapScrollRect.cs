@@ -7,7 +7,7 @@ using Quarle.Native;
 public sealed class MapScrollRect : ScrollRect {
   public delegate void ZoomDelegate(Vector3 scale);
 
-  // Selectors shared with map_scroll_natives.cpp, one list per kind of field.
+  // Selectors shared with hotfix/ui_map_scroll_natives.cpp, one list per kind of field.
   const int kScaleUnit = 0, kMaxScale = 1, kMinScale = 2, kScaleOffset = 3, kAutoInitSpeed = 4, kVistaMoveSpeed = 5,
             kCloseShotMoveSpeed = 6, kMaxScaleOffces = 7, kMinScaleOffces = 8, kDistance = 9, kNewDistance = 10;
   const int kIsEnabledDrag = 0, kIsLock = 1, kIsStartScale = 2, kIsInitScale = 3, kIsLookAt = 4,
@@ -36,6 +36,17 @@ public sealed class MapScrollRect : ScrollRect {
   public void FrozenScrollRect(bool i) { MapNative.FrozenScrollRect(m_InstanceID, i); }
   // Prepares a two-finger zoom: the anchor between the two screen points, held there.
   public void GetTargetPos(Vector2 Pos01, Vector2 Pos02) { MapNative.GetTargetPos(m_InstanceID, ref Pos01, ref Pos02); }
+
+  public void TestLookAtOnClickBtn(RectTransform rect) { LookAt(rect); }
+  public void TestOnClickBtn(RectTransform rect) { MoveToTarget(rect, null); }
+
+  // Replaces each point, in place, by the x and y of transform's local-to-world transform of
+  // (x, y, 0).
+  public static void TransformPoint(Vector2[] Points, Transform transform) {
+    if (Points == null) throw new System.ArgumentException("MapScrollRect.TransformPoint: no points");
+    if (IsNull(transform)) throw new System.ArgumentException("MapScrollRect.TransformPoint: the transform is null or destroyed");
+    MapNative.TransformPoint(Points, transform.GetInstanceID());
+  }
 
   public float scaleUnit { get { return GetFloat(kScaleUnit); } set { SetFloat(kScaleUnit, value); } }
   public float MaxScale { get { return GetFloat(kMaxScale); } set { SetFloat(kMaxScale, value); } }

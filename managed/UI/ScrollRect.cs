@@ -14,6 +14,21 @@ public class ScrollRect : Component {
     set { EventNative.SetVector2(m_InstanceID, EventNative.kScrollNormalizedPosition, ref value); }
   }
 
+  // The rectangle that is dragged.
+  public RectTransform content {
+    get { return EngineUiNative.GetContent(m_InstanceID); }
+    set { EngineUiNative.SetContent(m_InstanceID, IdOf(value)); }
+  }
+  // Scrolling allowed along each axis.
+  public bool horizontal {
+    get { return EngineUiNative.GetScrolling(m_InstanceID, EngineUiNative.kHorizontal); }
+    set { EngineUiNative.SetScrolling(m_InstanceID, EngineUiNative.kHorizontal, value); }
+  }
+  public bool vertical {
+    get { return EngineUiNative.GetScrolling(m_InstanceID, EngineUiNative.kVertical); }
+    set { EngineUiNative.SetScrolling(m_InstanceID, EngineUiNative.kVertical, value); }
+  }
+
   public EngineEvent<Vector2> onValueChanged {
     get { return new EngineEvent<Vector2>(m_InstanceID, EventNative.kScrollValueChanged); }
   }

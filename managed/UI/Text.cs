@@ -2,7 +2,7 @@
 // A change shows on the next frame.
 using Quarle.Native;
 
-public sealed class Text : Component {
+public sealed class Text : Graphic {
   Text() {}
 
   public string text {

@@ -13,4 +13,15 @@ public sealed class UILangText : Component {
   }
 
   public void Refresh() { TextNative.RefreshLang(m_InstanceID); }
+
+  // The key as a field: a new one is stored without fetching its string (until Refresh).
+  public string key {
+    get { return Key; }
+    set { EffectNative.SetKeyField(m_InstanceID, value); }
+  }
+  // The text element it fills; the one on the same element once it starts.
+  public Text textTarget {
+    get { return EffectNative.GetTextTarget(m_InstanceID); }
+    set { EffectNative.SetTextTarget(m_InstanceID, IdOf(value)); }
+  }
 }

@@ -88,6 +88,12 @@ TEST(DemoTest, TheFirstRunUpdatesOverHttpsAndStartsTheNewHotFixCodeTheSecondFind
   EXPECT_EQ(Rgb(check, 980, 2340 - 260), (std::array<int, 3>{0x2D, 0x31, 0x42})) << "not yet at the right";
   const engine::PngImage end = DemoPicture(first, shots, "hot-fix");
   EXPECT_NE(Rgb(end, 100, 2340 - 260), Rgb(check, 100, 2340 - 260)) << "the version check screen is gone";
+  // The hot-fix code's tour: a banner whose ground it shades light at the top and dark at the
+  // bottom (its sprite alone runs the other way), and a figure set walking.
+  EXPECT_TRUE(first.Has("visual tour shown:, VisualTourUI(Clone)"));
+  const std::array<int, 3> bannerTop = Rgb(end, 100, 275), bannerBottom = Rgb(end, 100, 450);
+  EXPECT_GT(bannerTop[0] + bannerTop[1] + bannerTop[2],
+            bannerBottom[0] + bannerBottom[1] + bannerBottom[2] + 20);
 
   const DemoRun second = RunDemo(data);
   ASSERT_EQ(second.status, 0) << second.output;

@@ -106,6 +106,7 @@ TEST(SdkScriptsTest, AFullLoginAndPayRunOfAWorkingPhoneLogsNoSecret) {
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(
       MissingInOrder(r.output, {"ILRMainCall.TaptapLoginCallBack:, True {", "\"name\":\"Quarle Player\"",
+                                "ResumerTour: TapTap moments answered, 20000 3",
                                 "ILRMainCall.pay_success:, order GPA.3301-7710-1001, product gems_60",
                                 "ILRMainCall.AdPlayCallBack:, OnRewardVerifyTrue",
                                 "CSJSdkMgr rewardVideoAd verify:True", "SdkTour: done"}),

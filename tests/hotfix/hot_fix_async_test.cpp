@@ -150,6 +150,77 @@ TEST_P(AsyncCTask, FrameworkErrorsReachHotFixCodeAsExceptions) {
   EXPECT_EQ(Text(kCases, "RunWithFailingCompletion"), "caught completion failed");
 }
 
+// Mgr.Task.Run hands the hot-fix code's own stop callback the error that ended a root's tree,
+// or null for a root that finished or was stopped (StopAll); nothing is logged for them.
+TEST_P(AsyncCTask, RootsOfTheTaskManagerReportTheirEndToTheGamesStopCallback) {
+  Call(kCases, "RunWithStops", {ClrValue("own")});
+  for (int frame = 0; frame < 5; ++frame) Frame();
+  EXPECT_EQ(Text(kCases, "Stops"), "finished;InvalidOperationException own;");
+  Call(kCases, "StopAllRoots");
+  EXPECT_EQ(Text(kCases, "Stops"), "finished;InvalidOperationException own;stopped;");
+  EXPECT_FALSE(log.Contains("own"));
+
+  // A manager of its own on a scene object steps its roots with the frames and stops them
+  // when the object goes.
+  Call(kCases, "RunOnAScreen");
+  for (int frame = 0; frame < 5; ++frame) Frame();
+  EXPECT_EQ(Text(kCases, "Stops"), "screen finished;");
+  Call(kCases, "CloseTheScreen");
+  Frame();
+  EXPECT_EQ(Text(kCases, "Stops"), "screen finished;screen stopped;");
+}
+
+TEST_P(AsyncCTask, TheTaskObjectsOwnMembersActOnTheNativeTask) {
+  Call(kCases, "OwnMembers");
+  EXPECT_EQ(Trace(), "started False;stepped True;same frame;handle dead False True;")
+      << "Start runs the child up to its first wait; Step completes the marker at once";
+  ASSERT_TRUE(StepUntil([&] { return Text(kCases, "MadeHandle") == "True"; }, 5));
+  Call(kCases, "ReportPools");
+  EXPECT_EQ(log.Count("stateMachinePool = "), 1);
+  EXPECT_EQ(log.Count("resumerPool = "), 1);
+  EXPECT_TRUE(log.Contains("pool = " + std::to_string(RoutineBase::pool.liveCount) + "/0"))
+      << "the pools were cleared: nothing idle";
+}
+
+// Code that is not a task body (an `async void` or `async Task` method, a continuation given
+// by hand) may await a task only when the task runs under a manager: awaiting one that has
+// none is refused with the task library's error, which is also logged with the caller's
+// stack, since the compiler's builders of those methods keep it to themselves. A
+// continuation that is accepted runs. An `async void` error is logged; the process goes on.
+TEST_P(AsyncCTask, AwaitsFromOutsideAnyTaskAreRefusedAloudOrRun) {
+  const char* kOutside = "HotFix_Quarle.OutsideTaskCases";
+  const std::string kNoManager = "Routine is not associated with a manager!";
+  const struct {
+    const char* method;
+    std::string returned;  // what the call answers ("" for a void method)
+    std::string trace;     // the trace once a few frames have run
+    std::string logged;    // an error line that names the caller ("" for none)
+  } cases[] = {
+      {"AwaitScreenFromAsyncVoid", "", "void;", kNoManager},
+      {"AwaitHotFixTaskFromAsyncTask", "", "task;", kNoManager},
+      {"ContinuationOnATaskWithoutManager", kNoManager, "", kNoManager},
+      {"FailInAsyncVoid", "", "fails;", "thrown from async void"},
+      {"YieldManyTimes", "", "yielded;", ""},
+      {"AwaitARunningRoot", "", "root awaited;", ""},
+      {"ContinuationOnARoot", "accepted", "root continued;", ""},
+      {"ContinuationOnAFinishedRoot", "accepted", "finished continued;", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    Call(kOutside, "Reset");
+    log.Clear();
+    const ClrValue returned = Call(kOutside, c.method);
+    EXPECT_EQ(returned.IsNull() ? "" : returned.AsString(), c.returned);
+    for (int frame = 0; frame < 6; ++frame) Frame();
+    EXPECT_EQ(Text(kOutside, "Trace"), c.trace);
+    EXPECT_EQ(log.Lines(engine::LogType::Error).empty(), c.logged.empty());
+    if (!c.logged.empty()) {
+      EXPECT_TRUE(log.Contains(c.logged));
+      EXPECT_TRUE(log.Contains("OutsideTaskCases")) << "the log names the caller";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AsyncCTask,
                          ::testing::Values(engine::ClrExecution::Interpreter, engine::ClrExecution::Jit),
                          [](const auto& info) { return std::string(engine::ClrExecutionName(info.param)); });

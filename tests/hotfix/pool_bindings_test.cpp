@@ -65,6 +65,33 @@ TEST_P(HotFixPools, MembersActOnTheNativePoolAndFailuresOnlyLog) {
   EXPECT_EQ(log.Count("Trying to add object to incorrect pool "), 1);
 }
 
+// Type-keyed pools and a pool made with SceneObjectPool's constructor, from hot-fix code.
+TEST_P(HotFixPools, TypeKeyedPoolsAndAPoolOfTheGamesOwn) {
+  const char* kTyped = "HotFix_Quarle.TypedPoolCases";
+  const char* kTwice = "Internal error. Trying to destroy object that is already released to pool.";
+  const struct {
+    const char* what;
+    const char* method;
+    std::string result;
+    int twiceLines;  // the double-release line so far
+  } steps[] = {
+      {"no pool for the type", "NoPool", "True True", 0},
+      {"a pool keyed by the simple name", "Create", "True True", 0},
+      {"released twice in a row", "ReleaseTwice", "2/0/2 gets 0 releases 2", 1},
+      {"taken out", "TakeOut", "True 2/1/1 gets 1 releases 2", 1},
+      {"an empty pool raises", "Empty", "InvalidOperationException", 1},
+      {"a generic type's key", "Generic", "True True", 1},
+      {"a pool of the game's own", "Own", "coins 2 OwnRoot 2 Coin(Clone) True OwnRoot False True", 1},
+      {"the task library's pools", "LibraryPools", "True True 2/0 1/0 True Shape 2/0", 1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    EXPECT_EQ(Text(kTyped, step.method), step.result);
+    EXPECT_EQ(log.Count(kTwice), step.twiceLines);
+  }
+  EXPECT_EQ(Mgr::PoolMgr->GetPool("coins"), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, HotFixPools, BothEngines(), EngineName);
 
 }  // namespace

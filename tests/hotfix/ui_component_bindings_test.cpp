@@ -28,7 +28,7 @@
 #include "ui/model_outlet.h"
 #include "ui/ui_outlet.h"
 #include "ui/ui_skin.h"
-#include "ui/ui_natives.h"
+#include "hotfix/ui_natives.h"
 
 namespace quarle::testing {
 namespace {

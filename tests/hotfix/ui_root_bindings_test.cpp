@@ -76,15 +76,29 @@ struct Step {
 };
 
 TEST_P(HotFixUiRoot, HotFixCallsLeaveTheNativeCallsState) {
-  auto part = [](const engine::Component* c, const char* on) {
-    return std::to_string(c->GetInstanceID()) + " Component on " + on;
+  auto part = [](const engine::Component* c, const char* type, const char* on) {
+    return std::to_string(c->GetInstanceID()) + " " + type + " on " + on;
   };
   engine::RectTransform* node = Mgr::UI->GetUINode("UIMain");
   const std::vector<Step> steps = {
       {"the canvas, its adaptation and its camera", [] {}, "Parts", {},
-       [&] { return part(Mgr::UI->canvas.Get(), "UICanvas") + "|" + part(adaptive, "UICanvas") + "|" +
-                    part(camera, "UICamera"); },
+       [&] { return part(Mgr::UI->canvas.Get(), "Canvas", "UICanvas") + "|" +
+                    part(adaptive, "CanvasAdaptive", "UICanvas") + "|" + part(camera, "Camera", "UICamera"); },
        [] {}},
+      {"the parts through their own types", [&] { camera->mainCamera = true; }, "Typed", {},
+       [] { return "40 20 True True True True"; }, [] {}},
+      {"the canvas bound again", [] { Mgr::UI->UICamera = nullptr; }, "Rebind", {},
+       [&] { return part(camera, "Camera", "UICamera"); }, [&] { EXPECT_EQ(Mgr::UI->UICamera.Get(), camera); }},
+      {"the canvas and its camera set", [] {}, "Arrange", {},
+       [] { return "ScreenSpaceCamera 7 (1.0, 2.0, 10.0)"; },
+       [&] {
+         EXPECT_EQ(Mgr::UI->canvas->renderMode(), engine::RenderMode::ScreenSpaceCamera);
+         EXPECT_EQ(Mgr::UI->canvas->sortingOrder(), 7);
+         EXPECT_EQ(Mgr::UI->canvas->planeDistance(), 50);
+         EXPECT_TRUE(camera->orthographic);
+         EXPECT_EQ(camera->orthographicSize, 3);
+         EXPECT_EQ(camera->depth, 2);
+       }},
       {"node padding", [] {}, "PadNodes", {}, [] { return "padded"; },
        [&] {
          EXPECT_EQ(node->offsetMax(), (Vector2{0, -40}));
@@ -95,6 +109,17 @@ TEST_P(HotFixUiRoot, HotFixCallsLeaveTheNativeCallsState) {
          On<UIAdaptive>("TopNative")->Reset();
          EXPECT_EQ(On<UIAdaptive>("TopHotFix")->rectTransform->anchoredPosition(), (Vector2{5, 46}));
          EXPECT_EQ(On<UIAdaptive>("TopHotFix")->lastCutoutsHeight, 40);
+       }},
+      {"the components' fields", [] {}, "Fields", {"TopHotFix", "LayerHotFix"},
+       [] { return "Top 3 True False [] True"; },
+       [&] {
+         EXPECT_EQ(On<UIAdaptive>("TopHotFix")->AdaptiveType, EAdaptiveType::Center);
+         EXPECT_EQ(On<LayerManager>("LayerHotFix")->layer, 9);
+         EXPECT_TRUE(On<LayerManager>("LayerHotFix")->customLayer);
+         EXPECT_EQ(On<LayerManager>("LayerHotFix")->sortingLayer, "Top");
+         On<LayerManager>("LayerHotFix")->layer = 3;  // as the steps below expect
+         On<LayerManager>("LayerHotFix")->customLayer = false;
+         On<UIAdaptive>("TopHotFix")->AdaptiveType = EAdaptiveType::Top;
        }},
       {"a screen's sorting layer", [] {}, "SetLayer", {"LayerHotFix", "UIMain", 100}, [] { return "layered"; },
        [&] {
@@ -111,7 +136,8 @@ TEST_P(HotFixUiRoot, HotFixCallsLeaveTheNativeCallsState) {
        [] { return "System.ArgumentException: UIAdaptive.Reset: the object is null or destroyed"; },
        [] {}},
       {"no adaptation", [&] { engine::Object::DestroyImmediate(adaptive); }, "Parts", {},
-       [&] { return part(Mgr::UI->canvas.Get(), "UICanvas") + "|null|" + part(camera, "UICamera"); }, [] {}},
+       [&] { return part(Mgr::UI->canvas.Get(), "Canvas", "UICanvas") + "|null|" + part(camera, "Camera", "UICamera"); },
+       [] {}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);

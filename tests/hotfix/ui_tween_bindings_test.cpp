@@ -14,7 +14,7 @@
 #include "tests/hotfix/hot_fix_test_support.h"
 #include "ui/event_listener.h"
 #include "ui/map_scroll_rect.h"
-#include "ui/ui_natives.h"
+#include "hotfix/ui_natives.h"
 
 namespace quarle::testing {
 namespace {

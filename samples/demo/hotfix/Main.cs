@@ -51,12 +51,14 @@ public static class Main {
     if (check != null) check.SetPhase(VersionCheckMgr.Phase.PreloadAssets);
     GameObject login = await ui.LoadUI("Login/LoginUI", "UIMain");
     CLog.Sys("screen loaded:", login.name, "under", login.transform.parent.name);
+    MapTour.OpenOnTap(login);
     if (check != null) {
       check.SetPhase(VersionCheckMgr.Phase.Finish);
       await check.Close();
       CLog.Sys("version check screen closed");
     }
     await ui.UIAnim(login, EUIAnim.FadeIn);
+    VisualTour.Start(ui);
     await RoutineBase.WaitForSeconds(1.0f);
     GameObject tips = await ui.LoadUI("Tips/TipsUI", "UITips");
     string welcome = ILRMainCall.GetLang("welcome", -1);

@@ -41,7 +41,7 @@ public static class SdkTour {
     if (success) {
       TapTapSdkMgr.SetUser("quarle-player");
       SDKManager.ThinkingTrack(1, "quarle-player", null);
-      TapTapSdkMgr.Instance.FetchMomentNotification();
+      ResumerTour.FetchMoments();
     }
     s_Step = Step.Store;
     CLog.Log("SdkTour: the store");
