@@ -53,6 +53,8 @@ class ABDownLoad : public std::enable_shared_from_this<ABDownLoad> {
   std::uint64_t ByteDownloaded() const;
   bool IsCanDownload() const { return isDownload || !request; }
   bool IsDownload() const { return isDownload; }
+  // The body received, when it stayed in memory (256 KiB or less); a larger one went to the
+  // part file, and this is empty.
   const std::vector<std::uint8_t>& Data() const;
 
   // One attempt at `file`; on failure it starts the next attempt itself (detached).
