@@ -41,7 +41,8 @@ int UpdateLeftovers::SweepTemporaryFiles(const fs::path& folder) {
 
 int UpdateLeftovers::SweepParts(const fs::path& folder, const ABResInfo& list) {
   return Sweep(folder, [&](const fs::path& file) {
-    return engine::BodyFile::IsPartName(file.filename().string()) && list.Find(file.generic_string()) == nullptr;
+    return engine::BodyFile::IsPartName(file.filename().string()) &&
+           list.Find(file.generic_string()) == nullptr;
   });
 }
 

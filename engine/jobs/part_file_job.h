@@ -34,7 +34,8 @@ class PartFileJob : public WorkerJob {
   // The same for a small body that stayed in memory: its digest is taken from `bytes`, which
   // are then written to the target atomically (FileIO::WriteAtomic); a part left beside the
   // target goes either way. Nobody may change the bytes until the job is done.
-  static std::shared_ptr<PartFileJob> Promote(std::filesystem::path target, std::string expected, Bytes bytes);
+  static std::shared_ptr<PartFileJob> Promote(std::filesystem::path target, std::string expected,
+                                              Bytes bytes);
 
   // Once a Promote job with an expected digest is done: the part's digest, 32 lower-case hex
   // digits.

@@ -14,7 +14,9 @@ bool EndsWith(const std::string& text, std::string_view suffix) {
 
 }  // namespace
 
-bool BodyFile::IsPartName(const std::string& name) { return EndsWith(name, ".part") || EndsWith(name, ".part.info"); }
+bool BodyFile::IsPartName(const std::string& name) {
+  return EndsWith(name, ".part") || EndsWith(name, ".part.info");
+}
 
 std::optional<BodyFile::Info> BodyFile::ReadInfo(const std::filesystem::path& part) {
   const std::filesystem::path file = InfoOf(part);

@@ -100,7 +100,8 @@ const WebRequest::Limits& WebRequest::GetLimits() { return CurrentLimits(); }
 
 void WebRequest::SetMaxBodyBytes(std::uint64_t bytes) {
   if (sent_) {
-    EngineLog::Warning("WebRequest.SetMaxBodyBytes: ignored, the request is already sent; set it before Send");
+    EngineLog::Warning(
+        "WebRequest.SetMaxBodyBytes: ignored, the request is already sent; set it before Send");
     return;
   }
   transfer_->maxBodyBytes = bytes;

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <string_view>
 
@@ -42,8 +42,10 @@ std::optional<std::uint64_t> RangeStart(std::string_view contentRange) {
   if (contentRange.substr(0, kUnit.size()) != kUnit) return std::nullopt;
   contentRange.remove_prefix(kUnit.size());
   std::uint64_t start = 0;
-  const auto [end, ec] = std::from_chars(contentRange.data(), contentRange.data() + contentRange.size(), start);
-  if (ec != std::errc() || end == contentRange.data() + contentRange.size() || *end != '-') return std::nullopt;
+  const auto [end, ec] =
+      std::from_chars(contentRange.data(), contentRange.data() + contentRange.size(), start);
+  if (ec != std::errc() || end == contentRange.data() + contentRange.size() || *end != '-')
+    return std::nullopt;
   return start;
 }
 
@@ -141,7 +143,8 @@ void WebTransfer::End(CURLcode result) {
   responseCode = code;
   if (bodyFile) {
     // An empty body never reached the body callback; its file is made (or emptied) here.
-    if (result == CURLE_OK && !headersPublished_ && fd_ < 0 && !OpenBodyFile(code)) result = CURLE_WRITE_ERROR;
+    if (result == CURLE_OK && !headersPublished_ && fd_ < 0 && !OpenBodyFile(code))
+      result = CURLE_WRITE_ERROR;
     // The host has less than the part holds: the part is not of this file.
     if (code == 416 && resumeFrom_ > 0) ResetPart();
     CloseBodyFile();
@@ -206,7 +209,8 @@ bool WebTransfer::TakeBody(const char* data, std::size_t length) {
     }
     // A host may announce any length: at most this much is reserved up front, and the buffer
     // grows past it only as bytes really arrive.
-    if (!toFile_ && announced > 0) responseBody.reserve(static_cast<std::size_t>(std::min<curl_off_t>(announced, kMaxReserve)));
+    if (!toFile_ && announced > 0)
+      responseBody.reserve(static_cast<std::size_t>(std::min<curl_off_t>(announced, kMaxReserve)));
   }
   const std::uint64_t held = toFile_ ? fileBytes_ : responseBody.size();
   if (length > maxBodyBytes - std::min(held, maxBodyBytes)) {
@@ -275,7 +279,8 @@ bool WebTransfer::OpenBodyFile(long code) {
   // Only what the part held when the request was made is kept: bytes past it (a torn last
   // write) are not trusted.
   const std::uint64_t keep = resumed ? resumeFrom_ : 0;
-  if (::ftruncate(fd_, static_cast<off_t>(keep)) != 0 || ::lseek(fd_, static_cast<off_t>(keep), SEEK_SET) < 0) {
+  if (::ftruncate(fd_, static_cast<off_t>(keep)) != 0 ||
+      ::lseek(fd_, static_cast<off_t>(keep), SEEK_SET) < 0) {
     FailFile("cannot write");
     return false;
   }

@@ -69,12 +69,12 @@ TEST_F(NetworkFaultsTest, AStalledHostIsATransportErrorThatTakesTheRetryPath) {
   const struct {
     const char* name;
     std::string faults;
-    bool silentServer;  // the version server is a port that never finishes a handshake
+    bool silentServer;   // the version server is a port that never finishes a handshake
     std::string dialog;  // "" when the slot retries on its own
     std::string logged;
   } cases[] = {
-      {"a version server that takes the request and never answers", "/VersionServer/Version 1 delay 8000", false,
-       VerCheckLang::Request_Version_Error(), "]:Timeout was reached "},
+      {"a version server that takes the request and never answers", "/VersionServer/Version 1 delay 8000",
+       false, VerCheckLang::Request_Version_Error(), "]:Timeout was reached "},
       {"a version server whose TLS handshake never starts", "", true, VerCheckLang::Request_Version_Error(),
        "]:Timeout was reached "},
       {"a bundle whose body stalls", "/res/res/b00.brund3d 1 slow 10", false, "",
@@ -166,9 +166,7 @@ TEST_F(NetworkFaultsTest, AnswersLargerThanTheyMayBeAndSizesThatCannotBeSummedAr
       {"a version reply of 2 MiB", [&] { WriteReply(Reply(5) + std::string(2 << 20, ' ')); },
        VerCheckLang::Request_Version_Error(), "]:response body larger than 1048576 bytes "},
       {"a resource list of 9 MiB",
-       [&] {
-         std::ofstream(remote.Path() / "ABFiles.txt", std::ios::app) << std::string(9 << 20, '\n');
-       },
+       [&] { std::ofstream(remote.Path() / "ABFiles.txt", std::ios::app) << std::string(9 << 20, '\n'); },
        VerCheckLang::Request_Version_Error(), "ABFiles.txt]:response body larger than 8388608 bytes "},
       {"two sizes whose sum wraps",
        [&] {
@@ -210,8 +208,8 @@ TEST_F(NetworkFaultsTest, TheNextCheckSweepsTheUpdatesOwnLeftoversAndNothingElse
   const std::vector<std::string> swept = {"res/b00.brund3d.tmp99999-3", "ABFiles.txt.tmp12-0",
                                           "res/gone.brund3d.part", "res/gone.brund3d.part.info"};
   // Not the update's, or a write of this very process that may be under way.
-  const std::vector<std::string> kept = {"notes.tmp", "res/keep.tmp7", "res/b01.brund3d.tmpfile",
-                                         "user.txt", "res/b00.brund3d.tmp" + own + "-1"};
+  const std::vector<std::string> kept = {"notes.tmp", "res/keep.tmp7", "res/b01.brund3d.tmpfile", "user.txt",
+                                         "res/b00.brund3d.tmp" + own + "-1"};
   for (const std::string& name : swept) data.Write("Android/" + name, "left over");
   for (const std::string& name : kept) data.Write("Android/" + name, "someone's");
   data.Write("quarle.apk.tmp5-1", "outside the platform folder");

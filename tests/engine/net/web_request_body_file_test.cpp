@@ -27,33 +27,35 @@ TEST_F(WebRequestTest, ABodyFileIsContinuedWithRangeOnlyWhereTheHostAgreesAndEnd
   const struct {
     const char* name;
     std::string path;
-    std::string inPart;      // what the part holds before the request
-    std::string key;         // what its info file says it is of ("" for no info file)
-    std::string validator;   // and what the last attempt's host called it
-    std::string rangeSent;   // "" when no Range may be sent
+    std::string inPart;     // what the part holds before the request
+    std::string key;        // what its info file says it is of ("" for no info file)
+    std::string validator;  // and what the last attempt's host called it
+    std::string rangeSent;  // "" when no Range may be sent
     std::string ifRangeSent;
     long code;
     std::string error;
-    std::string partAfter;   // the part's bytes afterwards
+    std::string partAfter;  // the part's bytes afterwards
   } cases[] = {
       {"a whole download", "/ranged", "", "", "", "", "", 200, "", body},
-      {"a part continued from its end", "/ranged", body.substr(0, 5000), "k", "\"v1\"", "bytes=5000-", "\"v1\"",
-       206, "", body},
+      {"a part continued from its end", "/ranged", body.substr(0, 5000), "k", "\"v1\"", "bytes=5000-",
+       "\"v1\"", 206, "", body},
       {"a part of a file the host has changed since", "/ranged", junk, "k", "\"v0\"", "bytes=5000-", "\"v0\"",
        200, "", body},
-      {"a host without a validator: Range alone", "/ranged", body.substr(0, 5000), "k", "", "bytes=5000-", "", 206,
-       "", body},
-      {"a host that ignores Range", "/ignores-range", junk, "k", "\"v1\"", "bytes=5000-", "\"v1\"", 200, "", body},
+      {"a host without a validator: Range alone", "/ranged", body.substr(0, 5000), "k", "", "bytes=5000-", "",
+       206, "", body},
+      {"a host that ignores Range", "/ignores-range", junk, "k", "\"v1\"", "bytes=5000-", "\"v1\"", 200, "",
+       body},
       // What the part is of is not known, or it is of something else: it is fetched whole.
       {"a part without its info file", "/ranged", body.substr(0, 5000), "", "", "", "", 200, "", body},
       {"a part of another key", "/ranged", junk, "other", "\"v1\"", "", "", 200, "", body},
-      {"a part as long as its limit", "/ranged", std::string(kLimit, 'x'), "k", "\"v1\"", "", "", 200, "", body},
+      {"a part as long as its limit", "/ranged", std::string(kLimit, 'x'), "k", "\"v1\"", "", "", 200, "",
+       body},
       // The host's file is shorter than the part: the part cannot be of it and is emptied.
-      {"a part longer than the host's file", "/ranged", body + "more", "k", "\"v1\"", "bytes=300004-", "\"v1\"",
-       416, "HTTP/1.1 416 Range Not Satisfiable", ""},
+      {"a part longer than the host's file", "/ranged", body + "more", "k", "\"v1\"", "bytes=300004-",
+       "\"v1\"", 416, "HTTP/1.1 416 Range Not Satisfiable", ""},
       // An error page never reaches the part.
-      {"an error page", "/status/404", body.substr(0, 5000), "k", "\"v1\"", "", "", 404, "HTTP/1.1 404 Not Found",
-       body.substr(0, 5000)},
+      {"an error page", "/status/404", body.substr(0, 5000), "k", "\"v1\"", "", "", 404,
+       "HTTP/1.1 404 Not Found", body.substr(0, 5000)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

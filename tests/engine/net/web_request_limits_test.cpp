@@ -24,8 +24,8 @@ TEST_F(WebRequestTest, AStalledTransferEndsWithATimeOutInsteadOfWaitingForEver) 
       {"a host that takes the request and never answers", Url("/stall"), 0},
       {"a body that stops after its first bytes", Url("/slow-known"), kSlowFirst},
       {"a body of unknown length that stops", Url("/slow-chunked"), kSlowFirst},
-      {"a connection whose TLS handshake never starts", "https://127.0.0.1:" + std::to_string(silent.Port()) + "/",
-       0},
+      {"a connection whose TLS handshake never starts",
+       "https://127.0.0.1:" + std::to_string(silent.Port()) + "/", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -48,8 +48,8 @@ TEST_F(WebRequestTest, ABodyPastItsBoundEndsTheTransferWithAClearErrorAsSoonAsIt
       {"exactly the bound", "/hello", 11, "", 11},
       // Refused on the announced length, before any byte is taken.
       {"a length announced past the bound", "/hello", 10, "response body larger than 10 bytes", 0},
-      {"a body of unknown length that grows past it", "/slow-chunked", 500, "response body larger than 500 bytes",
-       0},
+      {"a body of unknown length that grows past it", "/slow-chunked", 500,
+       "response body larger than 500 bytes", 0},
       {"a bound of nothing", "/hello", 0, "response body larger than 0 bytes", 0},
       // What failed is the request itself: that is what it says.
       {"an error page past the bound", "/status/404", 5, "HTTP/1.1 404 Not Found", 0},

@@ -27,7 +27,8 @@ TEST(UrlPathTest, SegmentsAreEscapedWhereAUrlWouldReadThemOtherwiseAndComeBackUn
   }
   EXPECT_EQ(UrlPath::FileUrl("/data/a b/"), "file:///data/a%20b/");
   // Broken escapes, and one that stands for a NUL, name no file.
-  for (const char* broken : {"a%2", "a%zz", "%", "a%00b"}) EXPECT_EQ(UrlPath::Decode(broken), std::nullopt) << broken;
+  for (const char* broken : {"a%2", "a%zz", "%", "a%00b"})
+    EXPECT_EQ(UrlPath::Decode(broken), std::nullopt) << broken;
 }
 
 }  // namespace
