@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/text/url_path.h"
 #include "shell/e_platform_type.h"
 #include "shell/game_channel.h"
 #include "shell/shared_field.h"
@@ -72,9 +73,11 @@ class AppSetting {
   // Development folders beside the working directory, with '/' separators.
   static std::string ILRCodeDir();
   static std::string ExportResBaseDir();
-  // "<persistent data folder>/Android/" and its file:/// URL.
+  // "<persistent data folder>/Android/" and its file:/// URL (segments percent-encoded, so a
+  // folder with a space or '#' stays one path). A file's URL is the folder's URL +
+  // engine::UrlPath::Encode(file).
   static std::string PersistentDataPath();
-  static std::string PersistentDataURL() { return "file:///" + PersistentDataPath(); }
+  static std::string PersistentDataURL() { return "file:///" + engine::UrlPath::Encode(PersistentDataPath()); }
   // "<streaming-assets folder>/Android/"; the folder is a URL already, so both are equal.
   static std::string StreamingAssetsPath();
   static std::string StreamingAssetsURL() { return StreamingAssetsPath(); }
