@@ -14,6 +14,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_components.h"
+#include "shell/app_setting.h"
+#include "shell/game_channel.h"
 #include "shell/mgr.h"
 #include "tests/hotfix/hot_fix_test_support.h"
 #include "update/ab_res_info.h"
@@ -150,6 +152,12 @@ TEST_P(HotFixVersionScreen, TheReplyTheTextsAndThePackageDownload) {
   const std::string apk = work.Write("app.apk", std::string(4096, 'a')).string();
   const std::string installed = (data.Path() / "quarle.apk").string();
   engine::JavaCallLog::Clear();
+  // A production channel takes its package over https only; a development one from anywhere.
+  Call(kCases, "DownloadApk", {"file://" + apk, installed});
+  EXPECT_TRUE(log.Contains("a production channel downloads its package over https only"));
+  Frame();
+  EXPECT_FALSE(fs::exists(installed));
+  AppSetting::channel = std::make_shared<GameChannel>(GameChannel::TaptapTest001());
   Call(kCases, "DownloadApk", {"file://" + apk, installed});
   EXPECT_EQ(Mgr::VersionCheck->url, "file://" + apk);
   EXPECT_EQ(Mgr::VersionCheck->installPath, installed);
