@@ -84,6 +84,7 @@ void ILRHelper::RegisterInternalCalls() {
     RegisterUiPathNatives();
     RegisterUiElementNatives();
     RegisterRendererNatives();
+    RegisterMaskNatives();
     return true;
   }();
   (void)done;

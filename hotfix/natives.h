@@ -22,5 +22,6 @@ void RegisterUiEffectNatives();
 void RegisterUiPathNatives();
 void RegisterUiElementNatives();
 void RegisterRendererNatives();
+void RegisterMaskNatives();
 
 }  // namespace quarle

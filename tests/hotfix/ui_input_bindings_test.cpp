@@ -20,6 +20,7 @@
 #include "engine/ui/polygon_collider_2d.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_mask.h"
 #include "tests/hotfix/hot_fix_test_support.h"
 #include "ui/canvas_adaptive.h"
 #include "ui/contry_click.h"
@@ -193,6 +194,34 @@ TEST_P(UiInput, HotFixCodeHandsAMarkersDragsOnToTheMap) {
     EXPECT_NEAR(content->rectTransform()->anchoredPosition().x, c.moved, 1e-3f);
     EXPECT_EQ(Text(kCases, "Heard"), c.heard);
   }
+}
+
+TEST_P(UiInput, TheMasksHotFixCodeAddsHideTheirContentFromThePointer) {
+  GameObject* viewport = Element<engine::Image>("Viewport", {500, 500});  // 400..600 on both axes
+  GameObject* inside = GameObject::Create("Inside", viewport->transform(), engine::TransformKind::Rect);
+  inside->rectTransform()->SetSizeDelta({1000, 1000});
+  inside->AddComponent<engine::Image>();
+  EXPECT_EQ(Text(kCases, "Mask", {ClrValue("Viewport"), ClrValue("listen")}), "no rect mask, no mask");
+  struct Case {
+    const char* step;
+    const char* found;
+    const char* heard;  // a tap inside the viewport, then one at (800, 500) on the content outside it
+  };
+  const Case cases[] = {
+      {"none", "no rect mask, no mask", "click;click"},
+      {"clip", "rect mask True, no mask", "click"},
+      {"unclip", "rect mask False, no mask", "click;click"},
+      {"graphic mask", "rect mask False, mask False", "click"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    EXPECT_EQ(Text(kCases, "Mask", {ClrValue("Viewport"), ClrValue(c.step)}), c.found);
+    for (const Vector2 at : {Vector2{500, 500}, Vector2{800, 500}}) Play({{TouchPhase::Began, at}, {TouchPhase::Ended, at}});
+    EXPECT_EQ(Text(kCases, "Heard"), c.heard);
+  }
+  const auto* mask = viewport->GetComponent<engine::Mask>();
+  ASSERT_NE(mask, nullptr);
+  EXPECT_FALSE(mask->showMaskGraphic);
 }
 
 TEST_P(UiInput, ScriptedTouchesRaiseTheTriggersHotFixCodeListensTo) {
