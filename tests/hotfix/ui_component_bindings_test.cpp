@@ -11,7 +11,9 @@
 #include "engine/core/rect_transform.h"
 #include "engine/tween/dotween.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "tests/hotfix/hot_fix_test_support.h"
@@ -173,6 +175,34 @@ TEST_P(UiComponents, HotFixCodeReadsTheRegistriesAndSkinsAndSnapshotsRectangles)
   EXPECT_EQ(ErrorsWith("请添加正确的对象[Plain]"), 1);
 
   EXPECT_PRED1(IsDestroyedError, ErrorAfterDestroy("KeepSkin", "UseKeptSkin", skin->gameObject()));
+}
+
+TEST_P(UiComponents, EventsOfHotFixCodesOwnCarryWhatEngineComponentsRaise) {
+  engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+  auto* slider = Element("Volume")->AddComponent<engine::Slider>();
+  slider->SetMinValue(0);
+  slider->SetMaxValue(3);
+  engine::GameObject* card = Element("Card");
+  card->AddComponent<EventListener>();
+  Call(kCases, "RelayEvents", {ClrValue("Volume"), ClrValue("Card")});
+  struct Case {
+    std::function<void()> raise;
+    const char* heard;
+  };
+  const Case cases[] = {
+      {[&] { slider->SetValue(1); }, "once 1;step 1;after 1;full False"},
+      {[&] { slider->SetValue(2); }, "step 2;after 2;full False"},  // the one that throws is skipped over
+      {[&] { slider->SetValue(3); }, "step 3;after 3;full True"},  // one added while running waits
+      {[&] { slider->SetValue(1.2f); }, "step 1;after 1;late 1;full False"},
+      {[&] { engine::EventSystem::current()->SetSelectedGameObject(card); }, "selected Card"},
+  };
+  for (const Case& c : cases) {
+    c.raise();
+    EXPECT_EQ(Text(kCases, "Heard"), c.heard);
+  }
+  EXPECT_EQ(ErrorsWith("an event listener failed: no second step"), 1);
+  EXPECT_EQ(Text(kCases, "RelayCounts"), "4 1 1|0");
+  EXPECT_EQ(Text(kCases, "Heard"), "");
 }
 
 TEST_P(UiComponents, TheLifecycleDispatcherCallsTheCallbacksHotFixCodeSet) {
