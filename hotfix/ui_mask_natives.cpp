@@ -21,8 +21,10 @@ void RegisterMaskNatives() {
   ManagedComponentTypes::Register<engine::RectMask2D>("RectMask2D");
   ManagedComponentTypes::Register<engine::Mask>("Mask");
   const std::string prefix = "Quarle.Native.MaskNative::";
-  ClrRuntime::AddInternalCall(prefix + "GetShowMaskGraphic", &FieldGetter<&engine::Mask::showMaskGraphic, kMask>);
-  ClrRuntime::AddInternalCall(prefix + "SetShowMaskGraphic", &FieldSetter<&engine::Mask::showMaskGraphic, kMask>);
+  ClrRuntime::AddInternalCall(prefix + "GetShowMaskGraphic",
+                              &FieldGetter<&engine::Mask::showMaskGraphic, kMask>);
+  ClrRuntime::AddInternalCall(prefix + "SetShowMaskGraphic",
+                              &FieldSetter<&engine::Mask::showMaskGraphic, kMask>);
 }
 
 }  // namespace quarle
