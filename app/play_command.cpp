@@ -19,6 +19,7 @@
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"
 #include "engine/net/web_request.h"
+#include "engine/net/web_request_system.h"
 #include "engine/render/render_window.h"
 #include "hotfix/ilr_mgr.h"
 #include "sdk/log_redaction.h"
@@ -233,6 +234,10 @@ int PlayMain(int argc, char** argv) {
     }
     UpdateProgressLine::Install();
     WatchUpdateProgress();
+    // The run may end with transfers in flight: the network stops with it, before exit.
+    struct NetworkStop {
+      ~NetworkStop() { engine::WebRequestSystem::Stop(); }
+    } networkStop;
     const int run = player.Run(fps, seconds, frames);
     shots.RunEnded(player.frameCount());
     engine::EngineLog::Info("quarle play: " + std::to_string(run) + " frames");
