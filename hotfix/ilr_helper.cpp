@@ -88,6 +88,7 @@ void ILRHelper::RegisterInternalCalls() {
     RegisterChannelNatives();
     RegisterFileNatives();
     RegisterUpdateNatives();
+    RegisterMaskNatives();
     return true;
   }();
   (void)done;

@@ -25,5 +25,6 @@ void RegisterRendererNatives();
 void RegisterChannelNatives();
 void RegisterFileNatives();
 void RegisterUpdateNatives();
+void RegisterMaskNatives();
 
 }  // namespace quarle
