@@ -4,25 +4,32 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/command_line.h"
 #include "app/play_script.h"
 #include "app/scene_tree.h"
 #include "app/screenshots.h"
+#include "app/start_report.h"
 #include "app/update_progress.h"
 #include "app/watch_run.h"
+#include "engine/android/java_call_log.h"
 #include "engine/android/native_message_script.h"
 #include "engine/android/simulated_device.h"
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"
 #include "engine/net/web_request.h"
+#include "engine/net/web_request_system.h"
 #include "engine/render/render_window.h"
 #include "hotfix/ilr_mgr.h"
+#include "sdk/log_redaction.h"
 #include "shell/app_setting.h"
+#include "shell/game_channel.h"
 #include "shell/main/game_components.h"
 #include "shell/main/main.h"
 
@@ -31,8 +38,10 @@ namespace {
 
 const char* kPlayHelp =
     "usage: quarle play --game DIR --data DIR [--editor] [--frames N | --seconds S] [--fps F] [--log FILE]\n"
-    "                   [--script FILE] [--server URL] [--trust-ca FILE] [--jit] [--watch SRC]\n"
+    "                   [--script FILE] [--server URL] [--trust-ca FILE] [--jit] [--max-delta-time S]\n"
+    "                   [--watch SRC]\n"
     "                   [--screenshot FILE[@FRAME]]... [--window] [--tree FRAME]... [--log-level LEVEL]\n"
+    "                   [--log-java] [--connect-timeout S] [--stall-timeout S]\n"
     "\n"
     "Runs the player headless on a game folder: loads its first scene (DIR/Scenes/), runs frames\n"
     "in real time and prints the log.\n"
@@ -43,6 +52,9 @@ const char* kPlayHelp =
     "  --frames N     stop after N frames\n"
     "  --seconds S    stop after S seconds (default 5 when neither is given, none with --window or --watch)\n"
     "  --fps F        target frame rate (default 30)\n"
+    "  --max-delta-time S\n"
+    "                 the longest step of game time in one frame, in seconds (default 0.333): a\n"
+    "                 slower frame advances game time by S only; unscaled time stays real\n"
     "  --log FILE     also append the log to FILE\n"
     "  --log-level debug|info|warning|error\n"
     "                 the least severity the console and --log FILE show (default info: every line;\n"
@@ -51,6 +63,9 @@ const char* kPlayHelp =
     "  --tree FRAME   print the object hierarchy as frame FRAME ends: each object's path as click\n"
     "                 takes it, inactive ones marked, its components; may be repeated\n"
     "  --jit          run the hot-fix assembly under the JIT instead of the interpreter\n"
+    "  --log-java     log every call the game makes through the Java bridge, with its arguments\n"
+    "                 (\"quarle play: java <class>.<method>(<arguments>)\"); receipts, tokens and the\n"
+    "                 SDK credentials read \"***\"\n"
     "  --screenshot FILE[@FRAME]\n"
     "                 save a PNG picture of the screen (the device's size) as frame FRAME leaves it,\n"
     "                 or as the run ends without @FRAME; frames count from 1; may be repeated\n"
@@ -86,6 +101,12 @@ const char* kPlayHelp =
     "                 ads play (samples/demo/scripts/ has examples).\n"
     "  --native-messages FILE\n"
     "                 the same as --script\n"
+    "  --connect-timeout S\n"
+    "                 a connection (TCP and TLS) not made within S seconds fails the request, which the\n"
+    "                 update then retries as any transport error (default 15)\n"
+    "  --stall-timeout S\n"
+    "                 a transfer that receives less than 1 byte a second for S whole seconds fails the\n"
+    "                 same way (default 15)\n"
     "  --watch SRC    a development run (--editor) of the game's source folder SRC: SRC/hotfix/ (the\n"
     "                 hot-fix C# project) is compiled with symbols into ../Product/ILR/ and\n"
     "                 SRC/bundles/ (bundles.json) packed into ../Product/AssetBundles/Android/, then\n"
@@ -95,7 +116,17 @@ const char* kPlayHelp =
     "                 changed ones with the code. A compile error is printed and the running code\n"
     "                 stays. Each reload prints one line: \"reloaded HotFix_Quarle in 0.42 s: Main.cs\n"
     "                 (compile ..., pack ..., unload ..., load ..., start ...)\". Ctrl-C or SIGTERM\n"
-    "                 ends the run after its frame, as its time would (end pictures are taken)\n";
+    "                 ends the run after its frame, as its time would (end pictures are taken)\n"
+    "  -h, --help     show this text\n"
+    "\n"
+    "Exit status, with a closing line unless it is 0:\n"
+    "  0  the start completed (the hot-fix entry point ran) and nothing failed\n"
+    "  1  something failed: the channel could not be chosen, a start stage ended with an error\n"
+    "     (the version check, the asset bundles, the UI root, the hot-fix load), a screenshot was\n"
+    "     not saved, or the player itself failed\n"
+    "  2  the command line was refused; nothing ran\n"
+    "  3  the run ended before the start completed; the closing line says where it stands:\n"
+    "     waiting on the dialog \"...\", downloading N of M files, or the stage it was in\n";
 
 // A development run goes on until its time ends, the window closes or the developer stops it
 // (Ctrl-C, SIGTERM): then it ends as at its time, pictures taken and the game told it quits.
@@ -115,15 +146,16 @@ void RegisterComponents() { RegisterGameComponents(); }
 
 int PlayMain(int argc, char** argv) {
   for (int i = 0; i < argc; ++i)
-    if (std::string(argv[i]) == "--help") {
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
       std::fputs(kPlayHelp, stdout);
       return 0;
     }
   try {
     CommandLine cl(argc, argv,
                    {"game", "data", "frames", "seconds", "fps", "log", "script", "native-messages", "server",
-                    "trust-ca", "screenshot", "tree", "log-level", "watch"},
-                   {"editor", "jit", "window"});
+                    "trust-ca", "screenshot", "tree", "log-level", "max-delta-time", "connect-timeout",
+                    "stall-timeout", "watch"},
+                   {"editor", "jit", "window", "log-java"});
     if (!cl.Get("game") || !cl.Get("data")) throw std::invalid_argument("--game and --data are required");
     if (cl.Has("frames") && cl.Has("seconds"))
       throw std::invalid_argument("give --frames or --seconds, not both");
@@ -136,6 +168,17 @@ int PlayMain(int argc, char** argv) {
         throw std::invalid_argument("no certificate file at " + *ca);
       engine::WebRequest::SetTrustedCaFile(std::filesystem::absolute(*ca).string());
     }
+    engine::WebRequest::Limits limits = engine::WebRequest::GetLimits();
+    if (auto connect = cl.GetNumber("connect-timeout")) {
+      if (!(*connect > 0 && *connect <= 3600)) throw std::invalid_argument("--connect-timeout takes 0 < S <= 3600");
+      limits.connect = std::chrono::milliseconds(static_cast<long>(*connect * 1000));
+    }
+    if (auto stall = cl.GetNumber("stall-timeout")) {
+      if (!(*stall >= 1 && *stall <= 3600 && *stall == static_cast<long>(*stall)))
+        throw std::invalid_argument("--stall-timeout takes whole seconds from 1 to 3600");
+      limits.lowSpeedTime = std::chrono::seconds(static_cast<long>(*stall));
+    }
+    engine::WebRequest::SetLimits(limits);
     const std::optional<std::string> server = cl.Get("server");
     std::optional<int> frames;
     std::optional<double> seconds;
@@ -146,6 +189,8 @@ int PlayMain(int argc, char** argv) {
     Screenshots shots;
     for (const std::string& option : cl.GetAll("screenshot")) shots.Add(Screenshots::Parse(option));
     const float fps = static_cast<float>(cl.GetNumber("fps").value_or(30.0));
+    const float maxDelta = static_cast<float>(cl.GetNumber("max-delta-time").value_or(1.0 / 3.0));
+    if (!(maxDelta > 0)) throw std::invalid_argument("--max-delta-time needs a positive number of seconds");
     std::vector<int> trees;
     for (const std::string& frame : cl.GetAll("tree")) {
       int n = 0;
@@ -191,8 +236,15 @@ int PlayMain(int argc, char** argv) {
     RegisterComponents();
     // The device the player holds: its store, ad networks and logins answer.
     engine::SimulatedDevice::SetWorkingPhone(true);
+    if (cl.Has("log-java"))
+      engine::JavaCallLog::onCall = [](const engine::JavaCall& call) {
+        engine::EngineLog::Info("quarle play: java " + LoggableJavaCall(call));
+      };
     // The script is declared before the player, which calls into it every frame.
-    engine::Player player({.gameDir = game, .dataDir = data, .editor = cl.Has("editor") || watch != nullptr});
+    engine::Player player({.gameDir = game,
+                           .dataDir = data,
+                           .editor = cl.Has("editor") || watch != nullptr,
+                           .maximumDeltaTime = maxDelta});
     if (script) {
       script->onScreenshot = [&shots](const std::string& shot) { shots.TakeAtFrameEnd(shot); };
       script->Start(player);
@@ -222,20 +274,36 @@ int PlayMain(int argc, char** argv) {
       if (window) window->Present();
     };
     player.LoadFirstScene();
-    // The start-up component applied the server in its creation step, or refused it there.
-    if (server && AppSetting::channel) {
-      if (std::string refusal = AppSetting::HttpServerOverrideRefusal(*AppSetting::channel);
+    // The start-up component applied the server in its creation step, or refused it there
+    // (and chose no channel): a refused server is a usage error of this command.
+    if (server && !AppSetting::channel) {
+      std::shared_ptr<GameChannel> named;
+      try {
+        named = GameChannel::LoadChannel({});
+      } catch (const std::runtime_error&) {
+        // No preset: the creation step logged it, and the start goes no further.
+      }
+      if (std::string refusal = named ? AppSetting::HttpServerOverrideRefusal(*named) : std::string();
           !refusal.empty()) {
         std::cerr << "quarle play: " << refusal << "\n";
         return 2;
       }
     }
     UpdateProgressLine::Install();
+    WatchUpdateProgress();
+    // The run may end with transfers in flight: the network stops with it, before exit.
+    struct NetworkStop {
+      ~NetworkStop() { engine::WebRequestSystem::Stop(); }
+    } networkStop;
     if (watch) watch->Start();
     const int run = player.Run(fps, seconds, frames);
     shots.RunEnded(player.frameCount());
     engine::EngineLog::Info("quarle play: " + std::to_string(run) + " frames");
-    return 0;
+    const StartReport report = ReportStart(shots.notSaved());
+    if (report.status == kStatusFailed) engine::EngineLog::Error(report.line);
+    if (report.status == kStatusNotStarted) engine::EngineLog::Warning(report.line);
+    // A game that quit with a status of its own says so when the start has nothing to report.
+    return report.status != 0 ? report.status : player.exitStatus();
   } catch (const std::invalid_argument& e) {
     std::cerr << "quarle play: " << e.what() << "\n\n" << kPlayHelp;
     return 2;

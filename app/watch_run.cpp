@@ -322,6 +322,7 @@ WatchRun::~WatchRun() {
 
 void WatchRun::Prepare() {
   State& s = *state_;
+  Main::waitsForNewCode = true;
   s.ilrDir = AppSetting::ILRCodeDir();
   s.bundleOut = AppSetting::ExportResBaseDir() + AppSetting::PlatformName();
   fs::create_directories(s.ilrDir);

@@ -28,6 +28,10 @@
 //                     frames the flow itself needs; the reported time is frames / N seconds,
 //                     the least a paced run at N frames a second can take (vs_baseline
 //                     against Baseline/disk's median)
+//   Interrupted/disk  the check killed once 90 % of the bytes are stored, then the next start
+//                     over what it left; counters: refetched_vs_left (bytes fetched again ÷
+//                     bytes that were left to fetch), everything_vs_left (the same for
+//                     fetching every file again)
 //   PeakMemory/memory the check once more (on disk when there is no /dev/shm), with the allocator mapping
 //   every block of
 //                     128 KiB or more on its own so that the resident size follows what is
@@ -35,6 +39,8 @@
 //                     resident size before the check, the most of any iteration),
 //                     in_flight_MB (the five biggest files: what five slots holding whole
 //                     bodies need at most), peak_vs_in_flight
+//   BigBundle/disk    one bundle of 256 MiB from a host of its own, the allocator set as for
+//                     PeakMemory; counters: peak_added_MB, bundle_MB, peak_vs_bundle
 //
 // Five repetitions unless --benchmark_repetitions says otherwise; read the medians.
 
@@ -49,6 +55,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -300,9 +307,13 @@ class UpdateHost {
   }
   ~UpdateHost() { Stop(); }
 
-  void Start(const Setup& setup, const Place& place) {
+  // `keepData`: a later start of the same device, over what the last one left.
+  void Start(const Setup& setup, const Place& place, bool keepData = false) {
+    Start(setup, *setup.server, place, keepData);
+  }
+  void Start(const Setup& setup, const tools::ResourceServer& server, const Place& place, bool keepData = false) {
     Stop();
-    EmptyFolder(place.data);
+    if (!keepData) EmptyFolder(place.data);
     player_ = std::make_unique<engine::Player>(
         engine::PlayerOptions{.gameDir = setup.game.string(), .dataDir = place.data.string()});
     engine::SimulatedDevice::Reset();
@@ -311,7 +322,7 @@ class UpdateHost {
     AppSetting::IsRelease = true;
     AppSetting::IsVersionCheck = true;
     AppSetting::channel = std::make_shared<GameChannel>(GameChannel::Test001());
-    AppSetting::channel->SetServerUrl(setup.server->BaseUrl());
+    AppSetting::channel->SetServerUrl(server.BaseUrl());
     AppSetting::SetHttpServer();
   }
 
@@ -332,7 +343,9 @@ class UpdateHost {
 
   // Runs the check to its end; `settle` lets every transfer started so far finish before each
   // frame. Returns the frames it took, or -1 with `error` set; `times` gets its frame times.
-  int Check(float dt, bool settle, std::string& error, FrameTimes* times = nullptr) {
+  // `killWhen`, checked every frame, ends the run there as a kill would (returns 0).
+  int Check(float dt, bool settle, std::string& error, FrameTimes* times = nullptr,
+            const std::function<bool()>& killWhen = nullptr) {
     auto run = std::make_shared<CheckRun>();
     Mgr::Task->Run(RunCheck(run), [run](std::exception_ptr e) {
       if (e) run->error = ErrorText(e);
@@ -340,6 +353,7 @@ class UpdateHost {
     int frames = 0;
     frameSeconds_.clear();
     while (!run->done && run->error.empty() && frames < kFrameBudget) {
+      if (killWhen && killWhen()) return 0;
       if (settle) Settle();
       const Clock::time_point start = Clock::now();
       player_->Step(dt);
@@ -353,6 +367,16 @@ class UpdateHost {
     if (run->done) return frames;
     error = run->error.empty() ? "the check did not end within the frame budget" : run->error;
     return -1;
+  }
+
+  // The bytes of the listed files stored whole under their names.
+  static std::uint64_t StoredBytes(const Setup& setup, const Place& place) {
+    std::uint64_t bytes = 0;
+    for (const RemoteFile& file : setup.files) {
+      std::error_code ec;
+      if (fs::file_size(place.data / "Android" / file.name, ec) == file.size && !ec) bytes += file.size;
+    }
+    return bytes;
   }
 
   // Every file of the list stored with its size, and the list saved.
@@ -469,6 +493,118 @@ void FrameBound(benchmark::State& state) {
   state.counters["vs_baseline"] = iterations > 0 && baseline > 0 ? frames / iterations / fps / baseline : 0;
 }
 
+// One bundle of 256 MiB, served by a host of its own: what the update holds in memory while
+// a bundle far larger than memory should allow arrives.
+struct BigSetup {
+  fs::path remote;
+  RemoteFile file{"bundles/big.brund3d", 256ull << 20, {}};
+  std::unique_ptr<tools::ResourceServer> server;
+
+  explicit BigSetup(const Setup& setup) {
+    remote = setup.root / "remote-big";
+    std::mt19937_64 random(kSeed + 1);
+    std::string bytes(file.size, '\0');
+    for (std::size_t at = 0; at < bytes.size(); at += 8) {
+      const std::uint64_t word = random();
+      std::memcpy(bytes.data() + at, &word, 8);
+    }
+    file.md5 = engine::Md5::ToHex(engine::Md5::Of(std::string_view(bytes)));
+    WriteFile(remote / file.name, bytes);
+    WriteFile(remote / "ABFiles.txt", std::to_string(kRemoteVersion) + "|data-big\n" + file.name + "|" +
+                                          file.md5 + "|" + std::to_string(file.size) + "|False|" +
+                                          std::to_string(kRemoteVersion) + "\n");
+    tools::ServeOptions options;
+    options.root = remote;
+    options.replyFile = setup.root / "reply-big.json";
+    server = std::make_unique<tools::ResourceServer>(std::move(options));
+    server->Start();
+    const nlohmann::json reply = {{"Platform", "Android"},        {"AppVersion", "1.0.3"},
+                                  {"ResVersion", kRemoteVersion}, {"ResURL", server->ResUrl()},
+                                  {"IsForcedUpdate", false},      {"IsAPPDownLoad", false}};
+    WriteFile(setup.root / "reply-big.json", reply.dump());
+  }
+};
+
+// The check of the single big bundle, with the allocator set as for PeakMemory; counters:
+// peak_added_MB (the resident high-water mark over the resident size before the check, the
+// most of any iteration), bundle_MB, peak_vs_bundle.
+void BigBundle(benchmark::State& state) {
+  Setup& setup = TheSetup();
+  static BigSetup big(setup);
+  const Place& place = setup.places[kDisk];
+  UpdateHost& host = TheHost();
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  long peakAddedKb = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    host.Start(setup, *big.server, place);
+    malloc_trim(0);
+    const long baseKb = bench::ResetPeak();
+    state.ResumeTiming();
+    std::string error;
+    const int ran = host.Check(1.0f / 60, false, error);
+    state.PauseTiming();
+    peakAddedKb = std::max(peakAddedKb, bench::StatusKb("VmHWM:") - baseKb);
+    std::error_code ec;
+    if (ran < 0 || fs::file_size(place.data / "Android" / big.file.name, ec) != big.file.size) {
+      state.SkipWithError(ran < 0 ? error.c_str() : "the update did not store the bundle");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  host.Stop();
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * big.file.size));
+  state.counters["peak_added_MB"] = static_cast<double>(peakAddedKb) / 1024.0;
+  state.counters["bundle_MB"] = static_cast<double>(big.file.size) / (1024.0 * 1024.0);
+  state.counters["peak_vs_bundle"] = static_cast<double>(peakAddedKb) * 1024.0 / static_cast<double>(big.file.size);
+}
+
+// An update killed once 90 % of the bytes are stored, and the next start of the same device.
+// Counters: refetched_vs_left (bytes the next start fetched ÷ bytes the kill left to fetch)
+// and everything_vs_left (what fetching every file again, as an unfinished list once meant,
+// would cost in the same terms).
+void Interrupted(benchmark::State& state) {
+  Setup& setup = TheSetup();
+  const Place& place = setup.places[kDisk];
+  UpdateHost& host = TheHost();
+  const std::uint64_t killAt = setup.totalBytes * 9 / 10;
+  double refetched = 0;
+  double everything = 0;
+  int frame = 0;
+  for (auto _ : state) {
+    host.Start(setup, place);
+    std::string error;
+    // Looked at every tenth frame: reading 200 sizes each frame would slow the update.
+    const auto stored90 = [&] { return ++frame % 10 == 0 && UpdateHost::StoredBytes(setup, place) >= killAt; };
+    if (host.Check(1.0f / 60, false, error, nullptr, stored90) != 0) {
+      state.SkipWithError(error.empty() ? "the update ended before 90 % was stored" : error.c_str());
+      break;
+    }
+    host.Stop();
+    // Writes already handed to a worker land, as they would have before a kill's signal.
+    engine::BundleWorker::WaitIdle();
+    const std::uint64_t left = setup.totalBytes - UpdateHost::StoredBytes(setup, place);
+    std::vector<int> hitsBefore;
+    for (const RemoteFile& file : setup.files) hitsBefore.push_back(setup.server->Hits("/res/" + file.name));
+
+    host.Start(setup, place, true);
+    if (host.Check(1.0f / 60, false, error) < 0 || !UpdateHost::Stored(setup, place)) {
+      state.SkipWithError(error.empty() ? "the next start did not store every file" : error.c_str());
+      break;
+    }
+    std::uint64_t fetched = 0;
+    for (std::size_t i = 0; i < setup.files.size(); ++i)
+      fetched += static_cast<std::uint64_t>(setup.server->Hits("/res/" + setup.files[i].name) - hitsBefore[i]) *
+                 setup.files[i].size;
+    refetched += static_cast<double>(fetched) / static_cast<double>(std::max<std::uint64_t>(left, 1));
+    everything += static_cast<double>(setup.totalBytes) / static_cast<double>(std::max<std::uint64_t>(left, 1));
+  }
+  host.Stop();
+  const double iterations = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+  state.counters["refetched_vs_left"] = refetched / iterations;
+  state.counters["everything_vs_left"] = everything / iterations;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -497,5 +633,10 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->Iterations(3);
+  benchmark::RegisterBenchmark("Interrupted/disk", Interrupted)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(1);
+  benchmark::RegisterBenchmark("BigBundle/disk", BigBundle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
   return quarle::bench::RunBenchmarks(argc, argv, 5);
 }

@@ -77,6 +77,7 @@ class ILRMgr : public BaseMgr<ILRMgr> {
   // The domain of the last load, or null before the first.
   engine::ClrDomain* appdomain() { return appdomain_ ? &*appdomain_ : nullptr; }
   const engine::ClrAssembly& HotFixAssembly() const { return hotFixAssembly_; }
+  const engine::ClrAssembly& FrameworkAssembly() const { return frameworkAssembly_; }
 
   CTask<void> loadHotFixAssembly();
   CTask<std::vector<std::uint8_t>> loadILRFile(bool isPdb);
@@ -94,6 +95,9 @@ class ILRMgr : public BaseMgr<ILRMgr> {
   static bool UsesDevelopmentFolder();
   static void ConfigureRuntime(bool isDebug);
   CTask<std::vector<std::uint8_t>> ReadDevelopmentFile(std::string path);
+  // Fails (after the repair of StoredBundles) when a stored bundle's bytes are not those of
+  // its list entry; nothing for a bundle of the package.
+  CTask<void> VerifyStoredBundle(std::string bundleName);
 
   std::optional<engine::ClrDomain> appdomain_;
   engine::ClrAssembly frameworkAssembly_;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "engine/core/object_ref.h"
 #include "engine/net/web_request.h"
@@ -32,7 +33,7 @@
 #include "update/version_info.h"
 
 namespace quarle::engine {
-class AtomicWriteJob;
+class PartFileJob;
 }
 
 namespace quarle {
@@ -126,26 +127,34 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   // The decision: queues what must be downloaded from remoteABRes, or registers the local
   // list when nothing must be.
   void DecideUpdate();
+  // Whether the lists alone say that `entry` of remoteABRes must be downloaded.
+  bool MustDownload(const ABResFile& entry) const;
+  // Before the decision: the files it would download that are already stored with the remote
+  // entry's size and digest (an update killed after storing them), into storedMatches_.
+  CTask<void> FindStoredMatches();
   void StartUpdateAfterSpaceCheck();
   // Detached runs of the private steps, as the dialogs' retry actions start them.
   void RunDetached(CTask<void> (VersionCheckMgr::*step)());
 
   // Package download.
   void StepApkDownload();
+  // Sends the request, its body to the package's part.
+  void SendApkRequest();
   void FinishApkWrite();
   // Logs the failure and offers the download again.
   void FailApkDownload(const std::string& error);
   std::shared_ptr<engine::WebRequest> apkRequest_;
-  // The package being stored, and whether a newer download has replaced it meanwhile.
-  std::shared_ptr<engine::AtomicWriteJob> apkWrite_;
+  // The package being put in place, and whether a newer download has replaced it meanwhile.
+  std::shared_ptr<engine::PartFileJob> apkWrite_;
   bool apkWriteSuperseded_ = false;
-  bool apkFirstStep_ = false;
   std::uint64_t apkTotal_ = 0;
   std::uint64_t apkLast_ = 0;
   double apkCounter_ = 0;
   FrameStopwatch apkWatch_;
   // The last report of the scheduler in this check.
   UpdateProgress progress_;
+  // Files of remoteABRes that FindStoredMatches found stored as listed.
+  std::unordered_set<std::string> storedMatches_;
 };
 
 }  // namespace quarle

@@ -45,9 +45,19 @@ struct HostSetup {
   // ".dll.mdb" mcs writes, or none; bundles: packed or not.
   enum class Symbols { Pdb, Mdb, None } symbols = Symbols::Pdb;
   bool withAssembly = true;  // false: the assembly file (or its asset) is missing
+  // Bundles: the assembly's entry fails its CRC, or the whole bundle is cut short.
+  enum class Damage { None, Entry, Bundle } damage = Damage::None;
   engine::ClrExecution execution = engine::ClrExecution::Interpreter;
   // Bundles: more bundles for the manifest, written into the given folder and listed.
   std::function<void(const std::filesystem::path&, std::vector<engine::ManifestBundle>&)> moreBundles;
+};
+
+// One call of a fixture method and the text it must give back, a row of a table of cases.
+struct CallCase {
+  const char* what;
+  std::string method;
+  std::vector<engine::ClrValue> args;
+  std::string outcome;
 };
 
 class HotFixTest : public ::testing::Test {
@@ -80,6 +90,8 @@ class HotFixTest : public ::testing::Test {
                         std::vector<engine::ClrValue> args = {});
   std::string Text(const std::string& type, const std::string& method,
                    std::vector<engine::ClrValue> args = {});
+  // Each case's call of a static method of `type`, against its outcome.
+  void ExpectOutcomes(const std::string& type, const std::vector<CallCase>& cases);
   // The error a stop callback received, as text.
   static std::string ErrorOf(const std::exception_ptr& error);
 

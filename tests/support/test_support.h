@@ -5,11 +5,17 @@
 
 namespace quarle::testing {
 
+// A cap of one frame's game-time step that no test frame reaches: for suites that step exact
+// game time, long frames included (the player's own cap has its test).
+inline constexpr float kUncappedFrameStep = 1e9f;
+
 // A fresh, empty folder under the system temporary folder (inside a parent folder of its own),
 // removed with that parent when the object dies.
 class TempDir {
  public:
-  TempDir();
+  TempDir() : TempDir("t") {}
+  // The folder a test sees is named `leaf` ("game folder #1": a name that a URL must escape).
+  explicit TempDir(const std::string& leaf);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
