@@ -5,13 +5,16 @@
 #include <mono/metadata/object.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "assets/assetbundle_mgr.h"
 #include "assets/pool_mgr.h"
 #include "assets/ui_mgr.h"
+#include "engine/clr/clr_domain.h"
 #include "engine/clr/clr_error.h"
 #include "engine/clr/clr_gc_handle.h"
 #include "engine/core/object_ref.h"
@@ -25,8 +28,8 @@
 namespace quarle {
 namespace {
 
-// A static field of one domain's class. Domains are never unloaded, so the field outlives
-// every reader; the next hot-fix load binds the fields to its own domain.
+// A static field of one domain's class. The next hot-fix load binds the fields to its own
+// domain; a domain that is unloaded first gives the values back to the framework (Unbinders).
 template <typename T, typename Managed>
 class ManagedStatic final : public SharedField<T>::Storage {
  public:
@@ -96,6 +99,30 @@ class ManagerSlot final : public SharedField<M*>::Storage {
   engine::ObjectRef<M> manager_;
 };
 
+// The fields bound to a domain, each able to take its value back out of it; run when that
+// domain is unloaded, while its statics can still be read.
+struct Bound {
+  MonoDomain* domain = nullptr;
+  std::vector<std::function<void()>> unbind;
+};
+
+Bound& TheBound() {
+  static Bound bound;
+  [[maybe_unused]] static const bool released = engine::ClrDomain::AtUnload([](MonoDomain* domain) {
+    Bound& b = TheBound();
+    if (b.domain != domain) return;
+    for (const auto& unbind : b.unbind) unbind();
+    b = {};
+  });
+  return bound;
+}
+
+template <typename T>
+void Keep(SharedField<T>& field, std::unique_ptr<typename SharedField<T>::Storage> storage) {
+  field.Bind(std::move(storage));
+  TheBound().unbind.push_back([&field] { field.Bind(nullptr); });
+}
+
 MonoClass* ClassOf(const engine::ClrAssembly& framework, const char* name) {
   MonoClass* type = mono_class_from_name(framework.Image(), "", name);
   if (type == nullptr) throw engine::ClrError(std::string("Quarle.Framework.dll has no class ") + name);
@@ -128,23 +155,24 @@ StaticsOf Statics(const engine::ClrDomain& domain, const engine::ClrAssembly& fr
 template <typename M>
 void BindSlot(SharedField<M*>& slot, const engine::ClrDomain& domain, const engine::ClrAssembly& framework,
               const StaticsOf& mgr, const char* name, const char* faceClass) {
-  slot.Bind(std::make_unique<ManagerSlot<M>>(domain.Raw(), mgr.vtable, FieldOf(mgr.type, name),
-                                             ClassOf(framework, faceClass)));
+  Keep<M*>(slot, std::make_unique<ManagerSlot<M>>(domain.Raw(), mgr.vtable, FieldOf(mgr.type, name),
+                                                   ClassOf(framework, faceClass)));
 }
 
 template <typename Managed, typename T>
 void Bind(SharedField<T>& setting, MonoClass* type, MonoVTable* vtable, const char* name) {
   MonoClassField* field = FieldOf(type, name);
   if constexpr (std::is_same_v<T, std::string>) {
-    setting.Bind(std::make_unique<ManagedText>(vtable, field));
+    Keep<T>(setting, std::make_unique<ManagedText>(vtable, field));
   } else {
-    setting.Bind(std::make_unique<ManagedStatic<T, Managed>>(vtable, field));
+    Keep<T>(setting, std::make_unique<ManagedStatic<T, Managed>>(vtable, field));
   }
 }
 
 }  // namespace
 
 void BindSharedFields(const engine::ClrDomain& domain, const engine::ClrAssembly& framework) {
+  TheBound() = {.domain = domain.Raw(), .unbind = {}};
   const StaticsOf settings = Statics(domain, framework, "AppSetting");
   MonoClass* type = settings.type;
   MonoVTable* vtable = settings.vtable;
