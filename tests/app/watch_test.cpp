@@ -199,11 +199,12 @@ TEST_F(WatchRunTest, ASavedScreenIsRepackedAndTheReloadedCodeShowsIt) {
 
 // Fifty reloads in one process, in each engine: no line ever comes from a load that was
 // replaced, and the memory the process holds after the fiftieth reload is close to what it held
-// after the fifth. Under the JIT it stays within a tenth. The interpreter keeps about 60 KB of
-// native memory inside the runtime for each unloaded domain that ran the sample's code
-// (heaptrack shows it all below libmonosgen; a domain that runs little keeps about 20 KB), which
-// comes to 10-11 % after 45 reloads of the sample: its bound is 15 %, so that what the framework
-// itself would keep of an old load (screens, tasks, handles) still shows.
+// after the fifth. Under the JIT it stays within a tenth (about 4 %). Under the interpreter each
+// reload of the sample leaves about 90 KB of resident memory behind, native allocations inside
+// the runtime (heaptrack finds them all below libmonosgen) and the allocator's slack around
+// them; a domain that runs little leaves about 20 KB. That comes to 10-11 % after 45 reloads,
+// so the interpreter's bound is 15 %: what the framework itself would keep of an old load
+// (screens, tasks, handles) still shows.
 struct Engine {
   const char* name;
   std::vector<std::string> options;
