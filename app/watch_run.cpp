@@ -117,8 +117,13 @@ struct WatchRun::State {
       for (const tools::ResourceFile& f : *list) before[f.file] = f.md5;
     const std::string stem = ilrDir.string() + "/" + tools::kHotFixAssemblyName;
     tools::PackOptions options{.source = bundles, .out = bundleOut};
-    options.files = {{"Data/HotFix/HotFix_Quarle.bytes", stem + ".dll"},
-                     {"Data/HotFix/HotFix_Quarle_pdb.bytes", stem + ".dll.mdb"}};
+    // The editor layout reads the assembly from the development folder, not from its bundle:
+    // before a first good compile the bundle holds the source's placeholder.
+    for (const auto& [asset, built] : {std::pair{"Data/HotFix/HotFix_Quarle.bytes", stem + ".dll"},
+                                       std::pair{"Data/HotFix/HotFix_Quarle_pdb.bytes", stem + ".dll.mdb"}}) {
+      std::error_code error;
+      options.files[asset] = fs::exists(built, error) ? fs::path(built) : bundles / asset;
+    }
     try {
       for (const tools::ResourceFile& f : tools::Pack(options).files) {
         auto found = before.find(f.file);

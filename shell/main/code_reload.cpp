@@ -21,6 +21,7 @@
 #include "shell/main/main.h"
 #include "shell/mgr.h"
 #include "tasks/c_task_mgr.h"
+#include "tasks/error_text.h"
 
 namespace quarle {
 namespace {
@@ -84,6 +85,11 @@ void Main::ReloadCode(std::function<void(std::exception_ptr, const ReloadTimes&)
     ReloadTimes times{.unload = Seconds(unloaded - begin)};
     if (!failure && !isStart)
       failure = std::make_exception_ptr(std::runtime_error("the start was stopped before the entry point"));
+    // What the run reports at its end is the last start's outcome.
+    if (failure)
+      startError = ErrorText(failure);
+    else
+      startError.reset();
     times.loaded = failure ? Clock::now() : loadedAt_;
     times.load = Seconds(times.loaded - unloaded);
     if (done) done(failure, times);

@@ -173,6 +173,21 @@ TEST_F(WatchRunTest, ACompileErrorIsPrintedAndTheRunningCodeGoesOn) {
   EXPECT_EQ(LinesOfUnloadedCode(output), std::vector<std::string>{}) << output;
 }
 
+// A run whose code does not compile at first waits for it instead of quitting, and ends as a
+// run whose start completed once the fixed code has started.
+TEST_F(WatchRunTest, ARunThatStartsWithACompileErrorStartsTheCodeOnceItCompiles) {
+  Replace(Main(), "s_Frames++;", "s_Frames++ +;");
+  auto play = Play();
+  ASSERT_TRUE(play->WaitFor("error CS", 60s)) << play->Output();
+  ASSERT_TRUE(play->WaitFor("cannot load assembly HotFix_Quarle.dll", 60s)) << play->Output();
+  Replace(Main(), "s_Frames++ +;", "s_Frames++;");
+  ASSERT_TRUE(play->WaitFor("started edit 0", 30s)) << play->Output();
+  ASSERT_TRUE(play->WaitFor("reloaded HotFix_Quarle in ", 30s)) << play->Output();
+  play->Signal(SIGTERM);
+  EXPECT_EQ(play->Wait(30s), 0) << play->Output();
+  EXPECT_EQ(play->Output().find("the start failed"), std::string::npos) << play->Output();
+}
+
 TEST_F(WatchRunTest, ASavedScreenIsRepackedAndTheReloadedCodeShowsIt) {
   const fs::path picture = work.Path() / "end.png";
   auto play = Play({"--screenshot", picture.string()});
