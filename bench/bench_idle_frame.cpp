@@ -161,7 +161,8 @@ constexpr int kSettleFrames = 4;  // a new panel's Awake, Start and first mesh
 using Clock = std::chrono::steady_clock;
 
 // Nanoseconds per frame of `frames` steps of `player`.
-double TimeFrames(engine::Player& player, int frames) {
+// Not inlined, so that a profiler can collect these frames alone.
+[[gnu::noinline]] double TimeFrames(engine::Player& player, int frames) {
   const auto start = Clock::now();
   for (int i = 0; i < frames; ++i) player.Step(kDt);
   return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / frames;

@@ -11,6 +11,7 @@
 #include "engine/core/assets.h"
 #include "engine/io/file_io.h"
 #include "engine/log/engine_log.h"
+#include "tests/support/test_support.h"
 
 namespace quarle::engine {
 namespace {
@@ -149,6 +150,29 @@ TEST(GlyphAtlasTest, AFullAtlasStartsOverAndTellsItsSubscribers) {
   a.atlas.Unsubscribe(id);
   for (; a.atlas.generation() == 1; ++c) a.atlas.Place({c, 20, GlyphStyle::Normal}, 20, 20);
   EXPECT_EQ(told, 1) << "unsubscribed: not told again";
+}
+
+// A font file is read whole, in one piece; what cannot be read, or is no font, is refused with
+// the file named.
+TEST(FontFaceTest, AFontFileOpensWholeAndAnUnreadableOneIsRefusedByName) {
+  testing::TempDir dir;
+  const auto font = FileIO::ReadBytes(QUARLE_DEFAULT_FONT);
+  ASSERT_TRUE(font.has_value());
+  FileIO::WriteAtomic(dir.Path() / "copy.ttc", *font);
+  const std::shared_ptr<FontFace> copy = FontFace::FromFile((dir.Path() / "copy.ttc").string());
+  EXPECT_EQ(copy->Glyph(U'中', 40, GlyphStyle::Normal).advance, Face().Glyph(U'中', 40, GlyphStyle::Normal).advance);
+  dir.Write("half.ttc", std::string(font->begin(), font->begin() + static_cast<std::ptrdiff_t>(font->size() / 2)));
+  dir.Write("text.ttf", "not a font");
+  std::filesystem::create_directories(dir.Path() / "folder.ttf");
+  for (const char* name : {"missing.ttf", "folder.ttf", "text.ttf", "half.ttc"}) {
+    const std::string path = (dir.Path() / name).string();
+    try {
+      FontFace::FromFile(path);
+      ADD_FAILURE() << name << " opened";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace
