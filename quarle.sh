@@ -58,6 +58,11 @@ case "${1:-}" in
     ;;
   fuzz)
     # Each fuzz target for SECONDS (60 by default) on its seed corpus; see tests/fuzz/run.sh.
+    # Checked before the build: libFuzzer reads a non-number (and 0) as "no time limit".
+    if ! [[ "${2:-60}" =~ ^[0-9]+$ && "${2:-60}" -gt 0 ]]; then
+      echo "$0 fuzz: SECONDS must be a whole number of seconds, at least 1, not '${2}'" >&2
+      exit 2
+    fi
     install_missing "${FUZZ_PACKAGES[@]}"
     build fuzz
     exec tests/fuzz/run.sh build/fuzz "${2:-60}"

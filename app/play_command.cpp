@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/command_line.h"
 #include "app/play_script.h"
 #include "app/scene_tree.h"
 #include "app/screenshots.h"
+#include "app/start_report.h"
 #include "app/update_progress.h"
+#include "engine/android/java_call_log.h"
 #include "engine/android/native_message_script.h"
 #include "engine/android/simulated_device.h"
 #include "engine/core/player.h"
@@ -18,7 +21,9 @@
 #include "engine/net/web_request.h"
 #include "engine/render/render_window.h"
 #include "hotfix/ilr_mgr.h"
+#include "sdk/log_redaction.h"
 #include "shell/app_setting.h"
+#include "shell/game_channel.h"
 #include "shell/main/game_components.h"
 #include "shell/main/main.h"
 
@@ -27,8 +32,9 @@ namespace {
 
 const char* kPlayHelp =
     "usage: quarle play --game DIR --data DIR [--editor] [--frames N | --seconds S] [--fps F] [--log FILE]\n"
-    "                   [--script FILE] [--server URL] [--trust-ca FILE] [--jit]\n"
+    "                   [--script FILE] [--server URL] [--trust-ca FILE] [--jit] [--max-delta-time S]\n"
     "                   [--screenshot FILE[@FRAME]]... [--window] [--tree FRAME]... [--log-level LEVEL]\n"
+    "                   [--log-java]\n"
     "\n"
     "Runs the player headless on a game folder: loads its first scene (DIR/Scenes/), runs frames\n"
     "in real time and prints the log.\n"
@@ -39,6 +45,9 @@ const char* kPlayHelp =
     "  --frames N     stop after N frames\n"
     "  --seconds S    stop after S seconds (default 5 when neither is given, none with --window)\n"
     "  --fps F        target frame rate (default 30)\n"
+    "  --max-delta-time S\n"
+    "                 the longest step of game time in one frame, in seconds (default 0.333): a\n"
+    "                 slower frame advances game time by S only; unscaled time stays real\n"
     "  --log FILE     also append the log to FILE\n"
     "  --log-level debug|info|warning|error\n"
     "                 the least severity the console and --log FILE show (default info: every line;\n"
@@ -47,6 +56,9 @@ const char* kPlayHelp =
     "  --tree FRAME   print the object hierarchy as frame FRAME ends: each object's path as click\n"
     "                 takes it, inactive ones marked, its components; may be repeated\n"
     "  --jit          run the hot-fix assembly under the JIT instead of the interpreter\n"
+    "  --log-java     log every call the game makes through the Java bridge, with its arguments\n"
+    "                 (\"quarle play: java <class>.<method>(<arguments>)\"); receipts, tokens and the\n"
+    "                 SDK credentials read \"***\"\n"
     "  --screenshot FILE[@FRAME]\n"
     "                 save a PNG picture of the screen (the device's size) as frame FRAME leaves it,\n"
     "                 or as the run ends without @FRAME; frames count from 1; may be repeated\n"
@@ -81,7 +93,17 @@ const char* kPlayHelp =
     "                 not answer gets a working phone's answer: logins succeed, purchases go through,\n"
     "                 ads play (samples/demo/scripts/ has examples).\n"
     "  --native-messages FILE\n"
-    "                 the same as --script\n";
+    "                 the same as --script\n"
+    "  -h, --help     show this text\n"
+    "\n"
+    "Exit status, with a closing line unless it is 0:\n"
+    "  0  the start completed (the hot-fix entry point ran) and nothing failed\n"
+    "  1  something failed: the channel could not be chosen, a start stage ended with an error\n"
+    "     (the version check, the asset bundles, the UI root, the hot-fix load), a screenshot was\n"
+    "     not saved, or the player itself failed\n"
+    "  2  the command line was refused; nothing ran\n"
+    "  3  the run ended before the start completed; the closing line says where it stands:\n"
+    "     waiting on the dialog \"...\", downloading N of M files, or the stage it was in\n";
 
 }  // namespace
 
@@ -89,15 +111,15 @@ void RegisterComponents() { RegisterGameComponents(); }
 
 int PlayMain(int argc, char** argv) {
   for (int i = 0; i < argc; ++i)
-    if (std::string(argv[i]) == "--help") {
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
       std::fputs(kPlayHelp, stdout);
       return 0;
     }
   try {
     CommandLine cl(argc, argv,
                    {"game", "data", "frames", "seconds", "fps", "log", "script", "native-messages", "server",
-                    "trust-ca", "screenshot", "tree", "log-level"},
-                   {"editor", "jit", "window"});
+                    "trust-ca", "screenshot", "tree", "log-level", "max-delta-time"},
+                   {"editor", "jit", "window", "log-java"});
     if (!cl.Get("game") || !cl.Get("data")) throw std::invalid_argument("--game and --data are required");
     if (cl.Has("frames") && cl.Has("seconds"))
       throw std::invalid_argument("give --frames or --seconds, not both");
@@ -120,6 +142,8 @@ int PlayMain(int argc, char** argv) {
     Screenshots shots;
     for (const std::string& option : cl.GetAll("screenshot")) shots.Add(Screenshots::Parse(option));
     const float fps = static_cast<float>(cl.GetNumber("fps").value_or(30.0));
+    const float maxDelta = static_cast<float>(cl.GetNumber("max-delta-time").value_or(1.0 / 3.0));
+    if (!(maxDelta > 0)) throw std::invalid_argument("--max-delta-time needs a positive number of seconds");
     std::vector<int> trees;
     for (const std::string& frame : cl.GetAll("tree")) {
       int n = 0;
@@ -158,8 +182,13 @@ int PlayMain(int argc, char** argv) {
     RegisterComponents();
     // The device the player holds: its store, ad networks and logins answer.
     engine::SimulatedDevice::SetWorkingPhone(true);
+    if (cl.Has("log-java"))
+      engine::JavaCallLog::onCall = [](const engine::JavaCall& call) {
+        engine::EngineLog::Info("quarle play: java " + LoggableJavaCall(call));
+      };
     // The script is declared before the player, which calls into it every frame.
-    engine::Player player({.gameDir = game, .dataDir = data, .editor = cl.Has("editor")});
+    engine::Player player(
+        {.gameDir = game, .dataDir = data, .editor = cl.Has("editor"), .maximumDeltaTime = maxDelta});
     if (script) {
       script->onScreenshot = [&shots](const std::string& shot) { shots.TakeAtFrameEnd(shot); };
       script->Start(player);
@@ -187,19 +216,31 @@ int PlayMain(int argc, char** argv) {
       if (window) window->Present();
     };
     player.LoadFirstScene();
-    // The start-up component applied the server in its creation step, or refused it there.
-    if (server && AppSetting::channel) {
-      if (std::string refusal = AppSetting::HttpServerOverrideRefusal(*AppSetting::channel);
+    // The start-up component applied the server in its creation step, or refused it there
+    // (and chose no channel): a refused server is a usage error of this command.
+    if (server && !AppSetting::channel) {
+      std::shared_ptr<GameChannel> named;
+      try {
+        named = GameChannel::LoadChannel({});
+      } catch (const std::runtime_error&) {
+        // No preset: the creation step logged it, and the start goes no further.
+      }
+      if (std::string refusal = named ? AppSetting::HttpServerOverrideRefusal(*named) : std::string();
           !refusal.empty()) {
         std::cerr << "quarle play: " << refusal << "\n";
         return 2;
       }
     }
     UpdateProgressLine::Install();
+    WatchUpdateProgress();
     const int run = player.Run(fps, seconds, frames);
     shots.RunEnded(player.frameCount());
     engine::EngineLog::Info("quarle play: " + std::to_string(run) + " frames");
-    return 0;
+    const StartReport report = ReportStart(shots.notSaved());
+    if (report.status == kStatusFailed) engine::EngineLog::Error(report.line);
+    if (report.status == kStatusNotStarted) engine::EngineLog::Warning(report.line);
+    // A game that quit with a status of its own says so when the start has nothing to report.
+    return report.status != 0 ? report.status : player.exitStatus();
   } catch (const std::invalid_argument& e) {
     std::cerr << "quarle play: " << e.what() << "\n\n" << kPlayHelp;
     return 2;

@@ -41,9 +41,11 @@ void Screenshots::RunEnded(int lastFrame) {
   for (const ScreenshotRequest& r : requests_) {
     if (!r.frame)
       atEnd.push_back(r.file);
-    else if (*r.frame > lastFrame)
+    else if (*r.frame > lastFrame) {
       engine::EngineLog::Warning("quarle play: no screenshot " + r.file + ": the run ended at frame " +
                                  std::to_string(lastFrame) + ", before frame " + std::to_string(*r.frame));
+      ++notSaved_;
+    }
   }
   if (!atEnd.empty()) Save(atEnd, lastFrame);
 }
@@ -57,6 +59,7 @@ void Screenshots::Save(const std::vector<std::string>& files, int frame) {
   } catch (const std::exception& e) {
     engine::EngineLog::Error(std::string("quarle play: no screenshot of frame ") + std::to_string(frame) +
                              ": " + e.what());
+    notSaved_ += static_cast<int>(files.size());
     return;
   }
   for (const std::string& file : files) {
@@ -66,6 +69,7 @@ void Screenshots::Save(const std::vector<std::string>& files, int frame) {
                               std::filesystem::absolute(file).lexically_normal().string());
     } catch (const std::exception& e) {
       engine::EngineLog::Error("quarle play: screenshot " + file + " not saved: " + e.what());
+      ++notSaved_;
     }
   }
 }

@@ -39,6 +39,9 @@ class Screenshots {
   void FrameEnded(int frame);
   // Saves the pictures that wait for the end, and says which frames never came.
   void RunEnded(int lastFrame);
+  // The pictures asked for that were not saved: their frame never came, or drawing or
+  // writing failed.
+  int notSaved() const { return notSaved_; }
 
  private:
   void Save(const std::vector<std::string>& files, int frame);
@@ -46,6 +49,7 @@ class Screenshots {
   std::vector<ScreenshotRequest> requests_;
   std::vector<std::string> now_;
   std::unique_ptr<engine::ScreenRenderer> screen_;
+  int notSaved_ = 0;
 };
 
 }  // namespace quarle::app

@@ -1,6 +1,7 @@
 #include "assets/asset_bundle_load_asset_operation_full.h"
 
 #include "assets/asset_bundle_manager.h"
+#include "assets/stored_bundles.h"
 #include "engine/log/engine_log.h"
 
 namespace quarle {
@@ -24,7 +25,10 @@ bool AssetBundleLoadAssetOperationFull::Update() {
 }
 
 bool AssetBundleLoadAssetOperationFull::IsDone() {
-  if (m_Request != nullptr) return m_Request->isDone();
+  if (m_Request != nullptr) {
+    if (m_Request->isDone() && m_Request->damaged()) StoredBundles::Repair(m_AssetBundleName, m_Request->error());
+    return m_Request->isDone();
+  }
   if (!m_DownloadingError.empty()) {
     engine::EngineLog::Error(m_DownloadingError);
     return true;

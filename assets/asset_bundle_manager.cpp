@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assets/stored_bundles.h"
 #include "engine/core/document.h"
 #include "engine/core/game_object.h"
 #include "engine/log/engine_log.h"
@@ -186,6 +187,9 @@ void AssetBundleManager::FinishDownloads() {
                    request->error(), request->url()});
     }
     if (bundle == nullptr) {
+      // A downloaded bundle that does not open is damaged on the device: the next start
+      // downloads it again instead of failing here for ever.
+      StoredBundles::Repair(name, request->error().empty() ? "it does not open" : request->error());
       m_DownloadingErrors.emplace(name, name + " is not a valid asset bundle.");
       keysToRemove.push_back(name);
       m_WaitDownloadingNum.erase(name);
@@ -251,6 +255,7 @@ void AssetBundleManager::ResetForTests() {
   m_DownloadingWWWs.clear();
   m_WaitDownloadingNum.clear();
   m_DownloadingErrors.clear();
+  StoredBundles::ResetForTests();
   m_InProgressOperations.clear();
   m_Dependencies.clear();
   loadedAssetBundles.clear();

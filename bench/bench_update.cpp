@@ -28,6 +28,10 @@
 //                     frames the flow itself needs; the reported time is frames / N seconds,
 //                     the least a paced run at N frames a second can take (vs_baseline
 //                     against Baseline/disk's median)
+//   Interrupted/disk  the check killed once 90 % of the bytes are stored, then the next start
+//                     over what it left; counters: refetched_vs_left (bytes fetched again ÷
+//                     bytes that were left to fetch), everything_vs_left (the same for
+//                     fetching every file again)
 //   PeakMemory/memory the check once more (on disk when there is no /dev/shm), with the allocator mapping
 //   every block of
 //                     128 KiB or more on its own so that the resident size follows what is
@@ -49,6 +53,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -300,9 +305,10 @@ class UpdateHost {
   }
   ~UpdateHost() { Stop(); }
 
-  void Start(const Setup& setup, const Place& place) {
+  // `keepData`: a later start of the same device, over what the last one left.
+  void Start(const Setup& setup, const Place& place, bool keepData = false) {
     Stop();
-    EmptyFolder(place.data);
+    if (!keepData) EmptyFolder(place.data);
     player_ = std::make_unique<engine::Player>(
         engine::PlayerOptions{.gameDir = setup.game.string(), .dataDir = place.data.string()});
     engine::SimulatedDevice::Reset();
@@ -332,7 +338,9 @@ class UpdateHost {
 
   // Runs the check to its end; `settle` lets every transfer started so far finish before each
   // frame. Returns the frames it took, or -1 with `error` set; `times` gets its frame times.
-  int Check(float dt, bool settle, std::string& error, FrameTimes* times = nullptr) {
+  // `killWhen`, checked every frame, ends the run there as a kill would (returns 0).
+  int Check(float dt, bool settle, std::string& error, FrameTimes* times = nullptr,
+            const std::function<bool()>& killWhen = nullptr) {
     auto run = std::make_shared<CheckRun>();
     Mgr::Task->Run(RunCheck(run), [run](std::exception_ptr e) {
       if (e) run->error = ErrorText(e);
@@ -340,6 +348,7 @@ class UpdateHost {
     int frames = 0;
     frameSeconds_.clear();
     while (!run->done && run->error.empty() && frames < kFrameBudget) {
+      if (killWhen && killWhen()) return 0;
       if (settle) Settle();
       const Clock::time_point start = Clock::now();
       player_->Step(dt);
@@ -353,6 +362,16 @@ class UpdateHost {
     if (run->done) return frames;
     error = run->error.empty() ? "the check did not end within the frame budget" : run->error;
     return -1;
+  }
+
+  // The bytes of the listed files stored whole under their names.
+  static std::uint64_t StoredBytes(const Setup& setup, const Place& place) {
+    std::uint64_t bytes = 0;
+    for (const RemoteFile& file : setup.files) {
+      std::error_code ec;
+      if (fs::file_size(place.data / "Android" / file.name, ec) == file.size && !ec) bytes += file.size;
+    }
+    return bytes;
   }
 
   // Every file of the list stored with its size, and the list saved.
@@ -469,6 +488,52 @@ void FrameBound(benchmark::State& state) {
   state.counters["vs_baseline"] = iterations > 0 && baseline > 0 ? frames / iterations / fps / baseline : 0;
 }
 
+// An update killed once 90 % of the bytes are stored, and the next start of the same device.
+// Counters: refetched_vs_left (bytes the next start fetched ÷ bytes the kill left to fetch)
+// and everything_vs_left (what fetching every file again, as an unfinished list once meant,
+// would cost in the same terms).
+void Interrupted(benchmark::State& state) {
+  Setup& setup = TheSetup();
+  const Place& place = setup.places[kDisk];
+  UpdateHost& host = TheHost();
+  const std::uint64_t killAt = setup.totalBytes * 9 / 10;
+  double refetched = 0;
+  double everything = 0;
+  int frame = 0;
+  for (auto _ : state) {
+    host.Start(setup, place);
+    std::string error;
+    // Looked at every tenth frame: reading 200 sizes each frame would slow the update.
+    const auto stored90 = [&] { return ++frame % 10 == 0 && UpdateHost::StoredBytes(setup, place) >= killAt; };
+    if (host.Check(1.0f / 60, false, error, nullptr, stored90) != 0) {
+      state.SkipWithError(error.empty() ? "the update ended before 90 % was stored" : error.c_str());
+      break;
+    }
+    host.Stop();
+    // Writes already handed to a worker land, as they would have before a kill's signal.
+    engine::BundleWorker::WaitIdle();
+    const std::uint64_t left = setup.totalBytes - UpdateHost::StoredBytes(setup, place);
+    std::vector<int> hitsBefore;
+    for (const RemoteFile& file : setup.files) hitsBefore.push_back(setup.server->Hits("/res/" + file.name));
+
+    host.Start(setup, place, true);
+    if (host.Check(1.0f / 60, false, error) < 0 || !UpdateHost::Stored(setup, place)) {
+      state.SkipWithError(error.empty() ? "the next start did not store every file" : error.c_str());
+      break;
+    }
+    std::uint64_t fetched = 0;
+    for (std::size_t i = 0; i < setup.files.size(); ++i)
+      fetched += static_cast<std::uint64_t>(setup.server->Hits("/res/" + setup.files[i].name) - hitsBefore[i]) *
+                 setup.files[i].size;
+    refetched += static_cast<double>(fetched) / static_cast<double>(std::max<std::uint64_t>(left, 1));
+    everything += static_cast<double>(setup.totalBytes) / static_cast<double>(std::max<std::uint64_t>(left, 1));
+  }
+  host.Stop();
+  const double iterations = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+  state.counters["refetched_vs_left"] = refetched / iterations;
+  state.counters["everything_vs_left"] = everything / iterations;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -497,5 +562,9 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->Iterations(3);
+  benchmark::RegisterBenchmark("Interrupted/disk", Interrupted)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(1);
   return quarle::bench::RunBenchmarks(argc, argv, 5);
 }

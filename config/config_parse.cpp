@@ -91,10 +91,33 @@ struct Cursor {
 
   bool End() const { return at >= text.size(); }
   Char Peek() const { return End() ? Char(0) : text[at]; }
+  // A no-break space in a culture's symbol (the group separator of fr-FR, ru-RU, sv-SE, …)
+  // also matches a plain space in the text, as the runtime's parsing allows: people type one.
   bool Match(const std::basic_string<Char>& symbol) {
-    if (symbol.empty() || text.compare(at, symbol.size(), symbol) != 0) return false;
-    at += symbol.size();
+    if (symbol.empty()) return false;
+    std::size_t in = at;
+    for (std::size_t s = 0; s < symbol.size(); ++in) {
+      const std::size_t noBreak = NoBreakSpaceAt(symbol, s);
+      if (noBreak != 0 && in < text.size() && text[in] == Char(0x20)) {
+        s += noBreak;
+        continue;
+      }
+      if (in >= text.size() || text[in] != symbol[s]) return false;
+      ++s;
+    }
+    at = in;
     return true;
+  }
+  // The length of a U+00A0 at `s` of `symbol` in its encoding, or 0.
+  static std::size_t NoBreakSpaceAt(const std::basic_string<Char>& symbol, std::size_t s) {
+    if constexpr (sizeof(Char) == 1) {
+      return s + 1 < symbol.size() && static_cast<unsigned char>(symbol[s]) == 0xC2 &&
+                     static_cast<unsigned char>(symbol[s + 1]) == 0xA0
+                 ? 2
+                 : 0;
+    } else {
+      return symbol[s] == Char(0xA0) ? 1 : 0;
+    }
   }
   void SkipWhite() {
     while (!End() && IsNumberWhite(text[at])) ++at;

@@ -4,11 +4,16 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "assets/asset_bundle_manager.h"
 #include "assets/assetbundle_mgr.h"
+#include "assets/bundle_names.h"
+#include "assets/loaded_asset_bundle.h"
+#include "assets/stored_bundles.h"
 #include "engine/clr/clr_arguments.h"
 #include "engine/clr/clr_error.h"
 #include "engine/core/assets.h"
 #include "engine/io/player_prefs.h"
+#include "engine/jobs/md5_file_job.h"
 #include "engine/log/engine_log.h"
 #include "engine/net/web_request.h"
 #include "hotfix/hot_fix_tasks.h"
@@ -123,6 +128,7 @@ CTask<void> ILRMgr::loadHotFixAssembly() {
     updateError_ = HotFixMainClass + " has no Update method with one parameter";
   } else {
     try {
+      // Runs nothing of the class: its type initialiser waits for the entry point.
       mHotFixMainUpdate = engine::ClrFloatCall(update);
     } catch (const engine::ClrError& e) {
       updateError_ = e.what();
@@ -146,10 +152,35 @@ CTask<std::vector<std::uint8_t>> ILRMgr::loadILRFile(bool isPdb) {
     throw std::logic_error("the hot-fix assembly loads from its bundle " + bundle +
                            " through Mgr.Assetbundle, which has not been created");
   }
+  co_await VerifyStoredBundle(BundleNames::ForAsset(bundle));
   const std::shared_ptr<engine::TextAsset> asset =
       co_await Mgr::Assetbundle->LoadAsset<engine::TextAsset>(bundle, name);
-  if (!asset) throw std::runtime_error("the hot-fix asset " + name + " is missing from its bundle " + bundle);
+  if (!asset) {
+    // The bundle is there and names the asset, but its bytes do not read back (a CRC
+    // failure): a damaged download, not a missing asset.
+    std::string error;
+    const auto loaded = AssetBundleManager::GetLoadedAssetBundle(BundleNames::ForAsset(bundle), error);
+    if (loaded && loaded->m_AssetBundle && loaded->m_AssetBundle->Contains(name))
+      throw std::runtime_error("the hot-fix asset " + name + " of its bundle " + bundle +
+                               " is damaged: its bytes do not read back");
+    if (!loaded && !error.empty())
+      throw std::runtime_error("the hot-fix bundle " + bundle + " is damaged: " + error);
+    throw std::runtime_error("the hot-fix asset " + name + " is missing from its bundle " + bundle);
+  }
   co_return asset->bytes;
+}
+
+CTask<void> ILRMgr::VerifyStoredBundle(std::string bundleName) {
+  const std::optional<std::string> listed = StoredBundles::ListedDigest(bundleName);
+  if (!listed) co_return;
+  // Bytes changed on the device would reach the runtime as a damaged assembly, which it may
+  // not survive: the stored bundle is checked against its list entry first.
+  auto job = engine::Md5FileJob::Start(AppSetting::PersistentDataPath() + bundleName);
+  co_await *job;
+  const std::string found = job->failed() ? std::string("unreadable") : job->hex();
+  if (found == *listed) co_return;
+  StoredBundles::Repair(bundleName, "MD5 " + found + " instead of " + *listed);
+  throw std::runtime_error("the stored hot-fix bundle " + bundleName + " does not match its list entry");
 }
 
 CTask<std::vector<std::uint8_t>> ILRMgr::ReadDevelopmentFile(std::string path) {
@@ -203,7 +234,10 @@ ClrValue ILRMgr::Invoke(const std::string& typeName, const std::string& method,
     if (!target) return {};
     return target.Invoke(args);
   } catch (const engine::ClrException& e) {
-    CLog::Error({"ILRInvokeError:" + typeName + "," + method + "," + e.Message()});
+    // An exception that wraps another (a failed type initialiser) says little by itself: its
+    // causes follow, with where they were thrown.
+    const std::string causes = e.Causes().empty() ? "" : "\n" + e.Causes();
+    CLog::Error({"ILRInvokeError:" + typeName + "," + method + "," + e.Message() + causes});
   } catch (const std::exception& e) {
     CLog::Error({"ILRInvokeError:" + typeName + "," + method + "," + e.what()});
   }

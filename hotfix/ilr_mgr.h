@@ -88,6 +88,9 @@ class ILRMgr : public BaseMgr<ILRMgr> {
   static bool UsesDevelopmentFolder();
   static void ConfigureRuntime(bool isDebug);
   CTask<std::vector<std::uint8_t>> ReadDevelopmentFile(std::string path);
+  // Fails (after the repair of StoredBundles) when a stored bundle's bytes are not those of
+  // its list entry; nothing for a bundle of the package.
+  CTask<void> VerifyStoredBundle(std::string bundleName);
 
   std::optional<engine::ClrDomain> appdomain_;
   engine::ClrAssembly frameworkAssembly_;

@@ -18,6 +18,7 @@
 #include "engine/clr/clr_type.h"
 #include "hotfix/json_members.h"
 #include "hotfix/json_path.h"
+#include "hotfix/json_runtime_values.h"
 
 namespace quarle {
 namespace {
@@ -106,6 +107,14 @@ class Reader {
         return Dictionary(node, info, path);
       case JsonKind::Any:
         return Any(node, path);
+      case JsonKind::DateTime:
+      case JsonKind::Guid:
+        if (!node.is_string()) Mismatch(node, type, path);
+        return JsonRuntimeValues::Parse(node.get_ref<const std::string&>(), info.kind, type, path);
+      case JsonKind::Decimal:
+        if (!node.is_number()) Mismatch(node, type, path);
+        // The number's shortest text: "19.99" for 19.99, so that the decimal is 19.99 exactly.
+        return JsonRuntimeValues::Parse(node.dump(), info.kind, type, path);
       case JsonKind::Object:
         if (!node.is_object()) Mismatch(node, type, path);
         return Object(node, info, path);

@@ -14,6 +14,7 @@
 #include "hotfix/json_mapper.h"
 #include "hotfix/json_members.h"
 #include "hotfix/json_path.h"
+#include "hotfix/json_runtime_values.h"
 
 namespace quarle {
 namespace {
@@ -42,6 +43,18 @@ json Single(float value, const JsonPath& path) {
   double wide = 0;
   std::from_chars(text, end, wide);
   return wide;
+}
+
+// A decimal's invariant text as a JSON number: whole numbers exactly, fractions as the nearest
+// double, which the document keeps.
+json Decimal(const std::string& text) {
+  const char* end = text.data() + text.size();
+  std::int64_t whole = 0;
+  if (const auto [at, error] = std::from_chars(text.data(), end, whole); error == std::errc() && at == end)
+    return whole;
+  double value = 0;
+  std::from_chars(text.data(), end, value);
+  return value;
 }
 
 class Writer {
@@ -78,6 +91,11 @@ class Writer {
         return Dictionary(value, info, path);
       case JsonKind::Any:
         return json::object();
+      case JsonKind::DateTime:
+      case JsonKind::Guid:
+        return JsonRuntimeValues::Text(value, info.kind, path);
+      case JsonKind::Decimal:
+        return Decimal(JsonRuntimeValues::Text(value, info.kind, path));
       case JsonKind::Object:
         return Object(value, info, path);
       case JsonKind::Unsupported:

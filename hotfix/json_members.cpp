@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "hotfix/generic_arguments.h"
+#include "hotfix/json_runtime_values.h"
 
 namespace quarle {
 namespace {
@@ -95,6 +96,10 @@ std::unique_ptr<JsonType> Describe(MonoClass* type) {
     return out;
   }
   out->typeCode = code;
+  if (const JsonKind runtime = JsonRuntimeValues::KindOf(type); runtime != JsonKind::Unsupported) {
+    out->kind = runtime;
+    return out;
+  }
   switch (code) {
     case MONO_TYPE_BOOLEAN:
       out->kind = JsonKind::Boolean;

@@ -25,6 +25,9 @@ enum class JsonKind {
   List,        // List<T>
   Dictionary,  // Dictionary<string, T>
   Any,         // System.Object: whatever the document holds
+  DateTime,    // ISO 8601 text
+  Decimal,     // a number
+  Guid,        // its text
   Object,      // a class or struct with members
   Unsupported,
 };

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/log/engine_log.h"
+#include "sdk/log_redaction.h"
 #include "sdk/csj_sdk_mgr.h"
 #include "sdk/sdk_args.h"
 #include "sdk/sdk_receiver.h"
@@ -73,7 +74,7 @@ void Deliver(const Route& route, const std::string& text) {
   try {
     event = route.read(text);
   } catch (const std::exception& e) {
-    engine::EngineLog::Error(std::string(CSJSdkMgr::kListenerObject) + "." + route.handler + ": " + e.what());
+    engine::EngineLog::Error(std::string(CSJSdkMgr::kListenerObject) + "." + route.handler + ": " + LoggableError(e));
     return;
   }
   event(CSJSdkMgr::Instance());

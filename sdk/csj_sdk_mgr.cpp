@@ -3,6 +3,7 @@
 #include "build_settings.h"
 #include "engine/android/android_java_class.h"
 #include "engine/log/engine_log.h"
+#include "engine/log/loggable_text.h"
 #include "sdk/hot_fix_callback.h"
 #include "sdk/sdk_manager.h"
 
@@ -44,7 +45,8 @@ void CSJSdkMgr::OnRewardVideoAdLoad() { CallHotFix("AdLoadCallBack", "OnRewardVi
 void CSJSdkMgr::OnRewardAdLoading() { CallHotFix("AdLoadCallBack", "OnRewardAdLoading"); }
 
 void CSJSdkMgr::OnViewRenderFail(std::int32_t code, const std::string& message) {
-  engine::EngineLog::Info("CSJSdkMgr OnViewRenderFail code" + std::to_string(code) + ", message:" + message);
+  engine::EngineLog::Info("CSJSdkMgr OnViewRenderFail code" + std::to_string(code) +
+                          ", message:" + engine::LoggableText(message));
   CallHotFix("AdPlayCallBack", "OnViewRenderFail");
 }
 
@@ -82,7 +84,7 @@ void CSJSdkMgr::OnVideoComplete() {
 
 void CSJSdkMgr::OnVideoError(std::int32_t errCode, const std::string& errMsg) {
   engine::EngineLog::Error("CSJSdkMgr rewardVideoAd errCode:" + std::to_string(errCode) +
-                           ", errMsg:" + errMsg);
+                           ", errMsg:" + engine::LoggableText(errMsg));
   CallHotFix("AdPlayCallBack", "OnVideoError");
 }
 
@@ -92,13 +94,14 @@ void CSJSdkMgr::OnRewardVerify(bool rewardVerify) {
 }
 
 void CSJSdkMgr::OnWaterfallRitFillFail(const std::string& fillFailMessageInfo) {
-  engine::EngineLog::Info("CSJSdkMgr rewardVideoAd...fillFailMessageInfo:" + fillFailMessageInfo);
+  engine::EngineLog::Info("CSJSdkMgr rewardVideoAd...fillFailMessageInfo:" +
+                          engine::LoggableText(fillFailMessageInfo));
   CallHotFix("AdPlayCallBack", "OnWaterfallRitFillFail");
 }
 
 void CSJSdkMgr::OnAdShowFailed(std::int32_t errcode, const std::string& errorMsg) {
   engine::EngineLog::Info("CSJSdkMgr rewardVideoAd...OnAdShowFailed Errcode:" + std::to_string(errcode) +
-                          ", errMsg:" + errorMsg);
+                          ", errMsg:" + engine::LoggableText(errorMsg));
   CallHotFix("AdPlayCallBack", "OnAdShowFailed");
 }
 

@@ -4,12 +4,13 @@
 #include <stdexcept>
 
 #include "engine/core/json_depth.h"
+#include "sdk/log_redaction.h"
 
 namespace quarle {
 
 SdkArgs SdkArgs::Parse(std::string_view text) {
   nlohmann::json value = engine::ParseJsonWithinDepth(text, kMaxSdkJsonDepth);
-  if (!value.is_object()) throw std::invalid_argument("expected a JSON object, got " + std::string(text));
+  if (!value.is_object()) throw std::invalid_argument("expected a JSON object, got " + RedactSecrets(text));
   return SdkArgs(std::move(value));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/android/message_handlers.h"
 #include "engine/core/game_object.h"
 #include "engine/log/engine_log.h"
+#include "engine/log/loggable_text.h"
 #include "sdk/hot_fix_callback.h"
 #include "sdk/sdk_internal_calls.h"
 #include "sdk/sdk_services.h"
@@ -115,7 +116,7 @@ void SDKManager::BrellintPaymentCallback(const std::string& data) {
   HotFixCallback::Call("BrellingPayCallback", {data});
 }
 
-void SDKManager::SDKToBrundLog(const std::string& msg) { CLog::Log({msg}); }
+void SDKManager::SDKToBrundLog(const std::string& msg) { CLog::Log({engine::LoggableText(msg)}); }
 
 void SDKManager::ResetForTests() {
   _instance = {};

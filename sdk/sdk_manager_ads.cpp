@@ -2,6 +2,7 @@
 // reach the hot-fix code in the same two callbacks as the other ad network's.
 
 #include "engine/log/engine_log.h"
+#include "engine/log/loggable_text.h"
 #include "sdk/hot_fix_callback.h"
 #include "sdk/sdk_manager.h"
 #include "shell/clog.h"
@@ -19,23 +20,23 @@ void SDKManager::ShowRewardedVideo() {
 }
 
 void SDKManager::OnRewardVideoAdLoad(const std::string& str) {
-  CLog::Log({"谷歌广告 OnRewardVideoAdLoad" + str});
+  CLog::Log({"谷歌广告 OnRewardVideoAdLoad" + engine::LoggableText(str)});
   HotFixCallback::Call("AdLoadCallBack", {"OnRewardVideoAdLoad"});
 }
 
 // "OnRewardAdLoading" means a load is already under way; every other description is an error.
 void SDKManager::OnRewardVideoError(const std::string& str) {
-  CLog::Log({"谷歌广告 OnRewardVideoError" + str});
+  CLog::Log({"谷歌广告 OnRewardVideoError" + engine::LoggableText(str)});
   HotFixCallback::Call("AdLoadCallBack", {str == "OnRewardAdLoading" ? "OnRewardAdLoading" : "OnError"});
 }
 
 void SDKManager::OnAdShow(const std::string& str) {
-  engine::EngineLog::Info("谷歌广告 rewardVideoAd show" + str);
+  engine::EngineLog::Info("谷歌广告 rewardVideoAd show" + engine::LoggableText(str));
   HotFixCallback::Call("AdPlayCallBack", {"OnAdShow", str});
 }
 
 void SDKManager::OnAdShowFailed(const std::string& errcode) {
-  engine::EngineLog::Info("谷歌广告 rewardVideoAd...OnAdShowFailed Errcode:" + errcode);
+  engine::EngineLog::Info("谷歌广告 rewardVideoAd...OnAdShowFailed Errcode:" + engine::LoggableText(errcode));
   HotFixCallback::Call("AdPlayCallBack", {"OnAdShowFailed", errcode});
 }
 
@@ -46,7 +47,7 @@ void SDKManager::OnAdClose(const std::string& /*str*/) {
 
 // Google only reports a verified reward; whatever the text says, it is a granted one.
 void SDKManager::OnRewardVerify(const std::string& rewardVerify) {
-  engine::EngineLog::Info("谷歌广告 rewardVideoAd verify:" + rewardVerify);
+  engine::EngineLog::Info("谷歌广告 rewardVideoAd verify:" + engine::LoggableText(rewardVerify));
   HotFixCallback::Call("AdPlayCallBack", {"OnRewardVerifyTrue"});
 }
 

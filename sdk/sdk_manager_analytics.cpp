@@ -5,6 +5,7 @@
 #include "engine/android/android_java_class.h"
 #include "engine/core/game_object.h"
 #include "engine/log/engine_log.h"
+#include "engine/log/loggable_text.h"
 #include "sdk/sdk_manager.h"
 #include "sdk/sdk_receiver.h"
 #include "sdk/thinking_analytics_api.h"
@@ -54,7 +55,8 @@ void SDKManager::AddJust() {
       engine::AndroidJavaClass("com.adjust.sdk.LogLevel").GetStatic<engine::AndroidJavaObject>("VERBOSE"));
   // Adjust's own lines go to the engine's log as the SDK wrote them.
   SdkReceiver::Ensure(kAdjustLogObject, [](SdkReceiver& receiver) {
-    receiver.On("OnLog", [](const std::string& line) { engine::EngineLog::Info(line); });
+    receiver.On("OnLog",
+                [](const std::string& line) { engine::EngineLog::Info(engine::LoggableText(line)); });
   });
   config.Call("setLogReceiver", kAdjustLogObject);
   engine::AndroidJavaClass(kAdjustClass).CallStatic("onCreate", config);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/log/engine_log.h"
+#include "engine/log/loggable_text.h"
 #include "sdk/log_redaction.h"
 #include "sdk/sdk_manager.h"
 #include "sdk/sdk_message.h"
@@ -54,7 +55,7 @@ std::optional<Delivery> Read(const std::string& jsonstr) {
     std::string argument =
         route.member != nullptr ? message.ParamsMember(route.member) : message.ParamsText();
     if (route.handler == &SDKManager::login_success) {
-      engine::EngineLog::Info("OnSdkMessage login_success: " + argument);
+      engine::EngineLog::Info("OnSdkMessage login_success: " + engine::LoggableText(argument));
       argument = UserIdOf(argument);
     }
     return Delivery{route.handler, std::move(argument)};
@@ -66,12 +67,12 @@ std::optional<Delivery> Read(const std::string& jsonstr) {
 
 void SDKManager::OnSdkMessage(const std::string& jsonstr) {
   // A purchase's receipt is proof of payment: the line shows the message without it.
-  engine::EngineLog::Info("OnSdkMessage jsonstr: " + RedactSecrets(jsonstr));
+  engine::EngineLog::Info("OnSdkMessage jsonstr: " + engine::LoggableText(RedactSecrets(jsonstr)));
   std::optional<Delivery> delivery;
   try {
     delivery = Read(jsonstr);
   } catch (const nlohmann::json::exception& e) {
-    engine::EngineLog::Error(e.what());
+    engine::EngineLog::Error(LoggableError(e));
     return;
   }
   // Outside the try: the handler's own failures are not the message's.

@@ -2,6 +2,7 @@
 // its outcome to the hot-fix code.
 
 #include "engine/core/clipboard.h"
+#include "engine/log/loggable_text.h"
 #include "sdk/hot_fix_callback.h"
 #include "sdk/log_redaction.h"
 #include "sdk/sdk_manager.h"
@@ -63,19 +64,19 @@ void SDKManager::login_failure(const std::string& msg) { HotFixCallback::Call("l
 void SDKManager::login_SignOut(const std::string& msg) { HotFixCallback::Call("login_SignOut", {msg}); }
 
 void SDKManager::OnQuerySkuDetails(const std::string& str) {
-  CLog::Log({"Google支付查询所有商品信息返回", str});
+  CLog::Log({"Google支付查询所有商品信息返回", engine::LoggableText(str)});
   HotFixCallback::Call("getGoodsList_success", {str});
 }
 
 void SDKManager::OnQuerySkuDetailsFail(const std::string& str) {
-  CLog::Log({"Google支付查询所有商品信息返回失败", str});
+  CLog::Log({"Google支付查询所有商品信息返回失败", engine::LoggableText(str)});
   HotFixCallback::Call("getGoodsList_failure", {str});
 }
 
 // The receipt redeems the purchase on the game's server: the log keeps its order id and
 // product, never its token.
 void SDKManager::OnBuySuccess(const std::string& msg) {
-  CLog::Log({"购买成功-----主工程代码  id:" + LoggableReceipt(msg)});
+  CLog::Log({"购买成功-----主工程代码  id:" + engine::LoggableText(LoggableReceipt(msg))});
   HotFixCallback::Call("pay_success", {msg});
 }
 
@@ -83,27 +84,27 @@ void SDKManager::OnBuySuccess(const std::string& msg) {
 // which only the last request tells.
 void SDKManager::OnBuyFail(const std::string& failType) {
   CLog::Log({"购买失败-----主工程代码  id:" + m_BuyProductID});
-  CLog::Log({"购买失败-----主工程代码  失败类型:" + failType});
+  CLog::Log({"购买失败-----主工程代码  失败类型:" + engine::LoggableText(failType)});
   HotFixCallback::Call("pay_failure", {m_BuyProductID});
 }
 
 void SDKManager::OnBuyCancel(const std::string& str) {
-  CLog::Log({"购买取消-----主工程代码  id:" + m_BuyProductID + "   " + str});
+  CLog::Log({"购买取消-----主工程代码  id:" + m_BuyProductID + "   " + engine::LoggableText(str)});
   HotFixCallback::Call("pay_cancel", {str});
 }
 
 void SDKManager::SetGoogleChanel(const std::string& message) {
-  CLog::Log({"SetGoogleChanel:" + message});
+  CLog::Log({"SetGoogleChanel:" + engine::LoggableText(message)});
   HotFixCallback::Call("SetGoogleChanel", {message});
 }
 
 void SDKManager::AlipaySuccess(const std::string& msg) {
-  CLog::Log({"支付宝支付成功-----主工程代码:" + msg});
+  CLog::Log({"支付宝支付成功-----主工程代码:" + engine::LoggableText(msg)});
   HotFixCallback::Call("AlipaySuccess", {msg});
 }
 
 void SDKManager::AlipayFail(const std::string& msg) {
-  CLog::Log({"支付宝支付失败-----主工程代码:" + msg});
+  CLog::Log({"支付宝支付失败-----主工程代码:" + engine::LoggableText(msg)});
   HotFixCallback::Call("AlipayFail", {msg});
 }
 

@@ -10,8 +10,10 @@
 
 #include "engine/android/android_java_class.h"
 #include "engine/log/engine_log.h"
+#include "engine/log/loggable_text.h"
 #include "engine/text/composite_format.h"
 #include "sdk/hot_fix_callback.h"
+#include "sdk/log_redaction.h"
 #include "sdk/sdk_args.h"
 #include "sdk/sdk_receiver.h"
 #include "sdk/tap_tap_sdk_mgr.h"
@@ -72,7 +74,8 @@ Report LoginError(const std::string& text) {
     const SdkArgs args = SdkArgs::Parse(text);
     return {Report::Kind::TapError, args.Int("code"), args.Text("message")};
   } catch (const std::exception& e) {
-    engine::EngineLog::Error(std::string(TapTapSdkMgr::kReceiverObject) + ".OnLoginError: " + e.what());
+    engine::EngineLog::Error(std::string(TapTapSdkMgr::kReceiverObject) +
+                             ".OnLoginError: " + LoggableError(e));
     return {Report::Kind::OtherError, 0, text};
   }
 }
@@ -113,7 +116,8 @@ CTask<void> TapTapSdkMgr::LoginFlow() {
   if (login.kind == Report::Kind::Success) {
     engine::EngineLog::Info("TapTap 登录成功");
   } else if (login.kind == Report::Kind::TapError) {
-    engine::EngineLog::Info(engine::Format("encounter exception:{0} message:{1}", {login.code, login.text}));
+    engine::EngineLog::Info(engine::Format("encounter exception:{0} message:{1}",
+                                           {login.code, engine::LoggableText(login.text)}));
     if (login.code == kLoginCancelled) {
       engine::EngineLog::Info("登录取消");
       LoginCallBack(false, "登录取消");
@@ -124,10 +128,10 @@ CTask<void> TapTapSdkMgr::LoginFlow() {
   // answers it.
   const Report profile = co_await Ask(p.profiles, "fetchProfile");
   if (profile.kind != Report::Kind::Success) {
-    engine::EngineLog::Error(profile.text);
+    engine::EngineLog::Error(engine::LoggableText(profile.text));
     co_return;
   }
-  engine::EngineLog::Info("登录成功 profile: " + profile.text);
+  engine::EngineLog::Info("登录成功 profile: " + engine::LoggableText(profile.text));
   LoginCallBack(true, profile.text);
 }
 

@@ -1,3 +1,4 @@
+#include "sdk/log_redaction.h"
 #include "sdk/tap_tap_sdk_mgr.h"
 
 #include "build_settings.h"
@@ -61,7 +62,7 @@ void TapTapSdkMgr::EnsureReceiver() {
         code = args.Int("code");
         message = args.Text("message");
       } catch (const std::exception& e) {
-        engine::EngineLog::Error(std::string(kReceiverObject) + ".OnMomentCallback: " + e.what());
+        engine::EngineLog::Error(std::string(kReceiverObject) + ".OnMomentCallback: " + LoggableError(e));
         return;
       }
       if (onTapMomentCallback) onTapMomentCallback(code, message);

@@ -72,14 +72,18 @@ const char* EPlatformTypeName(EPlatformType type) {
 }
 
 void AppSetting::Init() {
-  channel = GameChannel::LoadChannel({});
+  // No channel until one is chosen whole: the start goes no further without it, and nothing
+  // reads a half-chosen one (or the previous run's) as a development channel.
+  channel.reset();
+  std::shared_ptr<GameChannel> chosen = GameChannel::LoadChannel({});
+  if (!httpServerOverride_.empty()) {
+    if (std::string refusal = HttpServerOverrideRefusal(*chosen); !refusal.empty())
+      throw std::runtime_error(refusal);
+    chosen->SetServerUrl(httpServerOverride_);
+  }
+  channel = std::move(chosen);
   // Development channels skip the version check.
   IsVersionCheck = channel->isProduction();
-  if (!httpServerOverride_.empty()) {
-    if (std::string refusal = HttpServerOverrideRefusal(*channel); !refusal.empty())
-      throw std::runtime_error(refusal);
-    channel->SetServerUrl(httpServerOverride_);
-  }
   SetHttpServer();
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "engine/log/traced_error.h"
+#include "engine/log/exception_text.h"
 
 namespace quarle {
 
@@ -17,21 +17,6 @@ std::string TypeName(const std::type_info& type) {
   return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
 }
 
-std::string ErrorText(const std::exception_ptr& error) {
-  if (!error) return {};
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    std::string text = TypeName(typeid(e)) + ": " + e.what();
-    // Errors from the hot-fix code carry the interpreter's stack trace: log it too.
-    if (const auto* traced = dynamic_cast<const engine::TracedError*>(&e);
-        traced && !traced->StackTrace().empty())
-      text += "\n" + traced->StackTrace();
-    return text;
-  } catch (...) {
-    const std::type_info* type = abi::__cxa_current_exception_type();
-    return (type != nullptr ? TypeName(*type) : std::string("unknown error")) + ": (no message)";
-  }
-}
+std::string ErrorText(const std::exception_ptr& error) { return engine::ExceptionText(error); }
 
 }  // namespace quarle

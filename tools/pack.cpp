@@ -9,6 +9,7 @@
 
 #include "engine/bundle/asset_bundle_manifest.h"
 #include "engine/bundle/asset_payload.h"
+#include "engine/bundle/asset_type.h"
 #include "engine/bundle/bundle_archive.h"
 #include "engine/bundle/bundle_error.h"
 #include "engine/bundle/bundle_writer.h"
@@ -189,6 +190,12 @@ PackResult Pack(const PackOptions& options,
       if (asset.type == AssetType::Font && !asset.file.empty())
         ext = fs::path(asset.file).extension().string();
       std::vector<std::uint8_t> bytes = AssetBytes(options, bundle, asset);
+      // Refused here as the player refuses it, before hundreds of megabytes are compressed.
+      if (engine::IsDocument(asset.type) && bytes.size() > engine::kMaxDocumentBytes)
+        throw PackError("bundle '" + bundle.path + "': asset '" + asset.name + "' (" +
+                        engine::AssetTypeName(asset.type) + ", " + (asset.file.empty() ? "inline data" : asset.file) +
+                        ") is " + std::to_string(bytes.size()) + " bytes, more than the " +
+                        std::to_string(engine::kMaxDocumentBytes) + " a template or scene document may be");
       if (asset.type == AssetType::GameObject) templates.emplace_back(&asset, bytes);
       writer.Add(asset.name, asset.type, std::move(bytes), ext);
     }

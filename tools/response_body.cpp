@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <cstring>
 
 namespace quarle::tools {
@@ -24,6 +26,14 @@ std::shared_ptr<ResponseBody> ResponseBody::OpenFile(const std::filesystem::path
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
   body->size_ = static_cast<std::size_t>(info.st_size);
+  char text[64];
+  std::snprintf(text, sizeof text, "\"%llx-%llx.%lx\"", static_cast<unsigned long long>(info.st_size),
+                static_cast<unsigned long long>(info.st_mtim.tv_sec), static_cast<long>(info.st_mtim.tv_nsec));
+  body->etag_ = text;
+  std::tm utc{};
+  gmtime_r(&info.st_mtim.tv_sec, &utc);
+  std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &utc);
+  body->lastModified_ = text;
   return body;
 }
 

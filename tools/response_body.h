@@ -23,6 +23,10 @@ class ResponseBody {
   ResponseBody& operator=(const ResponseBody&) = delete;
 
   std::size_t Size() const { return size_; }
+  // Validators of a file's answer, for If-Range ("" for text): a strong entity tag made of the
+  // size and the modification time, and that time as an HTTP date.
+  const std::string& ETag() const { return etag_; }
+  const std::string& LastModified() const { return lastModified_; }
   // Copies `length` bytes from `offset` into `out`; false when the file ends early or fails.
   bool Read(std::size_t offset, std::size_t length, char* out) const;
 
@@ -31,6 +35,8 @@ class ResponseBody {
   std::string text_;
   int fd_ = -1;
   std::size_t size_ = 0;
+  std::string etag_;
+  std::string lastModified_;
 };
 
 }  // namespace quarle::tools

@@ -16,10 +16,19 @@
 //   server.MaxInFlight("/res/");           // most resource requests in flight at one moment
 //   server.Stop();
 //
-// Answers: a file (Content-Length always sent, ranges honoured, HEAD without body); 400 for a
-// path that tries to leave the folder ("..", ".", empty segments, backslashes, also
-// percent-encoded); 404 for a missing file, a folder, or a link that leads out of the folder;
-// 500 when the reply file cannot be read; 405 for a POST under /res/.
+// Answers: a file (Content-Length always sent, HEAD without body, one byte range served as 206
+// with its Content-Range, a range past the end cut at the end, an unsatisfiable one 416, several
+// ranges ignored; If-Range with the file's ETag or Last-Modified); 400 for a path that tries to
+// leave the folder ("..", ".", empty segments, backslashes, also percent-encoded) and for a
+// head this server will not guess at (two Content-Length fields, Content-Length beside
+// Transfer-Encoding, folded lines); 404 for a missing file, a folder, or a link that leads out
+// of the folder; 500 when the reply file cannot be read (told to `problem` too); 405 for a
+// POST under /res/ and for every method but GET, HEAD and POST, answered without waiting for
+// a body. A POST without a length has an empty body.
+//
+// Slow clients: a connection holds a worker only while one of its requests is answered; a
+// request head must arrive whole within `headTimeout`, and one client address holds at most
+// `connectionsPerAddress` connections (more are answered 503 and closed).
 //
 // One log line per request, e.g.
 //   2025-06-01T12:00:00.123Z GET /res/ui/a.brund3d 200 4096 attempt=1
@@ -41,6 +50,9 @@
 //                          of every KiB and the last byte of the body
 //             slow RATE    send the body at RATE bytes per second
 //             delay MS     wait MS milliseconds (at most 600000) before answering
+//             stall BYTES  send the headers with the full Content-Length and BYTES body
+//                          bytes, then nothing more until the client gives up (at most 10
+//                          minutes; at or past the end: no fault)
 // The first rule that matches a request applies; a request gets one fault at most. Example:
 //   /res/ui/a.brund3d   1-3  status 503   # three failures, then the file
 //   /res/x.brund3d      2    drop 4096
@@ -48,6 +60,7 @@
 //
 // Thread-safe: every method may be called from any thread while the server runs.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -80,8 +93,14 @@ struct ServeOptions {
   // Each log line is appended here, when given, and handed to `log`, when given.
   std::filesystem::path logFile;
   std::function<void(const std::string&)> log;
-  // Each connection holds one while it lasts; slow transfers run in parallel up to this many.
+  // Each request holds one while it is answered; slow transfers run in parallel up to this
+  // many.
   int workerThreads = 32;
+  // Fewer than the workers, so that one client never holds them all.
+  int connectionsPerAddress = 16;
+  std::chrono::milliseconds headTimeout{10'000};
+  // Told why an answer was 500 because of the server's own files (the reply file).
+  std::function<void(const std::string&)> problem;
 };
 
 class ResourceServer {
@@ -119,9 +138,12 @@ class ResourceServer {
   std::unique_ptr<Impl> impl_;
 };
 
+// Why the reply file cannot be served ("" when it can): missing, unreadable or too large.
+std::string CheckReplyFile(const std::filesystem::path& file);
+
 // The subcommand: `argv` holds the options after "serve" (argv[0] is the first option).
 // Returns 0 after a clean stop (SIGINT, SIGTERM), 1 when the server cannot start, 2 for a usage
-// error or a bad faults file.
+// error, a bad faults file or a reply file that cannot be read.
 int ServeMain(int argc, char** argv);
 
 }  // namespace quarle::tools

@@ -22,7 +22,7 @@ struct KindName {
 constexpr KindName kKinds[] = {
     {FaultKind::Status, "status", true},    {FaultKind::Drop, "drop", true},
     {FaultKind::Corrupt, "corrupt", false}, {FaultKind::Slow, "slow", true},
-    {FaultKind::Delay, "delay", true},
+    {FaultKind::Delay, "delay", true},      {FaultKind::Stall, "stall", true},
 };
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -83,6 +83,7 @@ bool CheckValue(FaultKind kind, std::uint64_t value, std::string& error) {
       error = "delay is at most " + std::to_string(kMaxDelayMs) + " ms";
       return false;
     case FaultKind::Drop:
+    case FaultKind::Stall:
     case FaultKind::Corrupt:
       return true;
   }
@@ -116,7 +117,7 @@ std::optional<FaultRule> ParseRule(const std::vector<std::string_view>& words, s
   for (const KindName& k : kKinds)
     if (k.name == words[2]) kind = &k;
   if (kind == nullptr) {
-    error = "unknown fault '" + std::string(words[2]) + "' (status, drop, corrupt, slow, delay)";
+    error = "unknown fault '" + std::string(words[2]) + "' (status, drop, corrupt, slow, delay, stall)";
     return std::nullopt;
   }
   rule.fault.kind = kind->kind;

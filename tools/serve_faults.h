@@ -29,13 +29,15 @@ enum class FaultKind {
   Corrupt,  // no value
   Slow,     // value: body bytes per second
   Delay,    // value: milliseconds waited before answering
+  Stall,    // value: body bytes sent before the answer goes silent
 };
 
 struct Fault {
   FaultKind kind = FaultKind::Status;
   std::uint64_t value = 0;
 
-  // As written in a faults file: "status 503", "drop 4096", "corrupt", "slow 65536", "delay 200".
+  // As written in a faults file: "status 503", "drop 4096", "corrupt", "slow 65536", "delay 200",
+  // "stall 10".
   std::string Describe() const;
   bool operator==(const Fault&) const = default;
 };

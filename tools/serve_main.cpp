@@ -17,11 +17,14 @@ const char* kHelp =
     "usage: quarle serve --root DIR --reply FILE [options]\n"
     "\n"
     "Serves the files of a 'quarle pack' output folder under /res/ and answers\n"
-    "/VersionServer/Version (GET, or POST with an empty body) with the text of the reply file,\n"
-    "read again on every request. Prints one line when it listens,\n"
+    "/VersionServer/Version (GET, or POST) with the text of the reply file, read again on\n"
+    "every request; the reply file must be readable at the start. Prints one line when it\n"
+    "listens,\n"
     "  quarle serve: listening on http://127.0.0.1:PORT/\n"
-    "then one line per request (time, method, path, status, body bytes, attempt, fault).\n"
-    "Stops on SIGINT or SIGTERM.\n"
+    "then one line per request (time, method, path, status, body bytes, attempt, fault); why\n"
+    "an answer was 500 goes to stderr. Single byte ranges are served (206, 416), with\n"
+    "If-Range on the file's ETag or Last-Modified. A request head must arrive within 10 s;\n"
+    "one client address holds at most 16 connections. Stops on SIGINT or SIGTERM.\n"
     "\n"
     "options:\n"
     "  --root DIR        the folder served under /res/ (a reply's ResURL is http://HOST:PORT/res/)\n"
@@ -42,6 +45,8 @@ const char* kHelp =
     "            corrupt      full length, the last byte of every KiB and of the body inverted\n"
     "            slow RATE    send the body at RATE bytes per second\n"
     "            delay MS     wait MS milliseconds (at most 600000) before answering\n"
+    "            stall BYTES  full Content-Length, BYTES body bytes, then silence until the\n"
+    "                         client gives up (at most 10 minutes)\n"
     "  The first matching rule applies. Example:\n"
     "    /res/ui/a.brund3d  1-3  status 503\n"
     "    /res/x.brund3d     2    drop 4096\n"
@@ -100,6 +105,14 @@ int ServeMain(int argc, char** argv) {
       return 2;
     }
   }
+  if (const std::string reason = CheckReplyFile(options.replyFile); !reason.empty()) {
+    std::fprintf(stderr, "quarle serve: %s\n", reason.c_str());
+    return 2;
+  }
+  options.problem = [](const std::string& text) {
+    std::fprintf(stderr, "quarle serve: %s\n", text.c_str());
+    std::fflush(stderr);
+  };
   // Held until the start line is out, so that it stays the first line even on a fixed port.
   static std::mutex stdoutMutex;
   std::unique_lock startLine(stdoutMutex);

@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "assets/asset_bundle_manager.h"
+#include "assets/stored_bundles.h"
 #include "engine/core/application.h"
 #include "engine/io/file_io.h"
+#include "engine/jobs/md5_file_job.h"
 #include "engine/net/web_request.h"
 #include "engine/text/composite_format.h"
 #include "shell/app_setting.h"
@@ -98,48 +100,91 @@ CTask<void> VersionCheckMgr::loadRemoteABFiles() {
                        true);
     co_return;
   }
+  co_await FindStoredMatches();
   DecideUpdate();
+}
+
+bool VersionCheckMgr::MustDownload(const ABResFile& entry) const {
+  const ABResFile* local = persistentABRes ? persistentABRes->Find(entry.File) : nullptr;
+  if (!persistentABRes || persistentABRes->Version == 0) {
+    // No usable local list (a header of 0 is a list saved while an update was running). Its
+    // entries that the package holds unchanged are still true: the package cannot change
+    // under a running update, and the update left them there.
+    const ABResFile* packaged = streamingABRes ? streamingABRes->Find(entry.File) : nullptr;
+    return !(local != nullptr && local->isStreaming && local->MD5 == entry.MD5 && packaged != nullptr &&
+             packaged->MD5 == entry.MD5);
+  }
+  std::error_code ec;
+  return local == nullptr || (local->MD5 != entry.MD5 && local->Version < remoteABRes->Version) ||
+         (!local->isStreaming && !std::filesystem::exists(AppSetting::PersistentDataPath() + local->File, ec));
+}
+
+CTask<void> VersionCheckMgr::FindStoredMatches() {
+  storedMatches_.clear();
+  struct Check {
+    std::string file;
+    std::string md5;
+    std::shared_ptr<engine::Md5FileJob> job;
+  };
+  std::vector<Check> checks;
+  for (const ABResFile& entry : remoteABRes->Files()) {
+    if (!MustDownload(entry)) continue;
+    const std::filesystem::path stored = AppSetting::PersistentDataPath() + entry.File;
+    std::error_code ec;
+    // The size first: a file of another size is not worth reading.
+    if (!std::filesystem::is_regular_file(stored, ec) || std::filesystem::file_size(stored, ec) != entry.Size || ec)
+      continue;
+    checks.push_back({entry.File, entry.MD5, engine::Md5FileJob::Start(stored)});
+  }
+  for (Check& check : checks) {
+    co_await *check.job;
+    if (!check.job->failed() && check.job->hex() == check.md5) storedMatches_.insert(check.file);
+  }
 }
 
 void VersionCheckMgr::DecideUpdate() {
   needUpdateList.clear();
   totalSizeVer = 0;
   const std::int32_t remoteListVersion = remoteABRes->Version;
+  std::size_t keptStored = 0;
   const auto queue = [&](ABResFile& entry) {
-    needUpdateList.push_back(entry);
     totalSizeVer += entry.Size;
+    if (storedMatches_.contains(entry.File)) {
+      // Stored and verified before: kept as if downloaded now, and counted as done.
+      downSizeVer += entry.Size;
+      ++keptStored;
+      return;
+    }
+    needUpdateList.push_back(entry);
   };
-  if (!persistentABRes || persistentABRes->Version == 0) {
-    // No usable local list (a header of 0 is a list saved while an update was running).
-    CLog::Log({"全部需要重新下载"});
-    for (ABResFile& entry : remoteABRes->Files()) {
+  const bool unfinished = !persistentABRes || persistentABRes->Version == 0;
+  if (unfinished) CLog::Log({"全部需要重新下载"});
+  for (ABResFile& entry : remoteABRes->Files()) {
+    if (MustDownload(entry)) {
+      // Without a usable local list an entry keeps the flag it was read with.
+      if (!unfinished) entry.isStreaming = false;
       entry.Version = remoteListVersion;
       queue(entry);
+      continue;
     }
-  } else {
-    for (ABResFile& entry : remoteABRes->Files()) {
-      const ABResFile* local = persistentABRes->Find(entry.File);
-      std::error_code ec;
-      const bool download = local == nullptr ||
-                            (local->MD5 != entry.MD5 && local->Version < remoteListVersion) ||
-                            (!local->isStreaming &&
-                             !std::filesystem::exists(AppSetting::PersistentDataPath() + local->File, ec));
-      if (download) {
-        entry.isStreaming = false;
-        entry.Version = remoteListVersion;
-        queue(entry);
-        continue;
-      }
-      entry.Version = local->Version;
-      // A kept bundle stays where it is: a package copy is never looked for in the
-      // persistent folder.
-      entry.isStreaming = local->isStreaming;
-      if (local->Version == remoteListVersion) {
-        // Obtained earlier for this same remote version.
-        totalSizeVer += entry.Size;
-        downSizeVer += entry.Size;
-      }
+    const ABResFile* local = persistentABRes->Find(entry.File);
+    entry.Version = local->Version;
+    // A kept bundle stays where it is: a package copy is never looked for in the
+    // persistent folder.
+    entry.isStreaming = local->isStreaming;
+    if (local->Version == remoteListVersion) {
+      // Obtained earlier for this same remote version.
+      totalSizeVer += entry.Size;
+      downSizeVer += entry.Size;
     }
+  }
+  storedMatches_.clear();
+  if (keptStored > 0) CLog::Log({"Kept " + std::to_string(keptStored) + " stored files that match the remote list"});
+  if (needUpdateList.empty() && keptStored > 0) {
+    // Nothing to fetch, but the local list does not say so yet: the scheduler saves the
+    // remote list as complete and registers it.
+    RunDetached(&VersionCheckMgr::updateABFile);
+    return;
   }
   if (needUpdateList.empty()) {
     SetComplate(persistentABRes ? *persistentABRes : *remoteABRes);
@@ -183,6 +228,7 @@ void VersionCheckMgr::SetComplate(ABResInfo& abRes) {
   ResVersion = abRes.Version;
   for (const ABResFile& entry : abRes.Files()) {
     if (entry.File == AppSetting::ConfigName) IsUseStreamingConfig = entry.isStreaming;
+    if (!entry.isStreaming) StoredBundles::Remember(entry.File, entry.MD5);
     // A second registration of a name (a retried check) replaces the first.
     AssetBundleManager::assetBundleURL[entry.File] =
         (entry.isStreaming ? AppSetting::StreamingAssetsURL() : AppSetting::PersistentDataURL()) + entry.File;

@@ -92,8 +92,8 @@ CTask<void> VersionCheckMgr::ValidationVersion() {
       if (checkUI) checkUI->Confirm(retry, nullptr, text, VerCheckLang::ErrorTitle(), true);
     };
     // The list's digests vouch for every bundle, the hot-fix assembly among them, so on a
-    // production channel they must arrive authenticated.
-    const bool production = AppSetting::channel && AppSetting::channel->isProduction();
+    // production channel they must arrive authenticated. No channel is never a development one.
+    const bool production = !AppSetting::channel || AppSetting::channel->isProduction();
     if (production && requestUrl.rfind("https://", 0) != 0) {
       CLog::Error(
           {"URL Error[" + requestUrl + "]:a production channel asks its version server over https only "});

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "engine/core/object_ref.h"
 #include "engine/net/web_request.h"
@@ -126,6 +127,11 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   // The decision: queues what must be downloaded from remoteABRes, or registers the local
   // list when nothing must be.
   void DecideUpdate();
+  // Whether the lists alone say that `entry` of remoteABRes must be downloaded.
+  bool MustDownload(const ABResFile& entry) const;
+  // Before the decision: the files it would download that are already stored with the remote
+  // entry's size and digest (an update killed after storing them), into storedMatches_.
+  CTask<void> FindStoredMatches();
   void StartUpdateAfterSpaceCheck();
   // Detached runs of the private steps, as the dialogs' retry actions start them.
   void RunDetached(CTask<void> (VersionCheckMgr::*step)());
@@ -146,6 +152,8 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   FrameStopwatch apkWatch_;
   // The last report of the scheduler in this check.
   UpdateProgress progress_;
+  // Files of remoteABRes that FindStoredMatches found stored as listed.
+  std::unordered_set<std::string> storedMatches_;
 };
 
 }  // namespace quarle

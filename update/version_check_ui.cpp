@@ -111,12 +111,16 @@ CTask<void> VersionCheckUI::CloseConfirm(std::function<void()> action) {
 void VersionCheckUI::HideConfirmAndRun(const std::function<void()>& action) {
   confirmOpen_ = false;
   closing_ = false;
+  // The answered request's actions go with it: the panel stays in the screen, and a button of
+  // a closed dialog must not quit the game or start a second check.
+  confirmCB = nullptr;
+  cancelCB = nullptr;
   ExtensionMethods::SetVisible(goConfirm.Get(), false);
   if (action) action();
 }
 
 void VersionCheckUI::CloseForButton(std::function<void()> action) {
-  if (closing_) return;
+  if (closing_ || !confirmOpen_) return;
   closing_ = true;
   if (Mgr::Task == nullptr) {
     HideConfirmAndRun(action);

@@ -98,7 +98,7 @@ void DeclareOwnAnswers() {
   own("QueryAllSkuDetails",
       [](const JavaCall& call) { Report("OnQuerySkuDetails", SkuDetails(call.args.at(0).AsString())); });
   own("GooglePay", [](const JavaCall& call) {
-    const std::size_t purchase = JavaCallLog::CallsOf("GooglePay", SimulatedDevice::kActivityClass).size();
+    const std::size_t purchase = JavaCallLog::CountOf("GooglePay", SimulatedDevice::kActivityClass);
     ReportJson("OnBuySuccess", {{"reciept", Receipt(call.args.at(0).AsString(), purchase)}});
   });
   own("AliPay",

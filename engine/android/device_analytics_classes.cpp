@@ -61,6 +61,7 @@ constexpr Level kLevels[] = {{"VERBOSE", 2, 'v'}, {"DEBUG", 3, 'd'}, {"INFO", 4,
                              {"WARN", 5, 'w'},    {"ERROR", 6, 'e'}, {"SUPPRESS", 8, 's'}};
 constexpr int kInfo = 4;
 constexpr int kVerbose = 2;
+constexpr int kError = 6;
 
 // The level instances, one per name, as enum constants are.
 std::shared_ptr<LogLevelInstance> LevelNamed(const char* name) {
@@ -87,9 +88,8 @@ void AdjustLog(const ConfigInstance& config, int priority, const std::string& te
 
 // The configuration Adjust was started with: the one of its last onCreate.
 std::shared_ptr<ConfigInstance> StartedConfig() {
-  const auto creates = JavaCallLog::CallsOf("onCreate", kAdjust);
-  return creates.empty() ? nullptr
-                         : std::dynamic_pointer_cast<ConfigInstance>(creates.back().args.at(0).AsObject());
+  const auto create = JavaCallLog::LastCallOf("onCreate", kAdjust);
+  return create ? std::dynamic_pointer_cast<ConfigInstance>(create->args.at(0).AsObject()) : nullptr;
 }
 
 void RegisterThinkingData(JavaClassRegistry& registry) {
@@ -140,8 +140,11 @@ void RegisterAdjust(JavaClassRegistry& registry) {
         return JavaValue();
       });
 
+  // As the analytics SDK does, an event without a token is not an error of the caller: it is
+  // logged, made, and dropped when tracked.
   registry.Define(kEvent).Constructor({T::String()}, [](const JavaCallContext& c) {
-    if (c.String(0).empty()) throw AndroidJavaException::IllegalArgument("Missing Event Token");
+    if (c.String(0).empty())
+      if (const auto config = StartedConfig()) AdjustLog(*config, kError, "Missing Event Token");
     return std::make_shared<EventInstance>(c.javaClass, c.String(0));
   });
 
@@ -161,6 +164,10 @@ void RegisterAdjust(JavaClassRegistry& registry) {
         if (!event) throw AndroidJavaException::NullPointer("Adjust.trackEvent: no AdjustEvent");
         // Before onCreate the SDK has nowhere to send the event, nor its lines.
         if (const auto config = StartedConfig()) {
+          if (event->token.empty()) {
+            AdjustLog(*config, kError, "Event not initialized correctly");
+            return JavaValue();
+          }
           AdjustLog(*config, kVerbose, "Tracking event " + event->token);
           AdjustLog(*config, kInfo, "Event tracked: " + event->token);
         }

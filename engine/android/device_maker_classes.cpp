@@ -35,8 +35,8 @@ constexpr const char* kAdapter = "com.orvane.sdk.HostAdapter";
 
 // The object the SDK reports to: the one named at its last "init"; none before.
 std::string Receiver() {
-  const auto inits = JavaCallLog::CallsOf("init", kAdapter);
-  return inits.empty() ? std::string() : inits.back().args.at(0).AsString();
+  const auto init = JavaCallLog::LastCallOf("init", kAdapter);
+  return init ? init->args.at(0).AsString() : std::string();
 }
 
 void DeclareOwnAnswers() {

@@ -98,9 +98,9 @@ void DeclareOwnAnswers() {
                              .dump());
   });
   const auto moment = [](int code, std::string message) {
-    const auto callbacks = JavaCallLog::CallsOf("setCallback", kMoment);
-    if (callbacks.empty()) return;  // nobody listens
-    NativeMessages::Send(callbacks.back().args.at(0).AsString(), "OnMomentCallback",
+    const auto callback = JavaCallLog::LastCallOf("setCallback", kMoment);
+    if (!callback) return;  // nobody listens
+    NativeMessages::Send(callback->args.at(0).AsString(), "OnMomentCallback",
                          nlohmann::json{{"code", code}, {"message", std::move(message)}}.dump());
   };
   SimulatedDevice::SetOwnAnswer(kMoment, "fetchNotification",

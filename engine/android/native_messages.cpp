@@ -8,6 +8,7 @@
 #include "engine/core/frame_pump.h"
 #include "engine/core/game_object.h"
 #include "engine/log/engine_log.h"
+#include "engine/log/loggable_text.h"
 
 namespace quarle::engine {
 namespace {
@@ -64,11 +65,11 @@ void NativeMessages::Pump() {
 int NativeMessages::Deliver(const NativeMessage& message) {
   GameObject* target = GameObject::Find(message.object);
   if (target == nullptr) {
-    EngineLog::Warning("SendMessage: object " + message.object + " not found!");
+    EngineLog::Warning("SendMessage: object " + LoggableText(message.object) + " not found!");
     return 0;
   }
   const int ran = MessageHandlers::Dispatch(target, message.method, message.text);
-  if (ran == 0) EngineLog::Warning("SendMessage " + message.method + " has no receiver!");
+  if (ran == 0) EngineLog::Warning("SendMessage " + LoggableText(message.method) + " has no receiver!");
   return ran;
 }
 

@@ -224,13 +224,15 @@ void AssetBundle::CompleteRead(const std::shared_ptr<AssetBundleRequest>& reques
     request->Finish(nullptr, "The bundle '" + name_ + "' was unloaded before the read finished");
     return;
   }
+  // An entry the index lists that does not decode means the file's bytes are wrong.
+  const bool damaged = !error.empty();
   std::shared_ptr<Asset> asset;
   if (error.empty()) asset = Build(entry, type, payloads, error);
   if (!error.empty()) {
     error = "Bundle '" + name_ + "': " + error;
     EngineLog::Error(error);
   }
-  request->Finish(std::move(asset), std::move(error));
+  request->Finish(std::move(asset), std::move(error), damaged);
 }
 
 std::shared_ptr<Asset> AssetBundle::Build(std::size_t entry, AssetType type, PayloadSet& payloads,

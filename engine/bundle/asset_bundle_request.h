@@ -19,17 +19,21 @@ class AssetBundleRequest : public AsyncOperation {
     return std::dynamic_pointer_cast<T>(asset_);
   }
   const std::string& error() const { return error_; }
+  // The bundle lists the asset but its bytes could not be decoded: the file is damaged.
+  bool damaged() const { return damaged_; }
 
   // Completes the read. Used by AssetBundle.
-  void Finish(std::shared_ptr<Asset> asset, std::string error) {
+  void Finish(std::shared_ptr<Asset> asset, std::string error, bool damaged = false) {
     asset_ = std::move(asset);
     error_ = std::move(error);
+    damaged_ = damaged;
     Complete();
   }
 
  private:
   std::shared_ptr<Asset> asset_;
   std::string error_;
+  bool damaged_ = false;
 };
 
 }  // namespace quarle::engine

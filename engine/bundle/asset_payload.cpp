@@ -66,7 +66,10 @@ class Decoder {
   }
 
   AssetPayload DecodeOne(const BundleIndexEntry& e) {
-    std::vector<std::uint8_t> bytes = archive_.ReadEntry(e.entry);
+    // A template, sprite, atlas or material is a JSON document: tens of megabytes are far past
+    // any real screen, and a small bundle must not inflate one to hundreds.
+    std::vector<std::uint8_t> bytes =
+        archive_.ReadEntry(e.entry, IsDocument(e.type) ? kMaxDocumentBytes : BundleArchive::kMaxEntrySize);
     switch (e.type) {
       case AssetType::TextAsset:
         return TextPayload{std::move(bytes)};

@@ -40,4 +40,17 @@ TypeMatch MatchAssetType(AssetType stored, AssetType requested) {
   return TypeMatch::No;
 }
 
+bool IsDocument(AssetType type) {
+  switch (type) {
+    case AssetType::GameObject:
+    case AssetType::Sprite:
+    case AssetType::SpriteAtlas:
+    case AssetType::Material:
+    case AssetType::AssetBundleManifest:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace quarle::engine

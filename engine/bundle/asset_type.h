@@ -26,6 +26,9 @@ enum class AssetType {
 
 // "Object", "TextAsset", "GameObject", ...
 const char* AssetTypeName(AssetType type);
+// Whether entries of the type are JSON documents (templates, sprites, atlases, materials,
+// the manifest), bounded by kMaxDocumentBytes.
+bool IsDocument(AssetType type);
 // The type with that engine name (case-sensitive); nothing for an unknown name.
 std::optional<AssetType> ParseAssetType(std::string_view name);
 

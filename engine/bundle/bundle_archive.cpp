@@ -79,12 +79,12 @@ std::shared_ptr<BundleArchive> BundleArchive::Open(std::vector<std::uint8_t> byt
   return archive;
 }
 
-std::vector<std::uint8_t> BundleArchive::ReadEntry(const std::string& entry) const {
+std::vector<std::uint8_t> BundleArchive::ReadEntry(const std::string& entry, std::uint64_t maxSize) const {
   std::lock_guard lock(mutex_);
-  return ReadEntryLocked(entry);
+  return ReadEntryLocked(entry, maxSize);
 }
 
-std::vector<std::uint8_t> BundleArchive::ReadEntryLocked(const std::string& entry) const {
+std::vector<std::uint8_t> BundleArchive::ReadEntryLocked(const std::string& entry, std::uint64_t maxSize) const {
   const zip_int64_t at = zip_name_locate(archive_, entry.c_str(), 0);
   if (at < 0) throw BundleError("entry '" + entry + "' is missing");
   zip_stat_t st;
@@ -92,6 +92,11 @@ std::vector<std::uint8_t> BundleArchive::ReadEntryLocked(const std::string& entr
   if (zip_stat_index(archive_, static_cast<zip_uint64_t>(at), 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0)
     throw BundleError("entry '" + entry + "': " + zip_strerror(archive_));
   if (st.size > kMaxEntrySize) throw BundleError("entry '" + entry + "' is too large");
+  // No more than the declared size is ever read (below), so refusing the claim bounds the
+  // memory as well.
+  if (st.size > maxSize)
+    throw BundleError("entry '" + entry + "' inflates to " + std::to_string(st.size) + " bytes, more than the " +
+                      std::to_string(maxSize) + " allowed");
   zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(at), 0);
   if (file == nullptr) throw BundleError("entry '" + entry + "': " + zip_strerror(archive_));
   // The declared size is only a claim: the buffer grows with the bytes that really come out

@@ -31,9 +31,10 @@ class BundleArchive {
   std::size_t byteSize() const { return bytes_.size(); }
   // The bundle file's bytes; they never change while the archive exists.
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-  // The uncompressed bytes of a ZIP entry. Throws BundleError for a missing entry or one
-  // whose data is damaged (a checksum mismatch, a truncated stream).
-  std::vector<std::uint8_t> ReadEntry(const std::string& entry) const;
+  // The uncompressed bytes of a ZIP entry. Throws BundleError for a missing entry, one whose
+  // data is damaged (a checksum mismatch, a truncated stream), or one that inflates to more
+  // than `maxSize` bytes (refused before it is inflated).
+  std::vector<std::uint8_t> ReadEntry(const std::string& entry, std::uint64_t maxSize = kMaxEntrySize) const;
 
   // Entries declaring more than this are refused. Below it the declared size is not trusted
   // either: an entry's buffer grows with the bytes its stream really gives.
@@ -41,7 +42,8 @@ class BundleArchive {
 
  private:
   BundleArchive(std::vector<std::uint8_t> bytes, std::string source);
-  std::vector<std::uint8_t> ReadEntryLocked(const std::string& entry) const;
+  std::vector<std::uint8_t> ReadEntryLocked(const std::string& entry,
+                                            std::uint64_t maxSize = kMaxEntrySize) const;
 
   std::vector<std::uint8_t> bytes_;
   std::string source_;

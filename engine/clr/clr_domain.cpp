@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/clr/clr_error.h"
+#include "engine/clr/clr_image_file.h"
 #include "engine/clr/clr_runtime.h"
 #include "engine/clr/clr_symbol_file.h"
 #include "engine/log/engine_log.h"
@@ -54,6 +55,9 @@ ClrAssembly ClrDomain::LoadAssembly(std::string_view fileName, std::span<const s
 ClrAssembly ClrDomain::Load(const std::string& label, std::span<const std::uint8_t> image,
                             std::span<const std::uint8_t> symbols, const std::filesystem::path& location) {
   if (image.empty()) throw ClrError("cannot load assembly " + label + ": no bytes");
+  // Mono trusts the metadata it reads and aborts the process on a bad offset or row.
+  if (const auto unsound = ClrImageFile::Check(image))
+    throw ClrError("cannot load assembly " + label + ": the image is damaged (" + *unsound + ")");
   Enter();
   // Mono caches images by name across domains and would return the first image for a
   // changed assembly of the same name; a name of its own keeps each load separate. It is

@@ -23,14 +23,20 @@ class ClrException : public ClrError, public TracedError {
   // runs managed code; should that fail too, the parts that could be read are kept.
   static ClrException FromManaged(MonoObject* exception);
 
-  ClrException(std::string typeName, std::string message, std::string stackTrace, ClrObject exception);
+  ClrException(std::string typeName, std::string message, std::string stackTrace, ClrObject exception,
+               std::string causes = {});
 
   // "System.InvalidOperationException" (nested types as "Outer/Inner").
-  const std::string& TypeName() const { return typeName_; }
+  const std::string& TypeName() const override { return typeName_; }
   // The exception's Message.
   const std::string& Message() const { return message_; }
-  // The managed stack trace; carries file names and lines when the assembly has symbols.
+  // The managed stack trace; carries file names and lines when the assembly has symbols. An
+  // exception that wraps others (a failed type initialiser, a call through reflection) has
+  // their Causes() first, as the runtime prints an exception.
   const std::string& StackTrace() const override { return stackTrace_; }
+  // The inner exceptions, innermost last, each " ---> Type: Message" and its stack trace on
+  // the lines below, then "   --- End of inner exception stack trace ---"; empty without one.
+  const std::string& Causes() const { return causes_; }
   // The exception object itself, held alive for as long as this error is.
   const ClrObject& Exception() const { return exception_; }
 
@@ -38,6 +44,7 @@ class ClrException : public ClrError, public TracedError {
   std::string typeName_;
   std::string message_;
   std::string stackTrace_;
+  std::string causes_;
   ClrObject exception_;
 };
 

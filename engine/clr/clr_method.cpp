@@ -10,6 +10,7 @@
 #include "engine/clr/clr_arguments.h"
 #include "engine/clr/clr_error.h"
 #include "engine/clr/clr_runtime.h"
+#include "engine/clr/clr_type.h"
 
 namespace quarle::engine {
 namespace {
@@ -18,6 +19,15 @@ namespace {
 constexpr std::uint32_t kMethodAttributeStatic = 0x0010;
 
 }  // namespace
+
+void ClrMethod::RefuseUnloadableClass(MonoDomain* domain, MonoMethod* method) {
+  // The runtime raises a class that cannot be set up (a base type or an assembly it names is
+  // missing) as an exception no managed frame catches, which ends the process.
+  MonoClass* type = mono_method_get_class(method);
+  if (mono_class_init(type) && mono_class_vtable(domain, type) != nullptr) return;
+  throw ClrError(ClrMethod(domain, method).FullName() + " cannot be called: its class " + ClrType::NameOf(type) +
+                 " cannot be loaded (a type or assembly it names is missing)");
+}
 
 std::string ClrMethod::Name() const { return method_ != nullptr ? mono_method_get_name(method_) : ""; }
 
@@ -63,6 +73,7 @@ ClrValue ClrMethod::Call(MonoObject* self, std::span<const ClrValue> args) const
     // Methods of value types take the unboxed value as `this`.
     instance = mono_class_is_valuetype(mono_method_get_class(target)) ? mono_object_unbox(self) : self;
   }
+  RefuseUnloadableClass(domain_, target);
   ClrArguments arguments(target, args);
   MonoObject* exception = nullptr;
   MonoObject* result = mono_runtime_invoke(target, instance, arguments.Params(), &exception);

@@ -40,6 +40,10 @@ class ClrMethod {
     return InvokeOn(self, std::span(args.begin(), args.size()));
   }
 
+  // Throws ClrError when the class of `method` cannot be set up in `domain`, before a call
+  // into it would end the process.
+  static void RefuseUnloadableClass(MonoDomain* domain, MonoMethod* method);
+
  private:
   ClrValue Call(MonoObject* self, std::span<const ClrValue> args) const;
 

@@ -57,9 +57,11 @@ RuntimeState& State() {
 
 // Mono's agent says nothing when its port is taken and the game simply runs without a
 // debugger; say it here so the developer knows why nothing answers.
-void WarnIfPortTaken(std::uint16_t port) {
+// True when the port is taken.
+bool WarnIfPortTaken(std::uint16_t port) {
   const int probe = socket(AF_INET, SOCK_STREAM, 0);
-  if (probe < 0) return;
+  if (probe < 0) return false;
+  bool taken = false;
   const int reuse = 1;
   setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   sockaddr_in address{};
@@ -69,8 +71,10 @@ void WarnIfPortTaken(std::uint16_t port) {
   if (bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 && errno == EADDRINUSE) {
     EngineLog::Warning("CLR debugger agent: 127.0.0.1:" + std::to_string(port) +
                        " is in use; remote debugging is off");
+    taken = true;
   }
   close(probe);
+  return taken;
 }
 
 std::uint16_t& AgentPort() {
@@ -143,8 +147,9 @@ void ClrRuntime::Start() {
   // Faults that are not Mono's own (a crash in native code) go on to the handlers that
   // were there before, such as a sanitizer's.
   mono_set_signal_chaining(1);
+  bool agentPortTaken = false;
   if (options.debuggerAgent) {
-    WarnIfPortTaken(options.debuggerPort);
+    agentPortTaken = WarnIfPortTaken(options.debuggerPort);
     std::string agent =
         "--debugger-agent=transport=dt_socket,address=127.0.0.1:" + std::to_string(options.debuggerPort) +
         ",server=y,suspend=n";
@@ -172,7 +177,10 @@ void ClrRuntime::Start() {
 
   std::string line = std::string("CLR runtime started: ") + ClrExecutionName(options.execution);
   if (options.symbols || options.debuggerAgent) line += ", symbols";
-  if (options.debuggerAgent) line += ", debugger agent on 127.0.0.1:" + std::to_string(options.debuggerPort);
+  // With its port taken the agent listens nowhere: the line must not say it does.
+  if (options.debuggerAgent)
+    line += (agentPortTaken ? ", no debugger agent (127.0.0.1:" : ", debugger agent on 127.0.0.1:") +
+            std::to_string(options.debuggerPort) + (agentPortTaken ? " is in use)" : "");
   EngineLog::Info(line);
 }
 

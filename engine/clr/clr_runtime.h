@@ -13,6 +13,19 @@
 
 namespace quarle::engine {
 
+// Runaway recursion in managed code: the JIT raises StackOverflowException, which managed
+// code may catch and which otherwise reaches the host as a ClrException; the thread goes on.
+// Mono 6.8's interpreter runs each managed frame on the native stack and ends the process
+// when that runs out ("Stack overflow in unmanaged"), about 35,000 frames deep on an 8 MB
+// main thread (278,000 on 64 MB; the JIT gets 520,000 deep on 8 MB). The embedding API offers
+// no way to turn that into a managed exception: a pending exception is raised only at
+// safepoints, which the interpreter emits only in the cooperative suspend modes this host
+// cannot use (see ClrRuntime::Start), and one raised from a profiler's method-enter hook finds
+// no managed frame to unwind to and is fatal as well. A larger stack only delays the end.
+// Its inliner has the same end at compile time: a small method without branches that calls
+// itself (a getter that returns its own property) is inlined into itself as the first method
+// calling it is compiled, whether that call runs or not. Mono's "-inline" interpreter option
+// avoids that one but halves the speed of getter-heavy code, so it stays on.
 enum class ClrExecution {
   Interpreter,  // as on devices, where no code may be generated
   Jit,          // development option: faster, and what the debugger agent knows best

@@ -1,93 +1,15 @@
 #include "engine/clr/clr_symbol_file.h"
 
+#include "engine/clr/clr_file_cursor.h"
+
 #include <cstring>
 
 namespace quarle::engine {
 namespace {
 
-struct Unsound {
-  std::string reason;
-};
-
-[[noreturn]] void Refuse(std::string reason) { throw Unsound{std::move(reason)}; }
-
-bool IsUtf8(std::span<const std::uint8_t> text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const std::uint8_t lead = text[i];
-    const int extra = lead < 0x80             ? 0
-                      : (lead & 0xe0) == 0xc0 ? 1
-                      : (lead & 0xf0) == 0xe0 ? 2
-                      : (lead & 0xf8) == 0xf0 ? 3
-                                              : -1;
-    if (extra < 0 || text.size() - i <= static_cast<std::size_t>(extra)) return false;
-    std::uint32_t code = extra == 0 ? lead : lead & (0x3f >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      if ((text[i + k] & 0xc0) != 0x80) return false;
-      code = (code << 6) | (text[i + k] & 0x3f);
-    }
-    constexpr std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (code < kLeast[extra] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
-    i += 1 + extra;
-  }
-  return true;
-}
-
-// A cursor that never leaves the file: every read past its end refuses the file.
-class Cursor {
- public:
-  Cursor(std::span<const std::uint8_t> bytes, std::uint64_t at, const char* what)
-      : bytes_(bytes), at_(at), what_(what) {
-    if (at_ > bytes_.size()) Refuse(std::string(what_) + " lies outside the file");
-  }
-
-  std::uint8_t Byte() {
-    Need(1);
-    return bytes_[at_++];
-  }
-  std::uint32_t U32() {
-    Need(4);
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | bytes_[at_ + i];
-    at_ += 4;
-    return value;
-  }
-  // An unsigned LEB128 number of at most 32 bits (five bytes).
-  std::uint32_t Leb() {
-    std::uint32_t value = 0;
-    for (int shift = 0; shift < 35; shift += 7) {
-      const std::uint8_t b = Byte();
-      value |= static_cast<std::uint32_t>(b & 0x7f) << shift;
-      if ((b & 0x80) == 0) return value;
-    }
-    Refuse(std::string(what_) + " holds a number longer than five bytes");
-  }
-  void Skip(std::uint64_t n) {
-    Need(n);
-    at_ += n;
-  }
-  // A length-prefixed UTF-8 string: Mono makes managed strings of file and local names, and
-  // a name that is not UTF-8 would leave a stack trace empty.
-  void String() {
-    const std::uint32_t length = Leb();
-    Need(length);
-    if (!IsUtf8(bytes_.subspan(at_, length))) Refuse(std::string(what_) + " holds a name that is not UTF-8");
-    at_ += length;
-  }
-  std::uint64_t at() const { return at_; }
-  void Seek(std::uint64_t at) {
-    if (at > bytes_.size()) Refuse(std::string(what_) + " lies outside the file");
-    at_ = at;
-  }
-
- private:
-  void Need(std::uint64_t n) const {
-    if (bytes_.size() - at_ < n) Refuse(std::string(what_) + " runs past the end of the file");
-  }
-
-  std::span<const std::uint8_t> bytes_;
-  std::uint64_t at_;
-  const char* what_;
-};
+using detail::Refuse;
+using detail::Unsound;
+using Cursor = detail::FileCursor;
 
 std::uint32_t U32At(std::span<const std::uint8_t> bytes, std::size_t at) {
   return Cursor(bytes, at, "").U32();
@@ -231,30 +153,12 @@ class MdbCheck {
 
 // A portable PDB: an ECMA-335 metadata root whose streams include "#Pdb".
 void CheckPortablePdb(std::span<const std::uint8_t> bytes) {
-  Cursor root(bytes, 4, "metadata root");
-  root.Skip(8);  // version numbers, reserved
-  const std::uint32_t versionLength = root.U32();
-  if (versionLength > 256) Refuse("metadata version string of " + std::to_string(versionLength) + " bytes");
-  root.Skip(versionLength + 2);  // version, flags
-  const std::uint32_t low = root.Byte();
-  const std::uint32_t streams = low | (static_cast<std::uint32_t>(root.Byte()) << 8);
-  bool pdb = false;
-  for (std::uint32_t i = 0; i < streams; ++i) {
-    const std::uint32_t offset = root.U32(), size = root.U32();
-    if (offset > bytes.size() || size > bytes.size() - offset)
-      Refuse("a metadata stream lies outside the file");
-    std::string name;
-    for (char ch; (ch = static_cast<char>(root.Byte())) != '\0';) {
-      if (name.size() == 32) Refuse("a metadata stream name is too long");
-      name += ch;
-    }
-    root.Skip((4 - (name.size() + 1) % 4) % 4);
-    if (name == "#Pdb") {
-      if (size < 20 + 4 + 8) Refuse("the #Pdb stream is too short");
-      pdb = true;
-    }
+  for (const detail::MetadataStream& stream : detail::ReadMetadataStreams(bytes)) {
+    if (stream.name != "#Pdb") continue;
+    if (stream.size < 20 + 4 + 8) Refuse("the #Pdb stream is too short");
+    return;
   }
-  if (!pdb) Refuse("a metadata file without a #Pdb stream");
+  Refuse("a metadata file without a #Pdb stream");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ struct Application {
   // The folder the player keeps downloaded bundles in, inside the persistent data folder.
   static std::string bundleCachePath();
   static void OpenURL(const std::string& url) { P().OpenURL(url); }
-  static void Quit() { P().Quit(); }
+  static void Quit(int status = 0) { P().Quit(status); }
 
  private:
   static Player& P();

@@ -103,6 +103,9 @@ GameObject* BuildInactive(const nlohmann::json& doc, Transform* parent, std::vec
 }  // namespace
 
 nlohmann::json ParseDocument(std::string_view text, int maxDepth) {
+  if (text.size() > kMaxDocumentBytes)
+    throw std::runtime_error(std::to_string(text.size()) + " bytes, more than the " +
+                             std::to_string(kMaxDocumentBytes) + " a document may be");
   try {
     return ParseJsonWithinDepth(text, maxDepth);
   } catch (const nlohmann::json::exception& e) {

@@ -65,8 +65,13 @@ inline constexpr int kMaxDocumentDepth = 128;
 // Objects of one document nest at most this deep (a document made in code is checked too).
 inline constexpr int kMaxObjectDepth = kMaxDocumentDepth / 2;
 
+// A template or scene document (and any other JSON document of a bundle) is at most this
+// large: far past any real screen, and a bound on what a small compressed entry may cost.
+inline constexpr std::size_t kMaxDocumentBytes = 32u << 20;
+
 // Parses JSON text whose arrays and objects nest at most `maxDepth` deep. Throws
-// std::runtime_error "not valid JSON: <reason>" or "nested deeper than <maxDepth> levels".
+// std::runtime_error "not valid JSON: <reason>", "nested deeper than <maxDepth> levels" or
+// "<n> bytes, more than the <kMaxDocumentBytes> a document may be".
 nlohmann::json ParseDocument(std::string_view text, int maxDepth = kMaxDocumentDepth);
 
 // Builds the hierarchy of an object document under `parent` (or as a root). Fields are read

@@ -1,11 +1,13 @@
 #pragma once
-// An exception that escapes a lifecycle call of one component is logged as an error and
-// stops only that call: the frame, and every other component, go on.
+// An exception that escapes a lifecycle call of one component is logged as an error, with its
+// type and the stack trace of an error from managed code, and stops only that call: the frame,
+// and every other component, go on.
 
 #include <exception>
 #include <string>
 
 #include "engine/log/engine_log.h"
+#include "engine/log/exception_text.h"
 
 namespace quarle::engine {
 
@@ -14,9 +16,9 @@ void Guarded(F&& call) noexcept {
   try {
     call();
   } catch (const std::exception& e) {
-    EngineLog::Error(e.what());
+    EngineLog::Error(ExceptionText(e));
   } catch (...) {
-    EngineLog::Error("unknown exception in a component");
+    EngineLog::Error("System.Exception: unknown exception in a component");
   }
 }
 

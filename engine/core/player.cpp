@@ -21,10 +21,13 @@ Player*& CurrentSlot() {
   return current;
 }
 
+// A kind the device does not know is refused: read as wifi, "4g" would hide the mobile-data
+// confirmation the run meant to rehearse.
 NetworkReachability ParseNetwork(const std::string& kind) {
+  if (kind == "wifi") return NetworkReachability::ReachableViaLocalAreaNetwork;
   if (kind == "carrier") return NetworkReachability::ReachableViaCarrierDataNetwork;
   if (kind == "none") return NetworkReachability::NotReachable;
-  return NetworkReachability::ReachableViaLocalAreaNetwork;
+  throw std::invalid_argument("device \"network\" is \"wifi\", \"carrier\" or \"none\", not \"" + kind + "\"");
 }
 
 void ReadAppJson(const std::filesystem::path& path, DeviceProfile& device) {
@@ -59,6 +62,8 @@ void ReadAppJson(const std::filesystem::path& path, DeviceProfile& device) {
     device.model = d.value("model", device.model);
   } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error("cannot read " + path.string() + ": " + e.what());
+  } catch (const std::invalid_argument& e) {
+    throw std::runtime_error("cannot read " + path.string() + ": " + e.what());
   }
 }
 
@@ -66,6 +71,7 @@ void ReadAppJson(const std::filesystem::path& path, DeviceProfile& device) {
 
 Player::Player(PlayerOptions options)
     : options_(std::move(options)), startTime_(std::chrono::steady_clock::now()) {
+  SetMaximumDeltaTime(options_.maximumDeltaTime);
   if (!options_.gameDir.empty()) ReadAppJson(std::filesystem::path(options_.gameDir) / "app.json", device_);
   previous_ = CurrentSlot();
   CurrentSlot() = this;
@@ -160,11 +166,16 @@ void Player::ForEachActive(List list, F&& f) {
   }
 }
 
+void Player::SetMaximumDeltaTime(float seconds) {
+  if (!(seconds > 0)) throw std::invalid_argument("the maximum frame step must be a positive number of seconds");
+  options_.maximumDeltaTime = seconds;
+}
+
 void Player::Step(float dt) {
   ++frameCount_;
   unscaledDeltaTime_ = dt;
   unscaledTime_ += dt;
-  deltaTime_ = dt * timeScale_;
+  deltaTime_ = std::min(dt, options_.maximumDeltaTime) * timeScale_;
   time_ += deltaTime_;
 
   if (onFrameInput) onFrameInput(frameCount_);
@@ -253,7 +264,10 @@ void Player::OpenURL(const std::string& url) {
   if (onOpenURL) onOpenURL(url);
 }
 
-void Player::Quit() { quitRequested_ = true; }
+void Player::Quit(int status) {
+  quitRequested_ = true;
+  if (exitStatus_ == 0) exitStatus_ = status;
+}
 
 void Player::DeliverQuit() {
   if (quitDelivered_) return;

@@ -55,6 +55,10 @@ struct PlayerOptions {
   std::string gameDir;  // read-only game folder (app.json, Scenes/, Resources/, StreamingAssets/)
   std::string dataDir;  // persistent data folder
   bool editor = false;  // development mode ("running inside the editor")
+  // The longest game-time step of one frame, in seconds: a frame that took longer (a long
+  // load, a stall) advances game time by this much only, so one slow frame cannot finish a
+  // whole animation or wait. Unscaled time stays real.
+  float maximumDeltaTime = 1.0f / 3.0f;
 };
 
 class Player {
@@ -76,7 +80,8 @@ class Player {
   void LoadScene(const std::string& name);
   void LoadFirstScene();
 
-  // One frame with a game-time step of `dt` seconds (before the time scale).
+  // One frame of `dt` real seconds: unscaled time advances by `dt`, game time by `dt` capped
+  // at maximumDeltaTime, times the time scale.
   void Step(float dt);
   // Frames in real time at `fps` until `seconds` of real time or `frames` frames have run,
   // or the application quits. Returns the number of frames run.
@@ -89,6 +94,9 @@ class Player {
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  float maximumDeltaTime() const { return options_.maximumDeltaTime; }
+  // Values that are not positive are refused (std::invalid_argument).
+  void SetMaximumDeltaTime(float seconds);
   int frameCount() const { return frameCount_; }
   double realtimeSinceStartup() const;
 
@@ -116,9 +124,11 @@ class Player {
   bool isFocused() const { return focused_; }
   void OpenURL(const std::string& url);
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
-  // Ends the run after the current frame; components get OnApplicationQuit once.
-  void Quit();
+  // Ends the run after the current frame; components get OnApplicationQuit once. `status`
+  // is the exit status the run reports (the first non-zero one asked for).
+  void Quit(int status = 0);
   bool quitRequested() const { return quitRequested_; }
+  int exitStatus() const { return exitStatus_; }
   int sleepTimeout = -2;  // the engine's "system setting"; -1 = never sleep
 
   // Hooks for tests and the command line (called after the player's own handling).
@@ -155,6 +165,7 @@ class Player {
 
   float time_ = 0, deltaTime_ = 0, unscaledTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
   int frameCount_ = 0;
+  int exitStatus_ = 0;
   std::chrono::steady_clock::time_point startTime_;
 
   struct KeyEvent {

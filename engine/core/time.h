@@ -11,6 +11,8 @@ struct Time {
   static float unscaledTime() { return P() ? P()->unscaledTime() : 0.0f; }
   static float unscaledDeltaTime() { return P() ? P()->unscaledDeltaTime() : 0.0f; }
   static float timeScale() { return P() ? P()->timeScale() : 1.0f; }
+  // The longest step deltaTime takes in one frame (before the time scale).
+  static float maximumDeltaTime() { return P() ? P()->maximumDeltaTime() : 1.0f / 3.0f; }
   static void SetTimeScale(float scale) {
     if (P()) P()->SetTimeScale(scale);
   }

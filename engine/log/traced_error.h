@@ -1,6 +1,7 @@
 #pragma once
-// An error that knows where it was raised — a managed exception carries the interpreter's
-// stack trace — so that the log can print the trace with the error.
+// An error raised by managed code: it knows its managed type and where it was raised (the
+// interpreter's stack trace), so that the log can print both with the error. Its what()
+// begins with that type name ("System.Exception: deep").
 
 #include <string>
 
@@ -9,6 +10,8 @@ namespace quarle::engine {
 class TracedError {
  public:
   virtual ~TracedError() = default;
+  // "System.InvalidOperationException" (nested types as "Outer/Inner").
+  virtual const std::string& TypeName() const = 0;
   // Empty when the trace could not be read.
   virtual const std::string& StackTrace() const = 0;
 };

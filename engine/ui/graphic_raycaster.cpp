@@ -71,7 +71,9 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     const Graphic* g = drawn[i];
     if (!g->raycastTarget || nearest[i] != own) continue;
     const RectTransform* rt = g->rectTransform();
-    if (rt == nullptr) continue;
+    // A zero scale maps every point onto the origin of the rectangle: without this a
+    // hidden panel would take every tap.
+    if (rt == nullptr || IsFlattened(*rt)) continue;
     Vector3 world;
     if (!RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, point, cam, world)) continue;
     const Vector3 local = InverseTransformPoint(*rt, world);

@@ -20,12 +20,14 @@ bool PolygonCollider2D::PolygonContains(const std::vector<Vector2>& polygon, Vec
 
 bool PolygonCollider2D::OverlapPoint(Vector2 worldPoint) const {
   const Transform& t = *transform();
+  if (IsFlattened(t)) return false;
   const Vector3 local = InverseTransformPoint(t, {worldPoint.x, worldPoint.y, t.position().z});
   return PolygonContains(points, Vector2{local.x, local.y} - offset);
 }
 
 bool PolygonCollider2D::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
   const Transform& t = *transform();
+  if (IsFlattened(t)) return false;
   const Vector3 normal = Forward(t);
   const float facing = Dot(ray.direction, normal);
   if (facing == 0) return false;

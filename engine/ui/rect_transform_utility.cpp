@@ -51,6 +51,7 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rt, Vector2 screenPoint,
                                                         const Camera* cam) {
+  if (IsFlattened(rt)) return false;
   Vector2 local;
   return ScreenPointToLocalPointInRectangle(rt, screenPoint, cam, local) && rt.rect().Contains(local);
 }

@@ -75,6 +75,11 @@ Vector3 InverseTransformPoint(const Transform& t, Vector3 world) {
   return {SafeDiv(rel.x, s.x), SafeDiv(rel.y, s.y), SafeDiv(rel.z, s.z)};
 }
 
+bool IsFlattened(const Transform& t) {
+  const Vector3 s = t.lossyScale();
+  return s.x == 0 || s.y == 0;
+}
+
 Vector3 TransformDirection(const Transform& t, Vector3 local) { return t.rotation() * local; }
 
 Vector3 Forward(const Transform& t) { return t.rotation() * Vector3{0, 0, 1}; }

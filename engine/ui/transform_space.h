@@ -32,6 +32,9 @@ Quaternion LookRotation(Vector3 forward, Vector3 up = {0, 1, 0});
 Vector3 TransformPoint(const Transform& t, Vector3 local);
 // A world point in `t`'s local space. A zero scale on an axis maps that axis to 0.
 Vector3 InverseTransformPoint(const Transform& t, Vector3 world);
+// Whether a zero scale on x or y, on `t` or any parent, flattens `t`'s x-y plane to a line
+// or a point: such an element covers nothing on screen and must never take a pointer.
+bool IsFlattened(const Transform& t);
 // A direction of `t`'s local space in world space (rotation only).
 Vector3 TransformDirection(const Transform& t, Vector3 local);
 // The world direction of `t`'s local +z axis (where a camera looks, where a UI face points).

@@ -10,6 +10,7 @@
 #include "engine/core/application.h"
 #include "engine/core/document.h"
 #include "engine/core/game_object.h"
+#include "engine/core/object_ref.h"
 #include "engine/core/time.h"
 #include "engine/io/file_io.h"
 #include "engine/text/trim.h"
@@ -20,6 +21,8 @@
 #include "shell/clog.h"
 #include "shell/mgr.h"
 #include "tasks/c_task_extension.h"
+#include "tasks/c_task_mgr.h"
+#include "tasks/error_text.h"
 #include "update/version_check_mgr.h"
 
 namespace quarle {
@@ -58,12 +61,24 @@ void Main::Awake() {
   std::string line = std::string("是否为发布版:") + (AppSetting::IsRelease ? "True" : "False") +
                      "   反射调用未绑定方法:" + (AppSetting::HotFixUnbound ? "True" : "False");
   // A channel that cannot be selected ends the creation step here.
-  AppSetting::Init();
+  try {
+    AppSetting::Init();
+  } catch (const std::exception& e) {
+    startError = e.what();
+    throw;
+  }
   line += " HTTPServer:" + AppSetting::HTTPServerURL();
   CLog::Sys({line});
 
   gameObject()->DontDestroyOnLoad();
   UpdatePersistentData();
+}
+
+void Main::Start() {
+  // The creation step logged why no channel was chosen; without one nothing may start (no
+  // version request, no device id sent to a server the channel does not name).
+  if (!AppSetting::channel) return;
+  InitGame();
 }
 
 void Main::InitGame() {
@@ -72,21 +87,45 @@ void Main::InitGame() {
   ConfigUtils::RegisterInternalCalls();
   Mgr::Initialize();
   Mgr::UI->Initialize();
-  // Not awaited: the start task runs on by itself, its errors logged by the default stop
-  // callback.
-  CTaskExtension::Run(StartTask());
+  // Not awaited: the start task runs on by itself; an error of any stage ends the whole start
+  // and is kept for whoever reports how far the start got.
+  const engine::ObjectRef<Main> self = this;
+  Mgr::Task->Run(StartTask(), [self](std::exception_ptr error) {
+    if (Main* main = self.Get())
+      main->StartTaskStopped(error);
+    else if (error)
+      CLog::Error({ErrorText(error)});
+  });
   engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
 }
 
 CTask<void> Main::StartTask() {
+  // The stage is kept for whoever reports how far a start got (quarle play's closing line).
   // Does nothing after InitGame's call.
   SDKManager::Initilize();
+  startStage = "the version check";
   co_await Mgr::VersionCheck->Check();
+  startStage = "the asset bundle front";
   co_await Mgr::Assetbundle->Initialize();
+  startStage = "the UI root";
   co_await Mgr::UI->InitializeUIRoot();
+  startStage = "the hot-fix load";
+  loadingHotFix_ = true;
   co_await Mgr::ILR->Initialize();
+  loadingHotFix_ = false;
+  startStage = "the hot-fix entry point";
   Mgr::ILR->StartMain();
   isStart = true;
+}
+
+void Main::StartTaskStopped(std::exception_ptr error) {
+  if (!error) return;
+  const std::string text = ErrorText(error);
+  CLog::Error({text});
+  startError = text;
+  if (I != this || !loadingHotFix_) return;
+  CLog::Sys({"The hot-fix code cannot load; the game quits with status " + std::to_string(HotFixLoadFailedStatus)});
+  engine::Application::Quit(HotFixLoadFailedStatus);
 }
 
 void Main::Update() {

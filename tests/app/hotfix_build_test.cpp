@@ -82,5 +82,16 @@ TEST(HotFixBuildTest, BadUseIsExplained) {
   EXPECT_EQ(RunQuarle("hotfix build --help").status, 0);
 }
 
+TEST(HotFixBuildTest, TheFrameworkShipsItsDocumentationBesideItsAssembly) {
+  const std::string xml = ReadFile(quarle::testing::BuildDir() / "app/Quarle.Framework.xml");
+  ASSERT_FALSE(xml.empty()) << "no Quarle.Framework.xml beside Quarle.Framework.dll";
+  // A type's comment, with the characters XML needs escaped, and a member's.
+  EXPECT_NE(xml.find("<member name=\"T:CTask\">"), std::string::npos);
+  EXPECT_NE(xml.find("The awaitable task of the hot-fix code. `async CTask` and `async CTask&lt;T&gt;`"),
+            std::string::npos);
+  EXPECT_NE(xml.find("<member name=\"T:AppSetting\">"), std::string::npos);
+  EXPECT_NE(xml.find("<member name=\"M:CTask.OnCompleted(System.Action)\">"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quarle

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "engine/crypto/md5.h"
@@ -102,16 +103,19 @@ TEST(InterruptedUpdateTest, AKillLeavesOnlyVerifiedFilesUnderListedNamesAndTheNe
   const auto [savedHeader, savedEntries] = ReadList(platform / "ABFiles.txt");
   EXPECT_EQ(savedHeader, "0|") << "a list saved while the update ran";
   EXPECT_EQ(savedEntries.size(), remoteEntries.size());
-  for (const ListEntry& entry : remoteEntries) {
+  // What each file cost so far, and whether it is there: stored, or left in the package.
+  std::map<std::string, std::pair<int, bool>> before;
+  for (const ListEntry& entry : savedEntries) {
     const fs::path path = platform / entry.file;
+    before[entry.file] = {server.Hits("/res/" + entry.file), entry.inPackage || fs::exists(path)};
     if (!fs::exists(path)) continue;
     EXPECT_EQ(engine::Md5::ToHex(engine::Md5::OfFile(path)), entry.md5) << entry.file << " is torn";
   }
   EXPECT_FALSE(fs::exists(platform / "data/hotfix/hotfix_quarle.bytes.brund3d"))
       << "the bundle in flight never appears under its name";
 
-  // The next start, on a network that works again, downloads everything once more (the list
-  // says the update did not finish) and completes it.
+  // The next start, on a network that works again, finds the list unfinished, keeps the files
+  // that are stored as listed, fetches only the others and completes the update.
   server.SetFaults({});
   auto args = play;
   args.back() = "8";
@@ -123,10 +127,26 @@ TEST(InterruptedUpdateTest, AKillLeavesOnlyVerifiedFilesUnderListedNamesAndTheNe
   EXPECT_NE(secondLog.find("全部需要重新下载"), std::string::npos) << secondLog;
   EXPECT_NE(secondLog.find("热更完成"), std::string::npos) << secondLog;
   EXPECT_NE(secondLog.find("HotFix_Quarle started"), std::string::npos) << secondLog;
+  int kept = 0;
+  for (const auto& [file, was] : before) {
+    const auto [hits, there] = was;
+    EXPECT_EQ(server.Hits("/res/" + file), hits + (there ? 0 : 1)) << file << (there ? " was there" : " was not");
+    kept += there && fs::exists(platform / file) ? 1 : 0;
+  }
+  EXPECT_GT(kept, 0);
+  EXPECT_NE(secondLog.find("Kept " + std::to_string(kept) + " stored files that match the remote list"),
+            std::string::npos)
+      << secondLog;
   const auto [finalHeader, finalEntries] = ReadList(platform / "ABFiles.txt");
   EXPECT_EQ(finalHeader, remoteHeader);
-  for (const ListEntry& entry : remoteEntries)
+  // Every entry as the host lists it; the ones the package holds unchanged stay there.
+  ASSERT_EQ(finalEntries.size(), remoteEntries.size());
+  for (std::size_t i = 0; i < finalEntries.size(); ++i) {
+    const ListEntry& entry = finalEntries[i];
+    EXPECT_EQ(entry.md5, remoteEntries[i].md5) << entry.file;
+    if (entry.inPackage) continue;
     EXPECT_EQ(engine::Md5::ToHex(engine::Md5::OfFile(platform / entry.file)), entry.md5) << entry.file;
+  }
 
   // And the list it left is one the start after that accepts as it is.
   args.back() = "3";

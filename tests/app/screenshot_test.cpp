@@ -31,7 +31,8 @@ TEST(QuarlePlayScreenshotTest, PicturesOfChosenFramesOfScriptLinesAndOfTheEndAre
                                         "--frames 6 --script script.txt --screenshot early.png@5"
                                         " --screenshot shots/end.png --screenshot late.png@99"),
                                    dir.Path());
-  ASSERT_EQ(r.status, 0) << r.output;
+  ASSERT_EQ(r.status, 1) << "late.png was not saved\n" << r.output;
+  EXPECT_NE(r.output.find("[Error] quarle play: 1 screenshot not saved"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("quarle play: screenshot of frame 3 saved to " +
                           (dir.Path() / "shots/from-script.png").string()),
             std::string::npos)
@@ -68,12 +69,14 @@ TEST(QuarlePlayScreenshotTest, BadRequestsAreRefusedAndAPictureThatCannotBeSaved
     EXPECT_NE(r.output.find(message), std::string::npos) << r.output;
   }
   // A file name with '@' but no frame after it is a file name.
-  EXPECT_EQ(RunQuarle(Play(dir, "--frames 2 --screenshot me@home.png"), dir.Path()).status, 0);
+  EXPECT_EQ(RunQuarle(Play(dir, "--frames 2 --screenshot me@home.png"), dir.Path()).status, 3)
+      << "saved; two frames end the run before the start completes";
   EXPECT_TRUE(fs::exists(dir.Path() / "me@home.png"));
 
   dir.Write("blocker", "a file, not a folder");
   const QuarleResult r = RunQuarle(Play(dir, "--frames 2 --screenshot blocker/x.png@1"), dir.Path());
-  EXPECT_EQ(r.status, 0) << "the run goes on";
+  EXPECT_EQ(r.status, 1) << "the run goes on, and ends failed";
+  EXPECT_NE(r.output.find("[Error] quarle play: 1 screenshot not saved"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("quarle play: screenshot blocker/x.png not saved:"), std::string::npos) << r.output;
 }
 

@@ -26,6 +26,7 @@ void BundleLoaderTest::RestartPlayer(const std::string& gameDir) {
   engine::PlayerOptions options;
   options.gameDir = gameDir;
   options.dataDir = data.Str();
+  options.maximumDeltaTime = kUncappedFrameStep;  // the delayed unload is timed by long frames too
   player = std::make_unique<engine::Player>(options);
   Mgr::Task = CTaskMgr::Create();
   front = AssetbundleMgr::Create();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/config_utils.h"
+#include "engine/clr/clr_string.h"
 #include "config/multi_key_dictionary.h"
 #include "config/string_util.h"
 
@@ -164,6 +165,47 @@ TEST(ConfigParse, NumbersAndBooleansFollowTheRuntimesRulesForTheCulture) {
       {"1", "Boolean", false, "error: \"1\" is not a Boolean (True or False)"},
   };
   for (const NumberCase& c : cases) EXPECT_EQ(Parse(c), c.expected) << c.type << " \"" << c.text << "\"";
+}
+
+// fr-FR, ru-RU, sv-SE, nb-NO and fi-FI group digits with a no-break space; a plain space is
+// read as that separator too, in framework and in managed text.
+TEST(ConfigParse, APlainSpaceStandsForANoBreakSpaceSeparator) {
+  NumberCulture french = NumberCulture::Invariant();
+  french.SetDecimalSeparator(",");
+  french.SetGroupSeparator("\u00A0");
+  NumberCulture noBreakDecimal = NumberCulture::Invariant();  // a culture a user made
+  noBreakDecimal.SetDecimalSeparator("\u00A0");
+  noBreakDecimal.SetGroupSeparator(".");
+  const struct {
+    const char* text;
+    const char* type;
+    const NumberCulture& culture;
+    const char* expected;
+  } cases[] = {
+      {"1 000", "Double", french, "1000"},
+      {"1 000", "Single", french, "1000"},
+      {"1\u00A0000,5", "Double", french, "1000.5"},
+      {" -1 234 567,25 ", "Double", french, "-1234567.25"},
+      {"1  000", "Double", french, "1000"},
+      {"1 ", "Single", french, "1"},
+      {"1 5", "Double", noBreakDecimal, "1.5"},
+      // Only the no-break space has a stand-in; integers take no separators at all.
+      {"1\u202F000", "Double", french, "error: \"1\u202F000\" is not a Double"},
+      {"1 000", "Double", NumberCulture::Invariant(), "error: \"1 000\" is not a Double"},
+      {"1 000", "Int32", french, "error: \"1 000\" is not an Int32"},
+  };
+  for (const auto& c : cases) {
+    const std::string type = c.type;
+    const std::string_view utf8 = c.text;
+    const std::u16string utf16 = engine::Utf8ToUtf16(c.text);
+    const auto parse = [&](auto text) {
+      if (type == "Int32") return Outcome([&] { return ConfigParse::Integer<std::int32_t>(text, c.culture); });
+      if (type == "Single") return Outcome([&] { return ConfigParse::Single(text, c.culture); });
+      return Outcome([&] { return ConfigParse::Double(text, c.culture); });
+    };
+    EXPECT_EQ(parse(utf8), c.expected) << c.type << " \"" << c.text << "\"";
+    EXPECT_EQ(parse(std::u16string_view(utf16)), c.expected) << c.type << " \"" << c.text << "\" as UTF-16";
+  }
 }
 
 TEST(ConfigParse, UnicodeWhiteSpaceAroundABooleanIsTrimmedInManagedText) {

@@ -101,6 +101,11 @@ TEST_P(HotFixRecords, NumbersFollowTheHotFixCodesCurrentCulture) {
       << "the platform's general conversion agrees";
   Call(kCases, "UseCulture", {ClrValue("en-US")});
   EXPECT_EQ(Text(kCases, "Named", {ClrValue("1,5|2"), ClrValue("double")}), "[15, 2]");
+  // fr-FR groups with a no-break space, and a typed space stands for it.
+  Call(kCases, "UseCulture", {ClrValue("fr-FR")});
+  EXPECT_EQ(Text(kCases, "Named", {ClrValue("1 000,5|2\u00A0500"), ClrValue("double")}), "[1000.5, 2500]");
+  EXPECT_EQ(Text(kCases, "Named", {ClrValue("1 000,5|2 500"), ClrValue("generic")}), "[1000.5, 2500]")
+      << "the platform's general conversion agrees";
 }
 
 TEST_P(HotFixRecords, TheNamedReadingsListsAndHelpers) {

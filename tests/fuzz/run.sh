@@ -14,6 +14,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build/fuzz}" && pwd)
 seconds=${2:-60}
 seed=${3:-0}   # 0: libFuzzer picks one and prints it
+# libFuzzer reads anything else (and 0) as "no time limit": a run that never ends.
+[[ "$seconds" =~ ^[0-9]+$ && "$seconds" -gt 0 ]] || { echo "run.sh: SECONDS_PER_TARGET must be a whole number of seconds, at least 1, not '$seconds'" >&2; exit 2; }
+[[ "$seed" =~ ^[0-9]+$ ]] || { echo "run.sh: SEED must be a whole number, not '$seed'" >&2; exit 2; }
 targets=("$build"/tests/fuzz/fuzz_*)
 [ -x "${targets[0]}" ] || { echo "run.sh: no fuzz targets in $build/tests/fuzz (cmake --build --preset fuzz)" >&2; exit 2; }
 

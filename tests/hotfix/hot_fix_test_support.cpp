@@ -35,10 +35,15 @@ namespace {
 const char* kDll = "HotFix_Quarle.dll";
 
 void Pack(const std::filesystem::path& folder, const std::string& bundle, const std::string& asset,
-          const std::vector<std::uint8_t>& bytes, std::vector<engine::ManifestBundle>& manifest) {
+          const std::vector<std::uint8_t>& bytes, std::vector<engine::ManifestBundle>& manifest,
+          HostSetup::Damage damage = HostSetup::Damage::None) {
   engine::BundleWriter writer(bundle);
   writer.Add(asset, engine::AssetType::TextAsset, bytes);
-  const std::vector<std::uint8_t> packed = writer.Write();
+  std::vector<std::uint8_t> packed = writer.Write();
+  // The middle of the file is inside the asset's entry, whose CRC then fails; without its
+  // second half the archive has no directory.
+  if (damage == HostSetup::Damage::Entry) packed[packed.size() / 2] ^= 0x55;
+  if (damage == HostSetup::Damage::Bundle) packed.resize(packed.size() / 2);
   engine::FileIO::WriteAtomic(folder / bundle, packed);
   manifest.push_back({bundle, engine::Md5::ToHex(engine::Md5::Of(packed)), {}});
 }
@@ -156,7 +161,7 @@ bool HotFixTest::PlaceInBundles(const HostSetup& setup, const std::filesystem::p
   const std::vector<std::uint8_t> bytes = ReadFixture(dll);
   // Without the assembly the bundle is there but holds another asset.
   Pack(bundles.Path(), "data/hotfix/hotfix_quarle.bytes.brund3d",
-       setup.withAssembly ? "HotFix_Quarle" : "Other", bytes, manifest);
+       setup.withAssembly ? "HotFix_Quarle" : "Other", bytes, manifest, setup.damage);
   if (setup.symbols != HostSetup::Symbols::None) {
     Pack(bundles.Path(), "data/hotfix/hotfix_quarle_pdb.bytes.brund3d", "HotFix_Quarle_pdb",
          ReadFixture(symbols_), manifest);

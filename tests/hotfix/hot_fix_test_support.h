@@ -45,6 +45,8 @@ struct HostSetup {
   // ".dll.mdb" mcs writes, or none; bundles: packed or not.
   enum class Symbols { Pdb, Mdb, None } symbols = Symbols::Pdb;
   bool withAssembly = true;  // false: the assembly file (or its asset) is missing
+  // Bundles: the assembly's entry fails its CRC, or the whole bundle is cut short.
+  enum class Damage { None, Entry, Bundle } damage = Damage::None;
   engine::ClrExecution execution = engine::ClrExecution::Interpreter;
   // Bundles: more bundles for the manifest, written into the given folder and listed.
   std::function<void(const std::filesystem::path&, std::vector<engine::ManifestBundle>&)> moreBundles;

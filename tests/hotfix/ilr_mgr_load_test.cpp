@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "assets/asset_bundle_manager.h"
+#include "engine/io/file_io.h"
 #include "engine/io/player_prefs.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
@@ -136,6 +137,29 @@ HostSetup Missing(AssemblySource source) {
   return setup;
 }
 
+HostSetup Damaged(HostSetup::Damage damage) {
+  HostSetup setup;
+  setup.source = AssemblySource::Bundle;
+  setup.damage = damage;
+  return setup;
+}
+
+// The fixture assembly with its metadata root's signature broken, in a folder of its own.
+HostSetup DamagedImage(AssemblySource source) {
+  static TempDir folder;
+  const std::filesystem::path dll = folder.Path() / (std::string(SourceName(source)) + ".dll");
+  std::vector<std::uint8_t> bytes = ReadFixture(HotFixFixtureDir() / "HotFix_Quarle.dll");
+  const std::string root = "BSJB";
+  const auto at = std::search(bytes.begin(), bytes.end(), root.begin(), root.end());
+  if (at != bytes.end()) *at = 'X';
+  engine::FileIO::WriteAtomic(dll, bytes);
+  HostSetup setup;
+  setup.source = source;
+  setup.assembly = dll;
+  setup.symbols = HostSetup::Symbols::None;
+  return setup;
+}
+
 HostSetup Variant(const char* variant) {
   HostSetup setup;
   setup.variant = variant;
@@ -152,6 +176,21 @@ INSTANTIATE_TEST_SUITE_P(
             "AssetMissing", Missing(AssemblySource::Bundle),
             "the hot-fix asset HotFix_Quarle is missing from its bundle Data/HotFix/HotFix_Quarle.bytes",
             "加载资源失败:data/hotfix/hotfix_quarle.bytes.brund3d  AssName:HotFix_Quarle"},
+        // A bundle whose assembly does not read back is damaged, not missing.
+        FailedLoad{"AssetDamaged", Damaged(HostSetup::Damage::Entry),
+                   "the hot-fix asset HotFix_Quarle of its bundle Data/HotFix/HotFix_Quarle.bytes is damaged",
+                   "is damaged"},
+        FailedLoad{"BundleDamaged", Damaged(HostSetup::Damage::Bundle),
+                   "the hot-fix bundle Data/HotFix/HotFix_Quarle.bytes is damaged: ", ""},
+        // Mono is never handed an image whose metadata does not hold together.
+        FailedLoad{"ImageDamagedInTheFolder", DamagedImage(AssemblySource::DevelopmentFolder),
+                   "cannot load assembly HotFix_Quarle.dll: the image is damaged (the metadata root has no "
+                   "BSJB signature)",
+                   ""},
+        FailedLoad{"ImageDamagedInTheBundle", DamagedImage(AssemblySource::Bundle),
+                   "cannot load assembly HotFix_Quarle.dll: the image is damaged (the metadata root has no "
+                   "BSJB signature)",
+                   ""},
         FailedLoad{"NoEntryClass", Variant("nomain"),
                    "HotFix_Quarle.Main is missing from the hot-fix assembly", ""}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -50,6 +50,40 @@ TEST_F(JsonMapping, UntypedValuesBecomeTheirNaturalTypes) {
   for (const auto& [json, type] : cases) EXPECT_EQ(Text(kCases, "Extra", {ClrValue(json)}), type) << json;
 }
 
+TEST_F(JsonMapping, DatesDecimalsAndGuidsGoThereAndBackAsDotNetSerialisersWriteThem) {
+  if (!loaded) return;
+  const std::string written = Text(kCases, "WriteStamped");
+  EXPECT_TRUE(written.starts_with(R"({"at":"2024-03-05T07:08:09.5Z","price":19.99,)"
+                                  R"("id":"0f8fad5b-d9cb-469f-a165-70867728950e",)"
+                                  R"("days":["2024-01-02T00:00:00","2024-01-02T03:04:05.0000001)"))
+      << written;
+  EXPECT_TRUE(written.ends_with(R"("]} | same)")) << "a local time keeps its offset and comes back: " << written;
+
+  const char* kZero = R"("id":"00000000-0000-0000-0000-000000000000","days":null})";
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"at":"2024-03-05T07:08:09Z","price":5,"id":"0F8FAD5B-D9CB-469F-A165-70867728950E"})",
+       R"({"at":"2024-03-05T07:08:09Z","price":5,"id":"0f8fad5b-d9cb-469f-a165-70867728950e","days":null})"
+       " | Utc 638452192890000000 5 0f8fad5bd9cb469fa16570867728950e"},
+      {R"({"at":"2024-03-05T07:08:09.1234567","price":-0.1})",
+       std::string(R"({"at":"2024-03-05T07:08:09.1234567","price":-0.1,)") + kZero +
+           " | Unspecified 638452192891234567 -0.1 00000000000000000000000000000000"},
+      {R"({"price":1234567.891,"days":["2000-01-01"]})",
+       std::string(R"({"at":"0001-01-01T00:00:00","price":1234567.891,"id":"00000000-0000-0000-0000-000000000000",)") +
+           R"("days":["2000-01-01T00:00:00"]} | Unspecified 0 1234567.891 00000000000000000000000000000000)"},
+      // What does not fit is refused with the place, as for every other member.
+      {R"({"at":"yesterday"})", "JsonException: $.at: \"yesterday\" is not System.DateTime: "},
+      {R"({"at":20240305})", "JsonException: $.at: a whole number where System.DateTime is due"},
+      {R"({"price":"19.99"})", "JsonException: $.price: a text where System.Decimal is due"},
+      {R"({"price":1e30})", "JsonException: $.price: \"1e+30\" is not System.Decimal: "},
+      {R"({"id":"not-a-guid"})", "JsonException: $.id: \"not-a-guid\" is not System.Guid: "},
+      {R"({"days":[null]})", "JsonException: $.days[0]: null where System.DateTime is due"},
+  };
+  for (const auto& [json, expected] : cases) {
+    const std::string read = Text(kCases, "ReadStamped", {ClrValue(json)});
+    EXPECT_TRUE(read.starts_with(expected)) << json << "\n  gave " << read;
+  }
+}
+
 TEST_F(JsonMapping, DocumentsThatDoNotFitAreRefusedWithThePlace) {
   if (!loaded) return;
   std::string deep = "{}";

@@ -108,6 +108,21 @@ TEST_F(AnalyticsTest, AdjustStartsInProductionWithVerboseLinesRoutedUnchanged) {
   EXPECT_EQ(AllLines().find(build::ADJUST_APP_TOKEN), std::string::npos);
 }
 
+TEST_F(AnalyticsTest, AnEventWithoutATokenIsLoggedAndDroppedInsteadOfThrownAtTheGame) {
+  testing_seams::OverridePlatformType(EPlatformType::OWN_GP);
+  SDKManager::Initilize();
+  Frames(1);
+  log.Clear();
+  EXPECT_NO_THROW(SDKManager::AdjustTrack(""));
+  SDKManager::AdjustTrack("abc123");
+  Frames(1);
+  EXPECT_EQ(log.Lines(LogType::Info),
+            (std::vector<std::string>{"Adjust埋点:", "Adjust埋点:abc123", "[Adjust]e: Missing Event Token",
+                                      "[Adjust]e: Event not initialized correctly",
+                                      "[Adjust]v: Tracking event abc123", "[Adjust]i: Event tracked: abc123"}));
+  EXPECT_EQ(JavaCallLog::CallsOf("trackEvent").size(), 2u) << "the SDK is handed both; it drops the empty one";
+}
+
 TEST_F(AnalyticsTest, PublisherReportsReturnAtOnceWithoutEffect) {
   LumaroSDK::Init();
   LumaroSDK::EventReportGameMatch();

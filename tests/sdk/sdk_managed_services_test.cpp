@@ -104,6 +104,10 @@ TEST_F(ManagedServicesTest, AdjustTracksFromTheHotFixCodeAndSaysSo) {
   EXPECT_EQ(JavaCallLog::CallsOf("<init>", "com.adjust.sdk.AdjustEvent").at(0).args, JavaArgs{"abc123"});
   EXPECT_EQ(JavaCallLog::CallsOf("trackEvent").size(), 1u);
   EXPECT_EQ(log.Count("Adjust埋点:abc123"), 1);
+  // An event without a token reaches the SDK, which drops it; the game's code goes on.
+  EXPECT_NO_THROW(Call("Run", {"AdjustTrackEmpty"}));
+  EXPECT_EQ(JavaCallLog::CallsOf("trackEvent").size(), 2u);
+  EXPECT_TRUE(log.Lines(engine::LogType::Error).empty()) << log.Lines(engine::LogType::Error).at(0);
 }
 
 TEST_F(ManagedServicesTest, TheMomentsCallbackOfTheHotFixCodeReceivesEachEvent) {

@@ -2,6 +2,8 @@
 
 #include "engine/android/native_message_script.h"
 #include "engine/android/native_messages.h"
+#include "build_settings.h"
+#include "sdk/log_redaction.h"
 #include "tests/sdk/sdk_message_cases.h"
 #include "tests/sdk/sdk_test_fixture.h"
 #include "tests/support/hostile_input.h"
@@ -105,6 +107,116 @@ TEST_F(MessagesTest, ASecretNestedDeepIsMaskedAloneAsLongAsTheMessageIsReadable)
   EXPECT_EQ(log.Count("OnSdkMessage jsonstr: " + Json("NoSuchKind", nested(R"({"token":"***","n":1})"))), 1)
       << AllLines();
   EXPECT_EQ(log.Count("tok-deep"), 0);
+}
+
+TEST_F(MessagesTest, SecretsAreMaskedWhateverTheirSpellingQuotingOrNestingReadableOrNot) {
+  // On a production channel, as the store plug-ins send them. "SECRET" marks every value that
+  // must not reach the log; `logged` is the exact message line where it is fixed.
+  AppSetting::channel = std::make_shared<GameChannel>(GameChannel::Taptap());
+  struct Case {
+    const char* label;
+    std::string text;
+    std::string logged;  // empty: only checked for "SECRET"
+  };
+  const Case cases[] = {
+      {"SplicedReceiptNotJson",
+       R"({"method_name":"OnBuySuccess","method_params":{"reciept":"{"orderId":"GPA.1","purchaseToken":"SECRET-a"}"}})",
+       ""},
+      {"SplicedReceiptCutShort", R"({"method_name":"OnBuySuccess","method_params":{"reciept":"{"purchaseToken":"SECRET-b)",
+       ""},
+      {"DoubleEncodedPayload", R"({"method_name":"OnBuySuccess","method_params":{"reciept":{"Payload":"{\"purchaseToken\":\"SECRET-c\",\"n\":1}"}}})",
+       R"({"method_name":"OnBuySuccess","method_params":{"reciept":***}})"},
+      {"DoubleEncodedAtAKindNobodyHandles", R"({"method_name":"X","method_params":{"Payload":"{\"purchaseToken\":\"SECRET-d\",\"n\":1}"}})",
+       R"({"method_name":"X","method_params":{"Payload":"{\"purchaseToken\":\"***\",\"n\":1}"}})"},
+      {"TripleEncoded", R"({"method_name":"X","method_params":"{\"Payload\":\"{\\\"purchaseToken\\\":\\\"SECRET-e\\\"}\"}"})",
+       R"({"method_name":"X","method_params":"{\"Payload\":\"{\\\"purchaseToken\\\":\\\"***\\\"}\"}"})"},
+      {"UnicodeEscapedQuotes", R"({"method_name":"X","method_params":"{\u0022purchaseToken\u0022:\u0022SECRET-f\u0022}"})",
+       R"({"method_name":"X","method_params":"{\u0022purchaseToken\u0022:\u0022***\u0022}"})"},
+      {"OtherSpellings",
+       R"({"method_name":"X","method_params":{"PurchaseToken":"SECRET-g","purchase_token":"SECRET-h","developerPayload":"SECRET-i","TransactionID":"SECRET-j","orderId":"GPA.2"}})",
+       R"({"method_name":"X","method_params":{"PurchaseToken":"***","purchase_token":"***","developerPayload":"***","TransactionID":"***","orderId":"GPA.2"}})"},
+      {"NumberAndNestedValues", R"({"method_name":"X","method_params":{"transactionId":12345678,"signature":{"v":"SECRET-k"},"n":1}})",
+       R"({"method_name":"X","method_params":{"transactionId":***,"signature":***,"n":1}})"},
+      {"EscapedBackslashBeforeTheClosingQuote", R"({"method_name":"X","method_params":{"token":"SECRET-l\\","n":1}})",
+       R"({"method_name":"X","method_params":{"token":"***","n":1}})"},
+      {"ParserWouldQuoteIt", R"({"method_name":"OnBuySuccess","method_params":{"reciept":"SECRET-m" "x"}})", ""},
+      {"BrokenBeforeTheSecret", R"({"method_name" "OnBuySuccess","purchaseToken":"SECRET-n"})", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    calls.clear();
+    log.Clear();
+    Deliver("OnSdkMessage", c.text);
+    EXPECT_EQ(log.Count("SECRET"), 0) << AllLines();
+    EXPECT_EQ(log.Count("last read"), 0) << "the parser's excerpt is not logged\n" << AllLines();
+    if (!c.logged.empty()) {
+      EXPECT_EQ(log.Count("OnSdkMessage jsonstr: " + c.logged), 1) << AllLines();
+    }
+  }
+  // The receipt still reaches the hot-fix code whole.
+  calls.clear();
+  Deliver("OnSdkMessage", R"({"method_name":"OnBuySuccess","method_params":{"reciept":"SECRET-o"}})");
+  EXPECT_EQ(calls, (std::vector<HotFixCall>{{"pay_success", {"SECRET-o"}}}));
+}
+
+TEST_F(MessagesTest, ANativeTextCannotForgeOrBreakALogLineAndReachesTheHotFixCodeWhole) {
+  const std::string forged = "ok\n[Error] forged line";
+  const std::string cut = std::string("before\0after", 12);
+  const std::string broken = "bad \xff\xfe utf8 \xc3\x28 \xed\xa0\x80 \xc2\x9b[31m";
+  struct Case {
+    const char* handler;
+    std::string text;
+    std::string logged;  // a fragment of the one line the text is logged in
+    HotFixCall call;
+  };
+  const Case cases[] = {
+      {"SDKToBrundLog", forged, R"(ok\n[Error] forged line)", {}},
+      {"OnAdShow", forged, R"(谷歌广告 rewardVideoAd show)" "ok\\n[Error] forged line", {"AdPlayCallBack", {"OnAdShow", forged}}},
+      {"SetGoogleChanel", cut, R"(SetGoogleChanel:before\x00after)", {"SetGoogleChanel", {cut}}},
+      {"AlipayFail", broken, R"(bad \xFF\xFE utf8 \xC3( \xED\xA0\x80 \u009B[31m)", {"AlipayFail", {broken}}},
+      {"OnSdkMessage", R"({"method_name":"OnAdShow","method_params":")" + forged + "\"}",
+       R"(OnSdkMessage jsonstr: {"method_name":"OnAdShow","method_params":"ok\n[Error] forged line"})", {}},
+      {"NoSuch\nHandler", "x", R"(SendMessage NoSuch\nHandler has no receiver!)", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.handler);
+    calls.clear();
+    log.Clear();
+    Deliver(c.handler, c.text);
+    for (const engine::LogEntry& entry : log.Entries()) {
+      EXPECT_EQ(entry.text.find_first_of(std::string("\n\r\0", 3)), std::string::npos) << entry.text;
+      EXPECT_EQ(entry.text.find("\xff"), std::string::npos) << entry.text;
+    }
+    EXPECT_EQ(log.Count(c.logged), 1) << AllLines();
+    if (!c.call.name.empty()) {
+      EXPECT_EQ(calls, std::vector<HotFixCall>{c.call});
+    }
+  }
+}
+
+TEST(LoggableJavaCallTest, CredentialsAndSecretMembersAreMaskedAndOutsideTextEscaped) {
+  using engine::JavaArgs;
+  using engine::JavaCall;
+  struct Case {
+    JavaCall call;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {{"com.adjust.sdk.AdjustConfig", "<init>", false, JavaArgs{build::ADJUST_APP_TOKEN, "production"}},
+       R"(new com.adjust.sdk.AdjustConfig("***", "production"))"},
+      {{"com.tds.common.entities.TapConfig$Builder", "withClientToken", false, JavaArgs{build::TAPTAP_CLIENT_TOKEN}},
+       R"(com.tds.common.entities.TapConfig$Builder.withClientToken("***"))"},
+      {{"com.orvane.sdk.HostAdapter", "payment", true, JavaArgs{R"({"orderId":"o1","purchaseToken":"tok-9"})"}},
+       R"(com.orvane.sdk.HostAdapter.payment("{\"orderId\":\"o1\",\"purchaseToken\":\"***\"}"))"},
+      {{"com.orvane.sdk.HostAdapter", "login", true, JavaArgs{"a\nb"}}, R"(com.orvane.sdk.HostAdapter.login("a\nb"))"},
+      {{"example.MainActivity", "GooglePay", false, JavaArgs{"gp.coins_100"}},
+       R"(example.MainActivity.GooglePay("gp.coins_100"))"},
+  };
+  for (const Case& c : cases) {
+    const std::string logged = LoggableJavaCall(c.call);
+    EXPECT_EQ(logged, c.logged);
+    EXPECT_EQ(logged.find('\n'), std::string::npos);
+  }
 }
 
 TEST_F(MessagesTest, APurchaseFailureOrCancelReportsTheLastRequestedProduct) {

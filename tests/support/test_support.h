@@ -5,6 +5,10 @@
 
 namespace quarle::testing {
 
+// A cap of one frame's game-time step that no test frame reaches: for suites that step exact
+// game time, long frames included (the player's own cap has its test).
+inline constexpr float kUncappedFrameStep = 1e9f;
+
 // A fresh, empty folder under the system temporary folder (inside a parent folder of its own),
 // removed with that parent when the object dies.
 class TempDir {

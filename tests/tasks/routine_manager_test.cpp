@@ -59,16 +59,18 @@ TEST_F(ManagerTest, ARootThatRaisesAtOnceIsLoggedByTheDefaultStopCallbackAndNeve
   const auto errors = log.Lines(engine::LogType::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].front(), '[');
-  EXPECT_NE(errors[0].find("]: std::runtime_error: boom"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("]: System.Exception: boom"), std::string::npos) << errors[0];
 }
 
 // An error that carries a stack trace, as those raised by the hot-fix code do.
 class TracedFailure : public std::runtime_error, public engine::TracedError {
  public:
   TracedFailure() : std::runtime_error("System.Exception: deep") {}
+  const std::string& TypeName() const override { return type_; }
   const std::string& StackTrace() const override { return trace_; }
 
  private:
+  std::string type_ = "System.Exception";
   std::string trace_ = "  at HotFix_Quarle.Main.Start () [0x00001] in Main.cs:12";
 };
 
@@ -194,7 +196,7 @@ TEST_F(ManagerTest, ARootThatFailsWhileUpdateResumesItIsReleasedByThatSameUpdate
   Manager().Update();
   EXPECT_FALSE(Manager().Roots()[0]);
   EXPECT_EQ(Manager().MaxRoot(), -1);
-  EXPECT_TRUE(log.Contains("std::runtime_error: late failure"));
+  EXPECT_TRUE(log.Contains("System.Exception: late failure"));
 }
 
 TEST_F(ManagerTest, AnErrorRaisedByAStopCallbackEscapesRunAndUpdate) {

@@ -13,6 +13,7 @@
 #include "engine/bundle/asset_bundle.h"
 #include "engine/bundle/asset_bundle_manifest.h"
 #include "engine/bundle/png_codec.h"
+#include "engine/core/document.h"
 #include "engine/crypto/ed25519.h"
 #include "engine/log/engine_log.h"
 #include "tests/support/hostile_input.h"
@@ -30,6 +31,20 @@ using quarle::testing::TempDir;
 
 using quarle::testing::SampleBuiltFiles;
 using quarle::testing::SampleSource;
+
+// Why packing `source` into `out` was refused; empty, with a failure, when it packed.
+std::string PackRefusal(const TempDir& source, const TempDir& out) {
+  PackOptions options;
+  options.source = source.Path();
+  options.out = out.Path();
+  try {
+    Pack(options);
+  } catch (const PackError& e) {
+    return e.what();
+  }
+  ADD_FAILURE() << "packed";
+  return {};
+}
 
 // Output of a shell command, and its exit status.
 std::pair<std::string, int> Shell(const std::string& command) {
@@ -265,16 +280,23 @@ TEST(PackTest, BadSourcesFailWithTheReason) {
     source.Write("sprite.json",
                  R"({"name":"Panel","rect":{},"children":[{"name":"Icon","rect":{},"components":[)"
                  R"({"type":"Image","fields":{"sprite":{"atlas":"common","sprite":"btn_ko"}}}]}]})");
-    PackOptions options;
-    options.source = source.Path();
-    options.out = out.Path();
-    try {
-      Pack(options);
-      ADD_FAILURE() << "packed";
-    } catch (const PackError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
-    }
+    const std::string refusal = PackRefusal(source, out);
+    EXPECT_NE(refusal.find(c.reason), std::string::npos) << refusal;
   }
+}
+
+TEST(PackTest, ADocumentLargerThanThePlayerTakesIsRefusedWithItsBundleAndAsset) {
+  TempDir source, out;
+  std::string huge(engine::kMaxDocumentBytes + 1, ' ');
+  huge.replace(0, 2, "{}");
+  source.Write("huge.json", huge);
+  source.Write("bundles.json", R"({"bundles":[{"path":"ui/big","assets":[{"file":"huge.json","type":"GameObject"}]}]})");
+  const std::string refusal = PackRefusal(source, out);
+  EXPECT_NE(refusal.find("bundle 'ui/big': asset 'huge' (GameObject, huge.json) is " + std::to_string(huge.size()) +
+                         " bytes, more than the " + std::to_string(engine::kMaxDocumentBytes)),
+            std::string::npos)
+      << refusal;
+  EXPECT_TRUE(std::filesystem::is_empty(out.Path())) << "nothing is written";
 }
 
 TEST(PackTest, AFailedPackLeavesTheOutputExactlyAsItWasAndASuccessfulOneDropsUnlistedBundles) {

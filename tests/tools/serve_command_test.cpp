@@ -181,7 +181,7 @@ TEST_F(ServeCommandTest, PrintsItsAddressServesLogsAndStopsCleanlyOnASignal) {
 
 TEST_F(ServeCommandTest, StopsAtOnceOnASignalWhileEveryWorkerIsBusy) {
   // Long bodies to clients that read slowly, slow answers and idle keep-alive connections,
-  // more of them than the server has workers, so that some connections wait in its queue. A
+  // more of them than the server has workers, so that some requests wait in its queue. A
   // signal must not wait for any of them to end.
   dir_.Write("root/big.bin", std::string(8 << 20, 'b'));
   dir_.Write("root/slow.bin", std::string(1 << 20, 's'));
@@ -214,8 +214,11 @@ TEST_F(ServeCommandTest, StopsAtOnceOnASignalWhileEveryWorkerIsBusy) {
       loadOptions.bytesPerSecond = load.bytesPerSecond;
       loadOptions.holdIdle = load.holdIdle;
       if (https) loadOptions.caFile = (tls / "ca.pem").string();
-      for (int i = 0; i < load.clients; ++i)
+      for (int i = 0; i < load.clients; ++i) {
+        // Spread over several addresses: one address may not hold every worker.
+        loadOptions.fromAddress = "127.0.0." + std::to_string(2 + clients.size() % 4);
         clients.push_back(std::make_unique<LoadClient>(base + load.path, loadOptions));
+      }
     }
     const auto started = [&] {
       return std::count_if(clients.begin(), clients.end(), [](const auto& c) { return c->Started(); });
@@ -231,6 +234,20 @@ TEST_F(ServeCommandTest, StopsAtOnceOnASignalWhileEveryWorkerIsBusy) {
     // What the server had already queued in the kernel still trickles in: cut it short.
     for (const auto& client : clients) client->Release();
   }
+}
+
+TEST_F(ServeCommandTest, AnAnswer500CausedByTheReplyFileIsExplainedOnTheTerminal) {
+  ServeProcess serve(Options());
+  const std::string base = serve.ListeningOn();
+  ASSERT_FALSE(base.empty()) << serve.Rest();
+  std::filesystem::remove(dir_.Path() / "reply.json");
+  EXPECT_EQ(Fetch(base + "/VersionServer/Version?v=1", FetchOptions().Method("POST")).status, 500);
+  const std::string why = "quarle serve: answered 500 to POST /VersionServer/Version?v=1: the reply file " +
+                          (dir_.Path() / "reply.json").string() + " cannot be read (No such file or directory)";
+  std::string lines;
+  for (int i = 0; i < 2; ++i) lines += serve.ReadLine(30s) + "\n";
+  EXPECT_NE(lines.find(why + "\n"), std::string::npos) << lines;
+  EXPECT_EQ(serve.Finish(SIGTERM, 30s), 0);
 }
 
 TEST_F(ServeCommandTest, BadArgumentsAndFaultsFilesAreRefusedWithTheReason) {
@@ -250,7 +267,12 @@ TEST_F(ServeCommandTest, BadArgumentsAndFaultsFilesAreRefusedWithTheReason) {
       {{"--tls", "cert.pem"}, true, 2, "--tls needs two values"},
       {{"--bogus", "1"}, true, 2, "unknown option '--bogus'"},
       {{"--reply", "r.json"}, false, 2, "--root and --reply are required"},
-      {{"--root", "/nonexistent", "--reply", "r.json"}, false, 1, "no folder at /nonexistent"},
+      {{"--root", "/nonexistent", "--reply", (dir_.Path() / "reply.json").string()}, false, 1,
+       "no folder at /nonexistent"},
+      // The reply is read on every request, but one that cannot be read at all is a mistake
+      // to hear of before any client asks.
+      {{"--root", (dir_.Path() / "root").string(), "--reply", (dir_.Path() / "none.json").string()}, false, 2,
+       "quarle serve: the reply file " + (dir_.Path() / "none.json").string() + " cannot be read (No such file"},
       {{"--help"}, false, 0, "faults file: one rule a line"},
   };
   for (const Case& c : cases) {

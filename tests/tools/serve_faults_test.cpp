@@ -48,7 +48,7 @@ TEST(ServeFaultsTest, RulesPickTheirPathsAndAttemptsAndTheFirstMatchWins) {
 
 TEST(ServeFaultsTest, BadLinesAreRefusedWithTheFileTheLineAndTheReason) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"/res/a 1 explode", "faults.txt:1: unknown fault 'explode' (status, drop, corrupt, slow, delay)"},
+      {"/res/a 1 explode", "faults.txt:1: unknown fault 'explode' (status, drop, corrupt, slow, delay, stall)"},
       {"# ok\n/res/a 1 status", "faults.txt:2: status needs a value"},
       {"/res/a 1 status 99", "faults.txt:1: status is a code from 200 to 599"},
       {"/res/a 1 status 600", "faults.txt:1: status is a code from 200 to 599"},
@@ -86,7 +86,7 @@ TEST(ServeFaultsTest, LoadReadsAFileAndRefusesOneThatIsMissing) {
     ADD_FAILURE() << "accepted";
   } catch (const FaultError& e) {
     EXPECT_EQ(std::string(e.what()),
-              file.string() + ":2: unknown fault 'nonsense' (status, drop, corrupt, slow, delay)");
+              file.string() + ":2: unknown fault 'nonsense' (status, drop, corrupt, slow, delay, stall)");
   }
   dir.Write("faults.txt", "/res/a 2 drop 10\n");
   EXPECT_EQ(FaultPlan::Load(file).Find("/res/a", 2), (Fault{FaultKind::Drop, 10}));

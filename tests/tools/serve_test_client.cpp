@@ -121,6 +121,8 @@ void LoadClient::Run(const std::string& url, const LoadOptions& options) {
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 30000L);
   if (!options.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
   if (options.bytesPerSecond > 0) curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, &SmallReceiveBuffer);
+  const std::string from = "host!" + options.fromAddress;
+  if (!options.fromAddress.empty()) curl_easy_setopt(easy, CURLOPT_INTERFACE, from.c_str());
   LoadState state{started_, released_, options.bytesPerSecond};
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &TakePaced);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);

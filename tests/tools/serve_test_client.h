@@ -58,6 +58,8 @@ struct LoadOptions {
   // Ask once, then hold the connection open without asking again.
   bool holdIdle = false;
   std::string caFile;
+  // The loopback address the client connects from ("127.0.0.2"); empty: the system's choice.
+  std::string fromAddress;
 };
 
 // On one keep-alive connection, asks for `url` again and again until a request fails,

@@ -149,20 +149,67 @@ TEST_F(UpdateDecisionTest, AnUnchangedPackageBundleStaysInThePackage) {
   }
 }
 
-TEST_F(UpdateDecisionTest, AListSavedWhileAnUpdateRanMakesEveryFileDownloadAgain) {
-  PackPackage(Bundles(3, 9), 1);
-  const tools::PackResult v5 = PackRemote(Bundles(3, 1), 5);
-  // Every file is on disk already, but the list was saved mid-update (header 0).
-  PackPersistent(Bundles(3, 1), 5);
+TEST_F(UpdateDecisionTest, AListSavedWhileAnUpdateRanKeepsTheStoredFilesThatMatchAndFetchesTheRest) {
+  PackPackage(Bundles(5, 9), 1);
+  const tools::PackResult v5 = PackRemote(Bundles(5, 1), 5);
+  // The update was killed: some files are stored as listed, the list was saved mid-update
+  // (header 0), and what else is on disk cannot be trusted.
+  PackPersistent(Bundles(5, 1), 5);
   const std::string list = RemoteList();
   data.Write("Android/ABFiles.txt", std::string("0") + list.substr(list.find('|')));
+  struct Stored {
+    std::string file;
+    std::string state;
+    int hits;
+  };
+  const std::vector<Stored> stored = {
+      {"res/b00.brund3d", "as listed", 0},
+      {"res/b01.brund3d", "as listed", 0},
+      // The right size with other bytes: the digest tells.
+      {"res/b02.brund3d", "changed bytes", 1},
+      {"res/b03.brund3d", "cut short", 1},
+      {"res/b04.brund3d", "missing", 1},
+  };
+  for (const Stored& s : stored) {
+    const fs::path path = PersistentDir() / s.file;
+    std::string bytes = ReadFile(path);
+    if (s.state == "changed bytes") bytes[bytes.size() / 2] = static_cast<char>(~bytes[bytes.size() / 2]);
+    if (s.state == "cut short") bytes.resize(bytes.size() - 1);
+    if (s.state == "missing") fs::remove(path);
+    else data.Write("Android/" + s.file, bytes);
+  }
   Serve();
   WriteReply(Reply(5));
   StartPlayer();
   CheckToEnd();
   EXPECT_TRUE(log.Contains("全部需要重新下载"));
-  for (const tools::ResourceFile& f : v5.files) EXPECT_EQ(Hits(f.file), 1) << f.file;
+  // b00, b01 and the manifest.
+  EXPECT_TRUE(log.Contains("Kept 3 stored files that match the remote list"));
+  for (const Stored& s : stored) EXPECT_EQ(Hits(s.file), s.hits) << s.file << " " << s.state;
+  // The manifest was stored as listed too.
+  EXPECT_EQ(Hits("Android"), 0);
+  EXPECT_TRUE(log.Contains("需要更新资源数：3"));
+  ExpectStoredAsRemote(v5);
+  // The same outcome and the same list as a download of everything.
   EXPECT_EQ(SavedList(), RemoteList());
+  for (const tools::ResourceFile& f : v5.files) EXPECT_EQ(RegisteredUrl(f.file), PersistentUrl(f.file)) << f.file;
+  EXPECT_EQ(Mgr::VersionCheck->ResVersion, 5);
+
+  // Every file stored as listed: nothing to fetch, and the list is completed all the same.
+  NextCase();
+  PackPackage(Bundles(3, 9), 1);
+  PackRemote(Bundles(3, 1), 5);
+  PackPersistent(Bundles(3, 1), 5);
+  const std::string again = RemoteList();
+  data.Write("Android/ABFiles.txt", std::string("0") + again.substr(again.find('|')));
+  Serve();
+  WriteReply(Reply(5));
+  StartPlayer();
+  CheckToEnd();
+  EXPECT_EQ(server->Hits("/res/ABFiles.txt"), 1);
+  EXPECT_EQ(SavedList(), RemoteList());
+  EXPECT_EQ(Mgr::VersionCheck->ResVersion, 5);
+  EXPECT_TRUE(log.Contains("热更完成"));
 }
 
 TEST_F(UpdateDecisionTest, ADeletedLocalFileIsDownloadedAgainThoughItsDigestIsUnchanged) {

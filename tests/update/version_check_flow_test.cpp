@@ -288,12 +288,16 @@ TEST_F(VersionCheckFlowTest, AProductionChannelTakesItsVersionAndResourcesOverHt
     std::string dialog;  // "" when the check completes
     std::string logged;
     int replyHits;
+    bool noChannel = false;  // no channel is chosen: never a development one
   } cases[] = {
       {"an http version server is never asked", false, false, VerCheckLang::Request_Version_Error(),
        "a production channel asks its version server over https only", 0},
       {"an https server naming an http resource host", true, true, VerCheckLang::Version_Platform_Error(),
        "a production channel takes its resources over https only", 1},
       {"https throughout", true, false, "", "", 1},
+      {"without a channel an http version server is never asked either", false, false,
+       VerCheckLang::Request_Version_Error(), "a production channel asks its version server over https only", 0,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -305,6 +309,7 @@ TEST_F(VersionCheckFlowTest, AProductionChannelTakesItsVersionAndResourcesOverHt
     WriteReply(Reply(5, {{"ResURL", resUrl}}));
     StartPlayer(GameChannel::Google());
     ASSERT_TRUE(AppSetting::channel->isProduction());
+    if (c.noChannel) AppSetting::channel.reset();
     const auto check = RunCheck();
     if (c.dialog.empty()) {
       ASSERT_TRUE(StepUntil([&] { return check->ended(); }, kBudget, kDt));

@@ -308,6 +308,34 @@ TEST_F(VersionCheckUITest, WithoutTheUIRootAndTheTaskPumpTheDialogShowsAndCloses
   EXPECT_FALSE(ui->IsConfirmShowing());
 }
 
+TEST_F(VersionCheckUITest, TheButtonsOfAClosedDialogDoNothing) {
+  // The panel stays in the screen once closed (hidden by its scale); whatever reaches its
+  // buttons then — a stray tap, a press — must not run the answered request's actions again.
+  for (const bool animated : {true, false}) {
+    SCOPED_TRACE(animated ? "scaled out by the UI root" : "closed at once");
+    StartPlayer(SourceDir() / "samples/demo", animated);
+    if (!animated) Mgr::Task = nullptr;
+    ui = Open();
+    ASSERT_NE(ui, nullptr);
+    std::vector<std::string> ran;
+    for (const char* button : {"confirm", "cancel"})
+      (std::string(button) == "confirm" ? ui->btnConfirm : ui->btnCancel)->Press();
+    EXPECT_EQ(ran, std::vector<std::string>{}) << "no dialog was ever opened";
+
+    ui->Confirm([&] { ran.push_back("confirm"); }, [&] { ran.push_back("cancel"); }, "c", "t", false);
+    Frames(10);
+    ui->btnConfirm->Press();
+    ASSERT_TRUE(StepUntil([&] { return !ran.empty(); }, 30));
+    Frames(2);
+    ASSERT_FALSE(ui->IsConfirmShowing());
+    ui->btnCancel->Press();
+    ui->btnConfirm->Press();
+    Frames(10);
+    EXPECT_EQ(ran, std::vector<std::string>{"confirm"});
+    StopPlayer();
+  }
+}
+
 TEST_F(VersionCheckUITest, AReferenceToTheWrongKindOfObjectFailsTheTemplateWithTheFieldsName) {
   StartPlayer();
   nlohmann::json doc = engine::Resources::LoadTemplate("VersionCheck/VersionCheckUI").value();

@@ -99,7 +99,7 @@ TEST_F(NativeMessagesTest, UnknownTargetsWarnAndFailingHandlersStopOnlyThemselve
   EXPECT_EQ(log.Lines(LogType::Warning), (std::vector<std::string>{"SendMessage: object Nobody not found!",
                                                                    "SendMessage OnNothing has no receiver!",
                                                                    "SendMessage: object Hidden not found!"}));
-  EXPECT_EQ(log.Lines(LogType::Error), (std::vector<std::string>{"handler failed"}));
+  EXPECT_EQ(log.Lines(LogType::Error), (std::vector<std::string>{"System.Exception: handler failed"}));
 }
 
 TEST_F(NativeMessagesTest, ADestroyedComponentNoLongerReceives) {

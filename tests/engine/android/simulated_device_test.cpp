@@ -7,6 +7,7 @@
 #include "engine/android/android_java_exception.h"
 #include "engine/android/java_call_log.h"
 #include "engine/android/message_handlers.h"
+#include "engine/core/game_object.h"
 #include "engine/core/player.h"
 #include "tests/support/test_support.h"
 
@@ -123,6 +124,35 @@ TEST_F(SimulatedDeviceTest, EveryCallIsLoggedWithItsArgumentsAndFrame) {
   EXPECT_EQ(calls[1].frame, 2);
   EXPECT_TRUE(calls[1].isStatic);
   EXPECT_EQ(JavaCallLog::CallsOf("init", "com.orvane.sdk.HostAdapter").size(), 1u);
+}
+
+TEST_F(SimulatedDeviceTest, ALongRunKeepsTheLatestCallsWholeAndEveryMethodsLastCallAndCount) {
+  Player player;
+  SimulatedDevice::SetWorkingPhone(true);
+  auto* inbox = GameObject::Create("SDKMgr")->AddComponent<Inbox>();
+  AndroidJavaObject activity = Activity();
+  AndroidJavaClass sdk("com.orvane.sdk.HostAdapter");
+  sdk.CallStatic("init", "SDKMgr", false);
+  activity.Call("GooglePay", "gp.first");
+  AndroidJavaClass web("com.orvane.nimbel_utilities.NimbelUtilities");
+  const std::size_t frames = 3 * JavaCallLog::kKept;
+  for (std::size_t i = 0; i < frames; ++i) web.CallStatic("setHookMacAddress", i % 2 == 0);
+  activity.Call("GooglePay", "gp.second");
+
+  EXPECT_EQ(JavaCallLog::Calls().size(), JavaCallLog::kKept);
+  EXPECT_EQ(JavaCallLog::Format(JavaCallLog::Calls().back()),
+            "example.administrator.myapplication.MainActivity.GooglePay(\"gp.second\")");
+  EXPECT_EQ(JavaCallLog::CountOf("setHookMacAddress", "com.orvane.nimbel_utilities.NimbelUtilities"), frames);
+  EXPECT_EQ(JavaCallLog::CountOf("GooglePay", SimulatedDevice::kActivityClass), 2u);
+  const auto init = JavaCallLog::LastCallOf("init", "com.orvane.sdk.HostAdapter");
+  ASSERT_TRUE(init.has_value()) << "its call left the window long ago, its record did not";
+  EXPECT_EQ(init->args.at(0).AsString(), "SDKMgr");
+  EXPECT_FALSE(JavaCallLog::LastCallOf("init", "no.such.Class"));
+
+  // The device still answers as one that remembers: the second purchase is the second order.
+  player.Step(0.02f);
+  ASSERT_EQ(inbox->received.size(), 2u);
+  EXPECT_NE(inbox->received[1].find("GPA.3301-7710-1002"), std::string::npos) << inbox->received[1];
 }
 
 TEST_F(SimulatedDeviceTest, InstallerAndExitActOnTheDevice) {

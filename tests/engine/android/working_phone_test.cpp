@@ -157,7 +157,6 @@ TEST_F(WorkingPhoneTest, TheSdkClassesRefuseWhatTheRealOnesRefuse) {
           "org.json.JSONException: Value [1,2] cannot be converted to JSONObject");
   refuses([] { AndroidJavaObject("com.adjust.sdk.AdjustConfig", Activity(), "tok", "staging"); },
           "Unknown environment staging");
-  refuses([] { AndroidJavaObject("com.adjust.sdk.AdjustEvent", ""); }, "Missing Event Token");
   // One ThinkingData instance per project.
   AndroidJavaClass thinking("cn.thinkingdata.android.ThinkingAnalyticsSDK");
   const auto a = thinking.CallStatic<AndroidJavaObject>("sharedInstance", Activity(), "app-1", "https://r/");

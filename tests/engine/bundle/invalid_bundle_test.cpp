@@ -14,6 +14,7 @@
 #include "engine/bundle/asset_bundle_request.h"
 #include "engine/bundle/bundle_archive.h"
 #include "engine/bundle/bundle_error.h"
+#include "engine/core/document.h"
 #include "engine/log/engine_log.h"
 #include "tests/engine/bundle/bundle_test_support.h"
 #include "tests/support/hostile_input.h"
@@ -212,6 +213,53 @@ TEST(InvalidBundleTest, AssetsWhoseBytesDoNotFitTheirTypeGiveNothingAndAnErrorLi
     ASSERT_TRUE(PumpUntil([&] { return request->isDone(); }));
     EXPECT_EQ(request->asset(), nullptr);
     EXPECT_NE(request->error().find(c.reason), std::string::npos) << request->error();
+  }
+  bundle->Unload(true);
+}
+
+TEST(InvalidBundleTest, ADocumentInflatingPastTheBoundIsRefusedBeforeItIsInflatedWithBundleAndEntryNamed) {
+  // Spaces around a real document: a few kilobytes in the bundle, megabytes inflated.
+  const auto padded = [](const std::string& document, std::size_t size) {
+    std::string text(size, ' ');
+    text.replace(size / 2, document.size(), document);
+    return Bytes(text);
+  };
+  const std::size_t bound = kMaxDocumentBytes;
+  struct Case {
+    const char* name;
+    AssetType type;
+    std::size_t size;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"atTheBound", AssetType::GameObject, bound, true},
+      {"pastTheBound", AssetType::GameObject, bound + 1, false},
+      {"hugeMaterial", AssetType::Material, 2 * bound, false},
+      {"hugeText", AssetType::TextAsset, bound + 1, true},  // no document: only the entry cap holds
+  };
+  std::vector<AssetSpec> assets;
+  for (const Case& c : cases)
+    assets.push_back({c.name, c.type, padded(c.type == AssetType::TextAsset ? "text" : R"({"name":"ui"})", c.size)});
+  EngineLog::SetConsole(false);
+  LogCapture log;
+  std::string error;
+  auto bundle = AssetBundle::LoadFromMemory(MakeBundle("huge.brund3d", assets), &error);
+  ASSERT_NE(bundle, nullptr) << error;
+  EXPECT_LT(bundle->byteSize(), 1u << 20) << "the fixture is a small bundle";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    const bool loaded = bundle->LoadAsset(c.name, c.type) != nullptr;
+    EXPECT_EQ(loaded, c.loads);
+    if (c.loads) continue;
+    ASSERT_EQ(log.Lines(LogType::Error).size(), 1u);
+    const std::string line = log.Lines(LogType::Error)[0];
+    EXPECT_NE(line.find("Bundle 'huge.brund3d': "), std::string::npos) << line;
+    EXPECT_NE(line.find(std::string("entry 'assets/") + c.name), std::string::npos) << line;
+    EXPECT_NE(line.find("inflates to " + std::to_string(c.size) + " bytes, more than the " +
+                        std::to_string(bound) + " allowed"),
+              std::string::npos)
+        << line;
   }
   bundle->Unload(true);
 }

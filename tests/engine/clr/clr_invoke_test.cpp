@@ -211,5 +211,22 @@ TEST_P(ClrInvokeTest, ManagedExceptionsBecomeClrExceptionsAndTheRuntimeGoesOn) {
   }
 }
 
+TEST_P(ClrInvokeTest, RunawayRecursionIsAStackOverflowExceptionAndTheThreadGoesOn) {
+  if (GetParam() == ClrExecution::Interpreter)
+    GTEST_SKIP() << "Mono 6.8's interpreter ends the process when the stack runs out (see ClrExecution)";
+  // Twice: the stack's guard page is armed again after the first overflow.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(Call("RecurseAndCatch", {}), ClrValue("caught"));
+    try {
+      Call("RecurseForEver", {});
+      ADD_FAILURE() << "the recursion returned";
+    } catch (const ClrException& e) {
+      EXPECT_EQ(e.TypeName(), "System.StackOverflowException");
+    }
+    EXPECT_GT(Call("LastDepth", {}).AsInt32(), 1000) << "ordinary deep recursion still works";
+    EXPECT_EQ(Call("Version", {}), ClrValue(1));
+  }
+}
+
 }  // namespace
 }  // namespace quarle::engine

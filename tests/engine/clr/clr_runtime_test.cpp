@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/clr/clr_error.h"
+#include "engine/log/engine_log.h"
 #include "tests/engine/clr/clr_test_support.h"
 #include "tests/support/process_sockets.h"
 
@@ -214,6 +215,29 @@ TEST(ClrRuntimeTest, DebuggerAgentListensOnLoopbackOnly) {
 
   auto hotFix = LoadHotFix();  // code still runs with the agent on
   EXPECT_EQ(hotFix.main.FindMethod("Version", 0).Invoke(), ClrValue(1));
+}
+
+TEST(ClrRuntimeTest, WithTheAgentsPortTakenTheStartLineSaysThereIsNoAgent) {
+  const int holder = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(holder, 1), 0);
+  socklen_t length = sizeof address;
+  getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+
+  ClrRuntimeOptions options = TestOptions();
+  options.debuggerAgent = true;
+  options.debuggerPort = ntohs(address.sin_port);
+  LogCapture log;
+  if (!StartRuntime(options)) GTEST_SKIP() << "runtime already runs with other options";
+  EXPECT_TRUE(log.Contains("CLR debugger agent: 127.0.0.1:" + port + " is in use; remote debugging is off"));
+  EXPECT_TRUE(log.Contains("no debugger agent (127.0.0.1:" + port + " is in use)"));
+  EXPECT_FALSE(log.Contains("debugger agent on")) << "the start line contradicted the warning";
+  EXPECT_EQ(LoadHotFix().main.FindMethod("Version", 0).Invoke(), ClrValue(1));
+  close(holder);
 }
 
 }  // namespace

@@ -26,15 +26,29 @@ TEST(ApplicationTest, DeviceFactsComeFromTheGameFoldersAppJson) {
 }
 
 TEST(ApplicationTest, ABrokenAppJsonIsAnErrorNamingTheFile) {
-  quarle::testing::TempDir game;
-  game.Write("app.json", R"({"version": )");
-  try {
-    Player player({.gameDir = game.Str(), .dataDir = ""});
-    FAIL() << "no error";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("app.json"), std::string::npos) << e.what();
+  struct Case {
+    const char* appJson;
+    const char* reason;  // a fragment of the error besides the file's name
+  };
+  const Case cases[] = {
+      {R"({"version": )", "parse error"},
+      // Read as wifi, a kind the device does not know would hide the mobile-data prompt.
+      {R"({"device":{"network":"4g"}})", R"(is "wifi", "carrier" or "none", not "4g")"},
+      {R"({"device":{"network":"Wifi"}})", R"(not "Wifi")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.appJson);
+    quarle::testing::TempDir game;
+    game.Write("app.json", c.appJson);
+    try {
+      Player player({.gameDir = game.Str(), .dataDir = ""});
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("app.json"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Player::Current(), nullptr) << "a player that failed to start is not current";
   }
-  EXPECT_EQ(Player::Current(), nullptr) << "a player that failed to start is not current";
 }
 
 TEST(ApplicationTest, OpenUrlAndQuitReachTheHooksAndQuitEndsTheRun) {

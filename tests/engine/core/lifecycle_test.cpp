@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/player.h"
 #include "engine/core/time.h"
 #include "engine/log/engine_log.h"
+#include "tests/support/test_support.h"
 
 namespace quarle::engine {
 namespace {
@@ -39,7 +45,12 @@ class LifecycleTest : public ::testing::Test {
   void TearDown() override { gCalls = nullptr; }
   std::vector<std::string> Take() { return std::exchange(calls, {}); }
   std::vector<std::string> calls;
-  Player player;
+  static PlayerOptions Uncapped() {
+    PlayerOptions options;
+    options.maximumDeltaTime = quarle::testing::kUncappedFrameStep;
+    return options;
+  }
+  Player player{Uncapped()};
 };
 
 TEST_F(LifecycleTest, ComponentRunsCreatedEnabledStartFrameLateFrameInOrder) {
@@ -188,6 +199,44 @@ TEST_F(LifecycleTest, GameTimeIsScaledSinglePrecisionAndKeysLastOneFrame) {
   EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
 }
 
+TEST(GameTimeTest, OneLongFrameAdvancesGameTimeByTheMaximumStepOnlyAndUnscaledTimeStaysReal) {
+  struct Case {
+    const char* label;
+    std::optional<float> maximum;  // none: the player's default
+    float timeScale;
+    float dt;
+    float deltaTime;  // what the frame's game step is
+  };
+  const Case cases[] = {
+      {"DefaultCapIsAThird", std::nullopt, 1, 1.3f, 1.0f / 3},
+      {"AShortFrameIsItsOwnLength", std::nullopt, 1, 0.25f, 0.25f},
+      {"TheCapComesBeforeTheTimeScale", std::nullopt, 2, 1.3f, 2.0f / 3},
+      {"ASettingOfTheRun", 0.1f, 1, 0.5f, 0.1f},
+      {"ASettingWellAboveTheFrame", 5, 1, 1.3f, 1.3f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    PlayerOptions options;
+    if (c.maximum) options.maximumDeltaTime = *c.maximum;
+    Player player(options);
+    Time::SetTimeScale(c.timeScale);
+    player.Step(0.125f);
+    player.Step(c.dt);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), c.deltaTime);
+    EXPECT_FLOAT_EQ(Time::time(), (std::min(0.125f, options.maximumDeltaTime)) * c.timeScale + c.deltaTime);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), c.dt);
+    EXPECT_FLOAT_EQ(Time::unscaledTime(), 0.125f + c.dt);
+    EXPECT_FLOAT_EQ(Time::maximumDeltaTime(), options.maximumDeltaTime);
+  }
+  for (const float bad : {0.0f, -1.0f}) {
+    PlayerOptions options;
+    options.maximumDeltaTime = bad;
+    EXPECT_THROW(Player{options}, std::invalid_argument) << bad;
+    Player player;
+    EXPECT_THROW(player.SetMaximumDeltaTime(bad), std::invalid_argument) << bad;
+  }
+}
+
 TEST_F(LifecycleTest, AKeyIsHeldFromItsDownToItsUpAndGoesDownOnceMeanwhile) {
   struct Frame {
     std::vector<std::pair<bool, KeyCode>> queued;  // (down?, key) before the frame
@@ -238,14 +287,15 @@ namespace {
 class Thrower : public ComponentOf<Thrower> {
  public:
   int updates = 0;
+  std::function<void()> failure = [] { throw std::runtime_error("update failed"); };
   void Awake() override { throw std::runtime_error("awake failed"); }
   void Update() override {
     ++updates;
-    throw std::runtime_error("update failed");
+    failure();
   }
 };
 
-TEST(LifecycleErrorsTest, AnExceptionStopsOnlyThatCallAndIsLogged) {
+TEST(LifecycleErrorsTest, AnExceptionStopsOnlyThatCallAndIsLoggedWithItsDotNetTypeName) {
   Player player;
   LogCapture log;
   GameObject* o = GameObject::Create("t");
@@ -254,8 +304,24 @@ TEST(LifecycleErrorsTest, AnExceptionStopsOnlyThatCallAndIsLogged) {
   player.Step(0.1f);
   player.Step(0.1f);
   EXPECT_EQ(t->updates, 2) << "the component keeps getting frames";
-  EXPECT_EQ(log.Lines(LogType::Error),
-            (std::vector<std::string>{"awake failed", "update failed", "update failed"}));
+  EXPECT_EQ(log.Lines(LogType::Error), (std::vector<std::string>{"System.Exception: awake failed",
+                                                                  "System.Exception: update failed",
+                                                                  "System.Exception: update failed"}));
+
+  // Errors of other kinds are named as the .NET developer knows them, never by a C++ type.
+  const std::pair<std::function<void()>, const char*> kinds[] = {
+      {[] { throw std::logic_error("not loaded"); }, "System.InvalidOperationException: not loaded"},
+      {[] { throw std::invalid_argument("bad key"); }, "System.ArgumentException: bad key"},
+      {[] { throw std::out_of_range("index 9"); }, "System.ArgumentOutOfRangeException: index 9"},
+      {[] { throw std::bad_alloc(); }, "System.OutOfMemoryException: std::bad_alloc"},
+      {[] { throw 7; }, "System.Exception: unknown exception in a component"},
+  };
+  for (const auto& [failure, line] : kinds) {
+    log.Clear();
+    t->failure = failure;
+    player.Step(0.1f);
+    EXPECT_EQ(log.Lines(LogType::Error), std::vector<std::string>{line});
+  }
 }
 
 }  // namespace

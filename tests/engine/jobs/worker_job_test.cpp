@@ -20,6 +20,7 @@
 #include "engine/crypto/md5.h"
 #include "engine/io/file_io.h"
 #include "engine/jobs/atomic_write_job.h"
+#include "engine/jobs/md5_file_job.h"
 #include "engine/jobs/md5_job.h"
 #include "tests/support/test_support.h"
 #include "tests/support/worker_gate.h"
@@ -170,6 +171,27 @@ TEST(WorkerJobTest, TheBytesAndTheirOwnerLiveUntilTheJobIsDoneThoughEveryoneElse
 // the gate as the process exits. The writes held then finish during the exit (the workers
 // are joined), whatever is left queued may or may not start: every file is whole or absent,
 // and no temporary file is left.
+TEST(WorkerJobTest, AFileDigestReadsTheStoredFileInPiecesOrFailsWhenItCannotBeRead) {
+  TempDir dir;
+  // Larger than one read piece, and not a multiple of it.
+  std::string text(5 << 20, '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 31 % 251);
+  text.resize(text.size() - 7);
+  const fs::path file = dir.Write("a.bin", text);
+  Player player{PlayerOptions{}};
+  const auto stored = Md5FileJob::Start(file);
+  const auto missing = Md5FileJob::Start(dir.Path() / "none.bin");
+  for (int frame = 0; frame < 20 && !(stored->isDone() && missing->isDone()); ++frame) {
+    BundleWorker::WaitIdle();
+    player.Step(0.1f);
+  }
+  ASSERT_TRUE(stored->isDone() && missing->isDone());
+  EXPECT_EQ(stored->hex(), Md5::ToHex(Md5::Of(std::string_view(text))));
+  EXPECT_EQ(stored->size(), text.size());
+  EXPECT_TRUE(missing->failed());
+  EXPECT_THROW(missing->hex(), fs::filesystem_error);
+}
+
 TEST(WorkerJobExitTest, ExitWithWritesInFlightLeavesEveryFileWholeOrAbsent) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   constexpr int kFiles = 12;

@@ -141,5 +141,23 @@ TEST_F(TweenTest, KillAllCompletesOnlyTweensWhoseTargetsLive) {
   EXPECT_EQ(a->alpha(), 0);
 }
 
+TEST(TweenFrameStepTest, OneLongFrameDoesNotFinishAHalfSecondWaitUnlessItCountsRealTime) {
+  // A start that took 1.3 s: a 0.5 s wait in game time is a third of a second further after
+  // that frame, one in real (unscaled) time is over.
+  Player player;
+  bool gameTimeWait = false, realTimeWait = false;
+  DOTween::DelayedCall(0.5f, [&] { gameTimeWait = true; });
+  DOTween::DelayedCall(0.5f, [&] { realTimeWait = true; }, /*ignoreTimeScale=*/true);
+  player.Step(1.0f / 30);
+  player.Step(1.3f);
+  EXPECT_FALSE(gameTimeWait);
+  EXPECT_TRUE(realTimeWait);
+  player.Step(1.0f / 30);
+  EXPECT_FALSE(gameTimeWait);
+  for (int i = 0; i < 5 && !gameTimeWait; ++i) player.Step(1.0f / 30);
+  EXPECT_TRUE(gameTimeWait) << "0.5 s of game time passed";
+  DOTween::KillAll();
+}
+
 }  // namespace
 }  // namespace quarle::engine::testing

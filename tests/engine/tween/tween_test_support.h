@@ -11,6 +11,7 @@
 #include "engine/tween/tween_shortcuts.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "tests/support/test_support.h"
 
 namespace quarle::engine::testing {
 
@@ -31,7 +32,13 @@ class TweenTest : public ::testing::Test {
     return GameObject::Create(name, canvas_->transform(), TransformKind::Rect)->AddComponent<Image>();
   }
 
-  Player player;
+  // Frames of exact game time, however long.
+  static PlayerOptions Uncapped() {
+    PlayerOptions options;
+    options.maximumDeltaTime = quarle::testing::kUncappedFrameStep;
+    return options;
+  }
+  Player player{Uncapped()};
 
  private:
   GameObject* canvas_ = nullptr;

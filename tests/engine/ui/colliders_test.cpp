@@ -110,6 +110,19 @@ TEST_F(CollidersTest, APolygonHoldsThePointsInsideItsOutlineInItsObjectsPlane) {
   EXPECT_FALSE(poly->OverlapPoint({23, 3}));
   EXPECT_FALSE(poly->OverlapPoint({1, 1}));
 
+  // Scaled to nothing on one axis, the outline covers no area: every point would otherwise
+  // map onto that axis's origin, which this offset puts inside the outline.
+  poly->offset = {-0.5f, -0.5f};
+  for (const Vector3 flat : {Vector3{0, 2, 1}, Vector3{2, 0, 1}, Vector3{0, 0, 0}}) {
+    o->transform()->SetLocalScale(flat);
+    for (const Vector2 point : {Vector2{0.1f, 0.1f}, Vector2{500, 500}})
+      EXPECT_FALSE(poly->OverlapPoint(point)) << flat.x << " " << flat.y << " at " << point.x;
+    RaycastHit hit;
+    EXPECT_FALSE(poly->Raycast({{0.1f, 0.1f, -10}, {0, 0, 1}}, 100, hit));
+  }
+  poly->offset = {10, 0};
+  o->transform()->SetLocalScale({2, 2, 1});
+
   poly->points.resize(2);
   EXPECT_FALSE(poly->OverlapPoint({21, 0.1f})) << "two points enclose nothing";
 }

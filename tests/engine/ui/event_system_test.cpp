@@ -5,6 +5,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/execute_events.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "tests/engine/ui/ui_test_support.h"
 
 namespace quarle::engine::testing {
@@ -93,6 +94,38 @@ TEST_F(EventSystemTest, ACanvasThatSortsHigherIsHitFirst) {
   popupCanvas->SetOverrideSorting(true);
   popupCanvas->SetSortingOrder(5);
   EXPECT_EQ(HitAt({500, 500}), ok) << "... until it sorts above its parent";
+}
+
+TEST_F(EventSystemTest, AnElementScaledToNothingIsNeverHitAndWhatLiesBehindIs) {
+  // A popup hidden by a zero scale keeps its button; the point is far from the button, where
+  // only the screen beneath should answer.
+  struct Case {
+    const char* scaled;  // "popup" (the parent) or "button"
+    Vector3 scale;
+    Vector2 at;
+    const char* hit;
+  };
+  const Case cases[] = {
+      {"popup", {0, 0, 0}, {100, 900}, "back"},  {"popup", {0, 0, 0}, {500, 500}, "back"},
+      {"popup", {0, 1, 1}, {100, 900}, "back"},  {"popup", {1, 0, 1}, {100, 900}, "back"},
+      {"button", {0, 0, 1}, {100, 900}, "back"}, {"button", {0, 0, 1}, {500, 500}, "back"},
+      {"popup", {1, 1, 0}, {500, 500}, "button"},  // flat in depth only: still covers its rectangle
+      {"popup", {0.5f, 0.5f, 1}, {500, 500}, "button"},
+      {"popup", {0.5f, 0.5f, 1}, {100, 900}, "back"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scaled) + " at (" + std::to_string(c.at.x) + ", " + std::to_string(c.at.y) + ")");
+    GameObject* back = MakeImage("back", canvas, {1000, 1000});
+    GameObject* popup = MakeRect("popup", canvas, {600, 600});
+    GameObject* button = MakeImage("button", popup, {200, 100});
+    (std::string(c.scaled) == "popup" ? popup : button)->transform()->SetLocalScale(c.scale);
+    const GameObject* hit = HitAt(c.at);
+    EXPECT_EQ(hit != nullptr ? hit->name() : "nothing", c.hit);
+    EXPECT_EQ(RectTransformUtility::RectangleContainsScreenPoint(*button->rectTransform(), c.at, nullptr),
+              std::string(c.hit) == "button");
+    Object::DestroyImmediate(popup);
+    Object::DestroyImmediate(back);
+  }
 }
 
 class Refuse : public ComponentOf<Refuse>, public ICanvasRaycastFilter {

@@ -12,12 +12,16 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite_atlas_manager.h"
+#include "tests/support/test_support.h"
 
 namespace quarle::engine::testing {
 
 class UiTest : public ::testing::Test {
  protected:
-  UiTest() { EngineLog::SetConsole(false); }
+  UiTest() {
+    EngineLog::SetConsole(false);
+    player.SetMaximumDeltaTime(quarle::testing::kUncappedFrameStep);  // frames of exact game time
+  }
   ~UiTest() override { SpriteAtlasManager::Reset(); }
 
   void SetScreen(int w, int h) {

@@ -11,6 +11,8 @@
 #include "engine/log/engine_log.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
+#include "shell/game_channel.h"
+#include "shell/mgr.h"
 #include "tests/support/test_support.h"
 
 namespace quarle {
@@ -126,6 +128,46 @@ TEST_F(UpgradeResetTest, AChannelThatCannotBeSelectedStopsTheCreationStep) {
   EXPECT_FALSE(log.Contains("HTTPServer:"));
   EXPECT_FALSE(fs::exists(data.Path() / "v")) << "the reset did not run";
   EXPECT_FALSE(CachesGone());
+}
+
+TEST_F(UpgradeResetTest, WithoutAChannelTheStartGoesNoFurtherAndNothingIsSent) {
+  // A "ch" naming no preset, an empty one, none at all, and a development server override
+  // refused for a production channel: each ends the creation step, and the frames after it
+  // start nothing (no managers, no version request, no device id sent anywhere).
+  struct Case {
+    std::optional<std::string> ch;
+    std::string override;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"taptap", "", "Specified channel name not found: taptap"},
+      {"", "", "Specified channel name not found: "},
+      {std::nullopt, "", "Specified channel name not found: UNKNOWN"},
+      {"Taptap", "http://127.0.0.1:9/", "talks to its version server over https only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ch.value_or("(no ch)") + " " + c.override);
+    SetUp();
+    AppSetting::ResetForTests();
+    // A channel chosen by an earlier start must not stand in for the missing one.
+    AppSetting::channel = std::make_shared<GameChannel>(GameChannel::Test001());
+    if (!c.override.empty()) AppSetting::OverrideHttpServer(c.override);
+    fs::remove(game.Path() / "Resources/ch.txt");
+    if (c.ch) game.Write("Resources/ch.txt", *c.ch);
+    SetAppVersion("1.0.0");
+    log.Clear();
+    {
+      engine::Player player({.gameDir = game.Str(), .dataDir = data.Str()});
+      engine::BuildFromDocument(nlohmann::json::parse(R"({"name":"Main","components":[{"type":"Main"}]})"));
+      for (int frame = 0; frame < 5; ++frame) player.Step(1.0f / 30);
+      EXPECT_TRUE(log.Contains(c.error));
+      EXPECT_EQ(AppSetting::channel, nullptr);
+      EXPECT_EQ(Mgr::VersionCheck, nullptr) << "the managers were made";
+      EXPECT_FALSE(log.Contains("Start version check..."));
+      EXPECT_FALSE(log.Contains("VersionUrl:"));
+    }
+    Mgr::ResetForTests();
+  }
 }
 
 }  // namespace
