@@ -284,7 +284,15 @@ PngImage ScreenRenderer::ReadPixels() const {
 }
 
 void ScreenRenderer::SavePng(const std::string& path) const {
-  FileIO::WriteAtomic(path, PngCodec::Encode(ReadPixels()));
+  if (surface_ == nullptr) throw std::runtime_error("screen: a window's renderer keeps no picture to read");
+  // Encoded from the off-screen surface's own rows (RGBA, made by Offscreen) once what was
+  // drawn has reached them: the screen's pixels are not copied at all.
+  SDL_RenderFlush(renderer_);
+  std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(height_));
+  for (int y = 0; y < height_; ++y)
+    rows[static_cast<std::size_t>(y)] = static_cast<const std::uint8_t*>(surface_->pixels) +
+                                         static_cast<std::size_t>(y) * static_cast<std::size_t>(surface_->pitch);
+  FileIO::WriteAtomic(path, PngCodec::EncodeRows(width_, rows));
 }
 
 }  // namespace quarle::engine
