@@ -9,7 +9,8 @@
 // memory the run added (the kernel's high-water mark, reset before each benchmark). The
 // loader's run is followed by a direct read of the same files in each iteration:
 // vs_direct_wall and vs_direct_cpu are the medians of their ratios (the CPU of every thread,
-// without the main thread's time waiting between frames for the workers).
+// less the main thread's time in its wait between frames for the workers: an estimate, as on a
+// busy machine that time also holds other threads' turns).
 //
 // The delayed-unload check: one check over 1,000 candidates that all keep waiting, and one
 // that unloads all 1,000.
