@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -19,6 +20,7 @@
 #include "engine/core/player.h"
 #include "engine/log/engine_log.h"
 #include "engine/net/web_request.h"
+#include "engine/net/web_request_system.h"
 #include "engine/render/render_window.h"
 #include "hotfix/ilr_mgr.h"
 #include "sdk/log_redaction.h"
@@ -34,7 +36,7 @@ const char* kPlayHelp =
     "usage: quarle play --game DIR --data DIR [--editor] [--frames N | --seconds S] [--fps F] [--log FILE]\n"
     "                   [--script FILE] [--server URL] [--trust-ca FILE] [--jit] [--max-delta-time S]\n"
     "                   [--screenshot FILE[@FRAME]]... [--window] [--tree FRAME]... [--log-level LEVEL]\n"
-    "                   [--log-java]\n"
+    "                   [--log-java] [--connect-timeout S] [--stall-timeout S]\n"
     "\n"
     "Runs the player headless on a game folder: loads its first scene (DIR/Scenes/), runs frames\n"
     "in real time and prints the log.\n"
@@ -94,6 +96,12 @@ const char* kPlayHelp =
     "                 ads play (samples/demo/scripts/ has examples).\n"
     "  --native-messages FILE\n"
     "                 the same as --script\n"
+    "  --connect-timeout S\n"
+    "                 a connection (TCP and TLS) not made within S seconds fails the request, which the\n"
+    "                 update then retries as any transport error (default 15)\n"
+    "  --stall-timeout S\n"
+    "                 a transfer that receives less than 1 byte a second for S whole seconds fails the\n"
+    "                 same way (default 15)\n"
     "  -h, --help     show this text\n"
     "\n"
     "Exit status, with a closing line unless it is 0:\n"
@@ -118,7 +126,8 @@ int PlayMain(int argc, char** argv) {
   try {
     CommandLine cl(argc, argv,
                    {"game", "data", "frames", "seconds", "fps", "log", "script", "native-messages", "server",
-                    "trust-ca", "screenshot", "tree", "log-level", "max-delta-time"},
+                    "trust-ca", "screenshot", "tree", "log-level", "max-delta-time", "connect-timeout",
+                    "stall-timeout"},
                    {"editor", "jit", "window", "log-java"});
     if (!cl.Get("game") || !cl.Get("data")) throw std::invalid_argument("--game and --data are required");
     if (cl.Has("frames") && cl.Has("seconds"))
@@ -132,6 +141,17 @@ int PlayMain(int argc, char** argv) {
         throw std::invalid_argument("no certificate file at " + *ca);
       engine::WebRequest::SetTrustedCaFile(std::filesystem::absolute(*ca).string());
     }
+    engine::WebRequest::Limits limits = engine::WebRequest::GetLimits();
+    if (auto connect = cl.GetNumber("connect-timeout")) {
+      if (!(*connect > 0 && *connect <= 3600)) throw std::invalid_argument("--connect-timeout takes 0 < S <= 3600");
+      limits.connect = std::chrono::milliseconds(static_cast<long>(*connect * 1000));
+    }
+    if (auto stall = cl.GetNumber("stall-timeout")) {
+      if (!(*stall >= 1 && *stall <= 3600 && *stall == static_cast<long>(*stall)))
+        throw std::invalid_argument("--stall-timeout takes whole seconds from 1 to 3600");
+      limits.lowSpeedTime = std::chrono::seconds(static_cast<long>(*stall));
+    }
+    engine::WebRequest::SetLimits(limits);
     const std::optional<std::string> server = cl.Get("server");
     std::optional<int> frames;
     std::optional<double> seconds;
@@ -233,6 +253,10 @@ int PlayMain(int argc, char** argv) {
     }
     UpdateProgressLine::Install();
     WatchUpdateProgress();
+    // The run may end with transfers in flight: the network stops with it, before exit.
+    struct NetworkStop {
+      ~NetworkStop() { engine::WebRequestSystem::Stop(); }
+    } networkStop;
     const int run = player.Run(fps, seconds, frames);
     shots.RunEnded(player.frameCount());
     engine::EngineLog::Info("quarle play: " + std::to_string(run) + " frames");

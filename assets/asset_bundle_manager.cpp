@@ -6,6 +6,7 @@
 #include "engine/core/document.h"
 #include "engine/core/game_object.h"
 #include "engine/log/engine_log.h"
+#include "engine/text/url_path.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 
@@ -110,7 +111,8 @@ bool AssetBundleManager::LoadAssetBundleInternal(const std::string& assetBundleN
 
   auto registered = assetBundleURL.find(assetBundleName);
   const std::string url =
-      registered != assetBundleURL.end() ? registered->second : m_BaseDownloadingURL + assetBundleName;
+      registered != assetBundleURL.end() ? registered->second
+                                      : m_BaseDownloadingURL + engine::UrlPath::Encode(assetBundleName);
   std::shared_ptr<engine::AssetBundleWebRequest> request;
   if (isLoadingAssetBundleManifest) {
     request = engine::AssetBundleWebRequest::Get(url);

@@ -39,6 +39,8 @@
 //                     resident size before the check, the most of any iteration),
 //                     in_flight_MB (the five biggest files: what five slots holding whole
 //                     bodies need at most), peak_vs_in_flight
+//   BigBundle/disk    one bundle of 256 MiB from a host of its own, the allocator set as for
+//                     PeakMemory; counters: peak_added_MB, bundle_MB, peak_vs_bundle
 //
 // Five repetitions unless --benchmark_repetitions says otherwise; read the medians.
 
@@ -307,6 +309,9 @@ class UpdateHost {
 
   // `keepData`: a later start of the same device, over what the last one left.
   void Start(const Setup& setup, const Place& place, bool keepData = false) {
+    Start(setup, *setup.server, place, keepData);
+  }
+  void Start(const Setup& setup, const tools::ResourceServer& server, const Place& place, bool keepData = false) {
     Stop();
     if (!keepData) EmptyFolder(place.data);
     player_ = std::make_unique<engine::Player>(
@@ -317,7 +322,7 @@ class UpdateHost {
     AppSetting::IsRelease = true;
     AppSetting::IsVersionCheck = true;
     AppSetting::channel = std::make_shared<GameChannel>(GameChannel::Test001());
-    AppSetting::channel->SetServerUrl(setup.server->BaseUrl());
+    AppSetting::channel->SetServerUrl(server.BaseUrl());
     AppSetting::SetHttpServer();
   }
 
@@ -488,6 +493,72 @@ void FrameBound(benchmark::State& state) {
   state.counters["vs_baseline"] = iterations > 0 && baseline > 0 ? frames / iterations / fps / baseline : 0;
 }
 
+// One bundle of 256 MiB, served by a host of its own: what the update holds in memory while
+// a bundle far larger than memory should allow arrives.
+struct BigSetup {
+  fs::path remote;
+  RemoteFile file{"bundles/big.brund3d", 256ull << 20, {}};
+  std::unique_ptr<tools::ResourceServer> server;
+
+  explicit BigSetup(const Setup& setup) {
+    remote = setup.root / "remote-big";
+    std::mt19937_64 random(kSeed + 1);
+    std::string bytes(file.size, '\0');
+    for (std::size_t at = 0; at < bytes.size(); at += 8) {
+      const std::uint64_t word = random();
+      std::memcpy(bytes.data() + at, &word, 8);
+    }
+    file.md5 = engine::Md5::ToHex(engine::Md5::Of(std::string_view(bytes)));
+    WriteFile(remote / file.name, bytes);
+    WriteFile(remote / "ABFiles.txt", std::to_string(kRemoteVersion) + "|data-big\n" + file.name + "|" +
+                                          file.md5 + "|" + std::to_string(file.size) + "|False|" +
+                                          std::to_string(kRemoteVersion) + "\n");
+    tools::ServeOptions options;
+    options.root = remote;
+    options.replyFile = setup.root / "reply-big.json";
+    server = std::make_unique<tools::ResourceServer>(std::move(options));
+    server->Start();
+    const nlohmann::json reply = {{"Platform", "Android"},        {"AppVersion", "1.0.3"},
+                                  {"ResVersion", kRemoteVersion}, {"ResURL", server->ResUrl()},
+                                  {"IsForcedUpdate", false},      {"IsAPPDownLoad", false}};
+    WriteFile(setup.root / "reply-big.json", reply.dump());
+  }
+};
+
+// The check of the single big bundle, with the allocator set as for PeakMemory; counters:
+// peak_added_MB (the resident high-water mark over the resident size before the check, the
+// most of any iteration), bundle_MB, peak_vs_bundle.
+void BigBundle(benchmark::State& state) {
+  Setup& setup = TheSetup();
+  static BigSetup big(setup);
+  const Place& place = setup.places[kDisk];
+  UpdateHost& host = TheHost();
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  long peakAddedKb = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    host.Start(setup, *big.server, place);
+    malloc_trim(0);
+    const long baseKb = bench::ResetPeak();
+    state.ResumeTiming();
+    std::string error;
+    const int ran = host.Check(1.0f / 60, false, error);
+    state.PauseTiming();
+    peakAddedKb = std::max(peakAddedKb, bench::StatusKb("VmHWM:") - baseKb);
+    std::error_code ec;
+    if (ran < 0 || fs::file_size(place.data / "Android" / big.file.name, ec) != big.file.size) {
+      state.SkipWithError(ran < 0 ? error.c_str() : "the update did not store the bundle");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  host.Stop();
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * big.file.size));
+  state.counters["peak_added_MB"] = static_cast<double>(peakAddedKb) / 1024.0;
+  state.counters["bundle_MB"] = static_cast<double>(big.file.size) / (1024.0 * 1024.0);
+  state.counters["peak_vs_bundle"] = static_cast<double>(peakAddedKb) * 1024.0 / static_cast<double>(big.file.size);
+}
+
 // An update killed once 90 % of the bytes are stored, and the next start of the same device.
 // Counters: refetched_vs_left (bytes the next start fetched ÷ bytes the kill left to fetch)
 // and everything_vs_left (what fetching every file again, as an unfinished list once meant,
@@ -566,5 +637,6 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->Iterations(1);
+  benchmark::RegisterBenchmark("BigBundle/disk", BigBundle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
   return quarle::bench::RunBenchmarks(argc, argv, 5);
 }

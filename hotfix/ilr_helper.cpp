@@ -9,6 +9,7 @@
 #include "hotfix/delegate_converters.h"
 #include "hotfix/framework_classes.h"
 #include "hotfix/natives.h"
+#include "hotfix/shared_fields.h"
 #include "hotfix/ui_natives.h"
 
 namespace quarle {
@@ -84,6 +85,10 @@ void ILRHelper::RegisterInternalCalls() {
     RegisterUiPathNatives();
     RegisterUiElementNatives();
     RegisterRendererNatives();
+    RegisterChannelNatives();
+    RegisterFileNatives();
+    RegisterUpdateNatives();
+    RegisterMaskNatives();
     return true;
   }();
   (void)done;
@@ -93,6 +98,7 @@ void ILRHelper::InitInterpreter(const engine::ClrDomain& domain, const engine::C
   RegisterDelegateAdapters();
   RegisterInternalCalls();
   FrameworkClasses::Bind(domain, framework);
+  BindSharedFields(domain, framework);
   DelegateConverters::Check(framework);
   CrossBindingAdaptors::Register(domain, framework);
   // Errors of `async void` methods are logged instead of being rethrown on a pool thread.

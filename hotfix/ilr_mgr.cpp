@@ -16,6 +16,7 @@
 #include "engine/jobs/md5_file_job.h"
 #include "engine/log/engine_log.h"
 #include "engine/net/web_request.h"
+#include "engine/text/url_path.h"
 #include "hotfix/hot_fix_tasks.h"
 #include "hotfix/ilr_helper.h"
 #include "shell/app_setting.h"
@@ -28,24 +29,6 @@ namespace quarle {
 namespace {
 
 using engine::ClrValue;
-
-// The player's request reads local files by file:// URL; the path is escaped where a URL
-// would otherwise end or change meaning.
-std::string FileUrl(const std::string& path) {
-  std::string url = "file://";
-  for (const unsigned char c : path) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
-    if (plain) {
-      url += static_cast<char>(c);
-    } else {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-      url += escaped;
-    }
-  }
-  return url;
-}
 
 std::string Describe(const engine::ClrRuntimeOptions& options) {
   std::string text = engine::ClrExecutionName(options.execution);
@@ -184,7 +167,7 @@ CTask<void> ILRMgr::VerifyStoredBundle(std::string bundleName) {
 }
 
 CTask<std::vector<std::uint8_t>> ILRMgr::ReadDevelopmentFile(std::string path) {
-  std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(FileUrl(path));
+  std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(engine::UrlPath::FileUrl(path));
   request->Send();
   co_await *request;
   // An unreadable file gives no bytes; the load of nothing then fails with its own error.

@@ -71,6 +71,7 @@ class ILRMgr : public BaseMgr<ILRMgr> {
   // The domain of the last load, or null before the first.
   engine::ClrDomain* appdomain() { return appdomain_ ? &*appdomain_ : nullptr; }
   const engine::ClrAssembly& HotFixAssembly() const { return hotFixAssembly_; }
+  const engine::ClrAssembly& FrameworkAssembly() const { return frameworkAssembly_; }
 
   CTask<void> loadHotFixAssembly();
   CTask<std::vector<std::uint8_t>> loadILRFile(bool isPdb);

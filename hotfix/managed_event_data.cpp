@@ -34,6 +34,13 @@ void SetObject(MonoObject* object, const char* name, engine::GameObject* value) 
   mono_field_set_value(object, Field(mono_object_get_class(object), name), FrameworkClasses::Wrap(value));
 }
 
+template <typename T>
+T Get(MonoObject* object, const char* name) {
+  T value{};
+  mono_field_get_value(object, Field(mono_object_get_class(object), name), &value);
+  return value;
+}
+
 }  // namespace
 
 engine::ClrObject ManagedEventData::Wrap(const engine::BaseEventData& data) {
@@ -75,6 +82,21 @@ void ManagedEventData::ReadBack(const engine::ClrObject& managed, engine::BaseEv
   MonoBoolean used = 0;
   mono_field_get_value(managed.Get(), Field(mono_object_get_class(managed.Get()), "used"), &used);
   if (used != 0) data.Use();
+}
+
+void ManagedEventData::ReadPointer(MonoObject* managed, engine::PointerEventData& data) {
+  data.pointerId = Get<std::int32_t>(managed, "pointerId");
+  data.button = static_cast<engine::InputButton>(Get<std::int32_t>(managed, "button"));
+  data.position = Get<engine::Vector2>(managed, "position");
+  data.delta = Get<engine::Vector2>(managed, "delta");
+  data.pressPosition = Get<engine::Vector2>(managed, "pressPosition");
+  data.scrollDelta = Get<engine::Vector2>(managed, "scrollDelta");
+  data.clickTime = Get<float>(managed, "clickTime");
+  data.clickCount = Get<std::int32_t>(managed, "clickCount");
+  data.eligibleForClick = Get<MonoBoolean>(managed, "eligibleForClick") != 0;
+  data.dragging = Get<MonoBoolean>(managed, "dragging") != 0;
+  data.useDragThreshold = Get<MonoBoolean>(managed, "useDragThreshold") != 0;
+  data.used = Get<MonoBoolean>(managed, "used") != 0;
 }
 
 }  // namespace quarle

@@ -20,6 +20,10 @@ class ManagedEventData {
   static engine::ClrObject Wrap(const engine::BaseEventData& data);
   // Marks `data` used when the handler used the managed copy.
   static void ReadBack(const engine::ClrObject& managed, engine::BaseEventData& data);
+  // The other way, for hot-fix code that hands an event to a native handler: the values of a
+  // managed PointerEventData (position, deltas, button, counts, flags, used); its scene object
+  // references are not read.
+  static void ReadPointer(MonoObject* managed, engine::PointerEventData& data);
 };
 
 }  // namespace quarle

@@ -112,6 +112,8 @@ MonoBoolean HasManager(std::int32_t which) {
       return Mgr::VersionCheck != nullptr;
     case 4:
       return Mgr::Task != nullptr;
+    case 5:
+      return Mgr::MainThread != nullptr;
     default:
       return false;
   }

@@ -83,4 +83,18 @@ MonoArray* ManagedBytes(std::span<const std::uint8_t> bytes) {
   return array;
 }
 
+std::vector<std::string> TextsOf(MonoArray* texts) {
+  std::vector<std::string> result;
+  result.reserve(mono_array_length(texts));
+  for (uintptr_t i = 0; i < mono_array_length(texts); ++i)
+    result.push_back(TextOf(mono_array_get(texts, MonoString*, i)));
+  return result;
+}
+
+MonoArray* ManagedTexts(std::span<const std::string> texts) {
+  MonoArray* array = mono_array_new(mono_domain_get(), mono_get_string_class(), texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) mono_array_setref(array, i, ManagedText(texts[i]));
+  return array;
+}
+
 }  // namespace quarle

@@ -69,4 +69,8 @@ MonoString* ManagedText(const std::string& text);
 std::vector<std::uint8_t> BytesOf(MonoArray* bytes);
 MonoArray* ManagedBytes(std::span<const std::uint8_t> bytes);
 
+// A managed string[] (not null) as UTF-8 texts (a null entry as ""), and texts as a new string[].
+std::vector<std::string> TextsOf(MonoArray* texts);
+MonoArray* ManagedTexts(std::span<const std::string> texts);
+
 }  // namespace quarle

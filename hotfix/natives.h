@@ -22,5 +22,9 @@ void RegisterUiEffectNatives();
 void RegisterUiPathNatives();
 void RegisterUiElementNatives();
 void RegisterRendererNatives();
+void RegisterChannelNatives();
+void RegisterFileNatives();
+void RegisterUpdateNatives();
+void RegisterMaskNatives();
 
 }  // namespace quarle

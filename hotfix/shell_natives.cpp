@@ -1,4 +1,4 @@
-// Internal calls of Quarle.Native.ShellNative: AppSetting, GameChannel, CLog and Log.
+// Internal calls of Quarle.Native.ShellNative: AppSetting, CLog, Log and the main-thread queue.
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
@@ -7,24 +7,34 @@
 
 #include "engine/clr/clr_runtime.h"
 #include "engine/log/engine_log.h"
+#include "hotfix/delegate_adapters.h"
+#include "hotfix/hot_fix_listener.h"
 #include "hotfix/native_call.h"
 #include "hotfix/natives.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 #include "shell/log.h"
+#include "shell/main_thread_mgr.h"
+#include "shell/mgr.h"
 
 namespace quarle {
 namespace {
 
 // Selectors shared with AppSetting.cs.
-enum IntSetting { kPlatformType = 0, kIsWebGLPlatform = 1, kApkState = 2, kIsRelease = 3, kServState = 4 };
+enum IntSetting { kPlatformType = 0, kIsWebGLPlatform = 1 };
 enum TextSetting {
   kHTTPServerURL = 0,
-  kHTTPLoginURL = 1,
+  // 1 was HTTPLoginURL, a field now
   kPlatformName = 2,
   kPersistentDataPath = 3,
-  kStreamingAssetsPath = 4
+  kStreamingAssetsPath = 4,
+  kILRCodeDir = 5,
+  kExportResBaseDir = 6,
+  kPersistentDataURL = 7,
+  kStreamingAssetsURL = 8,
+  kStreamingAssetsDir = 9,
 };
+enum TextsSetting { kCopyAssetBundlesDirs = 0 };
 
 std::vector<LogItem> Items(MonoArray* texts) {
   std::vector<LogItem> items;
@@ -36,8 +46,6 @@ std::vector<LogItem> Items(MonoArray* texts) {
   }
   return items;
 }
-
-MonoString* OrNull(const std::optional<std::string>& text) { return text ? ManagedText(*text) : nullptr; }
 
 void CLogWrite(std::int32_t kind, MonoArray* texts) {
   NativeCall([&] {
@@ -55,8 +63,6 @@ void CLogWrite(std::int32_t kind, MonoArray* texts) {
   });
 }
 
-MonoBoolean CLogIsShowLog() { return CLog::isShowLog; }
-void CLogSetIsShowLog(MonoBoolean isShow) { CLog::SetIsShowLog(isShow != 0); }
 
 void WriteStackTrace(MonoString* text, MonoString* stackTrace, MonoBoolean error) {
   NativeCall([&] {
@@ -78,8 +84,6 @@ void LogWrite(std::int32_t kind, MonoArray* texts) {
   });
 }
 
-std::int32_t LogGetLevel() { return static_cast<std::int32_t>(Log::GetLevel()); }
-void LogSetLevel(std::int32_t level) { Log::SetLevel(static_cast<Log::Level>(level)); }
 
 MonoString* LogMessagesToString(MonoArray* texts) {
   return NativeCall([&] { return ManagedText(Log::MessagesToString(Items(texts))); });
@@ -91,19 +95,9 @@ std::int32_t GetInt(std::int32_t which) {
       return static_cast<std::int32_t>(AppSetting::PlatformType());
     case kIsWebGLPlatform:
       return AppSetting::IsWebGLPlatform() ? 1 : 0;
-    case kApkState:
-      return AppSetting::ApkState;
-    case kIsRelease:
-      return AppSetting::IsRelease ? 1 : 0;
-    case kServState:
-      return AppSetting::ServState;
     default:
       return 0;
   }
-}
-
-void SetInt(std::int32_t which, std::int32_t value) {
-  if (which == kApkState) AppSetting::ApkState = value;
 }
 
 MonoString* GetText(std::int32_t which) {
@@ -111,71 +105,54 @@ MonoString* GetText(std::int32_t which) {
     switch (which) {
       case kHTTPServerURL:
         return ManagedText(AppSetting::HTTPServerURL());
-      case kHTTPLoginURL:
-        return ManagedText(AppSetting::HTTPLoginURL);
       case kPlatformName:
         return ManagedText(AppSetting::PlatformName());
       case kPersistentDataPath:
         return ManagedText(AppSetting::PersistentDataPath());
       case kStreamingAssetsPath:
         return ManagedText(AppSetting::StreamingAssetsPath());
+      case kILRCodeDir:
+        return ManagedText(AppSetting::ILRCodeDir());
+      case kExportResBaseDir:
+        return ManagedText(AppSetting::ExportResBaseDir());
+      case kPersistentDataURL:
+        return ManagedText(AppSetting::PersistentDataURL());
+      case kStreamingAssetsURL:
+        return ManagedText(AppSetting::StreamingAssetsURL());
+      case kStreamingAssetsDir:
+        return ManagedText(AppSetting::StreamingAssetsDir());
       default:
         return nullptr;
     }
   });
 }
 
-void SetText(std::int32_t which, MonoString* value) {
-  NativeCall([&] {
-    if (which == kHTTPLoginURL) AppSetting::HTTPLoginURL = TextOf(value);
+void Init() {
+  NativeCall([] { AppSetting::Init(); });
+}
+
+void SetHttpServer() {
+  NativeCall([] {
+    if (!AppSetting::channel) throw std::logic_error("AppSetting.SetHttpServer: no channel is selected");
+    AppSetting::SetHttpServer();
   });
 }
 
-// Which selected channel the managed side last copied: a number that changes whenever
-// AppSetting::channel names another object, whoever assigned it. Not the object's address: a
-// new channel may take the freed place of the one before.
-std::int64_t SelectedChannelToken() {
-  static std::weak_ptr<GameChannel> seen;
-  static std::int64_t token = 0;
-  const std::shared_ptr<GameChannel>& current = AppSetting::channel;
-  if (seen.owner_before(current) || current.owner_before(seen)) {  // another owner: another object
-    seen = current;
-    ++token;
-  }
-  return token;
+// The queue runs the action in the manager's next frame step; an error in it is logged there.
+void MainThreadInvoke(MonoObject* action) {
+  NativeCall([&] {
+    if (Mgr::MainThread == nullptr) throw std::logic_error("Mgr.MainThread has not been created");
+    if (action == nullptr) throw std::invalid_argument("MainThreadMgr.Invoke: no action");
+    Mgr::MainThread->Invoke([call = DelegateAdapters::Take<void()>(action)] {
+      GuardedHotFixCall("a MainThreadMgr action", call);
+    });
+  });
 }
 
-MonoArray* ChannelFields(MonoString* presetName, std::int32_t* source, std::int64_t* token) {
+MonoArray* GetTexts(std::int32_t which) {
   return NativeCall([&]() -> MonoArray* {
-    std::shared_ptr<GameChannel> channel =
-        presetName == nullptr ? AppSetting::channel : GameChannel::LoadChannel(TextOf(presetName));
-    *token = presetName == nullptr ? SelectedChannelToken() : 0;
-    if (!channel) return nullptr;
-    *source = static_cast<std::int32_t>(channel->source);
-    MonoArray* fields = mono_array_new(mono_domain_get(), mono_get_string_class(), 4);
-    mono_array_setref(fields, 0, ManagedText(channel->name));
-    mono_array_setref(fields, 1, ManagedText(channel->mode));
-    mono_array_setref(fields, 2, OrNull(channel->bundleIdentifier));
-    mono_array_setref(fields, 3, ManagedText(channel->serverUrl()));
-    return fields;
-  });
-}
-
-void SetChannel(MonoArray* fields, std::int32_t source) {
-  NativeCall([&] {
-    if (fields == nullptr) {
-      AppSetting::channel.reset();
-      return;
-    }
-    if (mono_array_length(fields) != 4) throw std::invalid_argument("AppSetting.channel: malformed channel");
-    auto channel = std::make_shared<GameChannel>();
-    channel->name = TextOf(mono_array_get(fields, MonoString*, 0));
-    channel->mode = TextOf(mono_array_get(fields, MonoString*, 1));
-    if (MonoString* bundle = mono_array_get(fields, MonoString*, 2))
-      channel->bundleIdentifier = TextOf(bundle);
-    channel->SetServerUrl(TextOf(mono_array_get(fields, MonoString*, 3)));
-    channel->source = static_cast<GameChannel::Source>(source);
-    AppSetting::channel = std::move(channel);
+    if (which == kCopyAssetBundlesDirs) return ManagedTexts(AppSetting::CopyAssetBundlesDirs);
+    return nullptr;
   });
 }
 
@@ -185,19 +162,15 @@ void RegisterShellNatives() {
   using engine::ClrRuntime;
   const std::string prefix = "Quarle.Native.ShellNative::";
   ClrRuntime::AddInternalCall(prefix + "CLogWrite", &CLogWrite);
-  ClrRuntime::AddInternalCall(prefix + "CLogIsShowLog", &CLogIsShowLog);
-  ClrRuntime::AddInternalCall(prefix + "CLogSetIsShowLog", &CLogSetIsShowLog);
   ClrRuntime::AddInternalCall(prefix + "WriteStackTrace", &WriteStackTrace);
   ClrRuntime::AddInternalCall(prefix + "LogWrite", &LogWrite);
-  ClrRuntime::AddInternalCall(prefix + "LogGetLevel", &LogGetLevel);
-  ClrRuntime::AddInternalCall(prefix + "LogSetLevel", &LogSetLevel);
   ClrRuntime::AddInternalCall(prefix + "LogMessagesToString", &LogMessagesToString);
   ClrRuntime::AddInternalCall(prefix + "GetInt", &GetInt);
-  ClrRuntime::AddInternalCall(prefix + "SetInt", &SetInt);
   ClrRuntime::AddInternalCall(prefix + "GetText", &GetText);
-  ClrRuntime::AddInternalCall(prefix + "SetText", &SetText);
-  ClrRuntime::AddInternalCall(prefix + "ChannelFields", &ChannelFields);
-  ClrRuntime::AddInternalCall(prefix + "SetChannel", &SetChannel);
+  ClrRuntime::AddInternalCall(prefix + "GetTexts", &GetTexts);
+  ClrRuntime::AddInternalCall(prefix + "Init", &Init);
+  ClrRuntime::AddInternalCall(prefix + "SetHttpServer", &SetHttpServer);
+  ClrRuntime::AddInternalCall(prefix + "MainThreadInvoke", &MainThreadInvoke);
 }
 
 }  // namespace quarle

@@ -1,18 +1,22 @@
 // Internal calls of Quarle.Native.MapNative: MapScrollRect's moves (MoveToTarget, LookAt,
 // UnLookAt), its scrolling switch and two-finger zoom preparation, and its public fields as
 // hot-fix code reads and writes them, each kind of field by a selector shared with
-// MapScrollRect.cs. The end callback of a move is the hot-fix delegate, called once; an
+// MapScrollRect.cs; begin-drag and drag events hot-fix code hands on. The end callback of a move is the hot-fix delegate, called once; an
 // error it raises is logged with its stack trace.
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "engine/clr/clr_runtime.h"
 #include "engine/core/rect_transform.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic_raycaster.h"
 #include "hotfix/framework_classes.h"
 #include "hotfix/live_object.h"
+#include "hotfix/managed_event_data.h"
 #include "hotfix/native_call.h"
 #include "hotfix/native_fields.h"
 #include "hotfix/ui_natives.h"
@@ -138,6 +142,30 @@ void TransformPoint(MonoArray* points, std::int32_t transformId) {
   });
 }
 
+// A begin-drag (phase 0) or drag (1) that hot-fix code hands on, as if the event system
+// delivered it: the press is seen through the map's canvas (its camera converts the points);
+// true when the event is used after it.
+MonoBoolean Drag(std::int32_t id, std::int32_t phase, MonoObject* eventData) {
+  return NativeCall([&]() -> MonoBoolean {
+    if (eventData == nullptr) throw std::invalid_argument("MapScrollRect: no event data");
+    MapScrollRect& map = LiveMap(id);
+    engine::PointerEventData data(engine::EventSystem::current());
+    ManagedEventData::ReadPointer(eventData, data);
+    for (engine::Transform* at = map.transform(); at != nullptr; at = at->parent()) {
+      if (auto* raycaster = at->gameObject()->GetComponent<engine::GraphicRaycaster>()) {
+        data.pointerPressRaycast.module = raycaster;
+        data.pointerCurrentRaycast.module = raycaster;
+        break;
+      }
+    }
+    if (phase == 0)
+      map.OnBeginDrag(data);
+    else
+      map.OnDrag(data);
+    return data.used;
+  });
+}
+
 }  // namespace
 
 void RegisterMapScrollNatives() {
@@ -165,6 +193,7 @@ void RegisterMapScrollNatives() {
   ClrRuntime::AddInternalCall(prefix + "FrozenScrollRect", &FrozenScrollRect);
   ClrRuntime::AddInternalCall(prefix + "GetTargetPos", &GetTargetPos);
   ClrRuntime::AddInternalCall(prefix + "TransformPoint", &TransformPoint);
+  ClrRuntime::AddInternalCall(prefix + "Drag", &Drag);
 }
 
 }  // namespace quarle

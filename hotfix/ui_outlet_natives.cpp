@@ -89,10 +89,23 @@ void ApplyRect(std::int32_t objId, MonoArray* values) {
   NativeCall([&] { RectOf(objId, values).ApplyRectTramsform(); });
 }
 
-MonoBoolean GetCurrSkin(std::int32_t id, std::int32_t* skinId, std::int32_t* skinName, MonoArray** objs,
-                        MonoArray** rects, MonoArray** shows) {
+// Which skin a call names, shared with UISkin.cs: an entry of dicSkinInfo by its index, the
+// one CurrSkin reads (the first with currSkinId), or the copy the component keeps (currSkin).
+constexpr std::int32_t kFirstWithCurrentId = -1;
+constexpr std::int32_t kKeptCopy = -2;
+
+const SkinInfo* SkinAt(const UISkin& component, std::int32_t which) {
+  if (which == kFirstWithCurrentId) return const_cast<UISkin&>(component).CurrSkin();
+  if (which == kKeptCopy) return component.currSkin ? &*component.currSkin : nullptr;
+  if (which < 0 || static_cast<std::size_t>(which) >= component.dicSkinInfo.size())
+    throw std::out_of_range("UISkin: no skin at index " + std::to_string(which));
+  return &component.dicSkinInfo[static_cast<std::size_t>(which)];
+}
+
+MonoBoolean GetSkin(std::int32_t id, std::int32_t which, std::int32_t* skinId, std::int32_t* skinName,
+                    MonoArray** objs, MonoArray** rects, MonoArray** shows) {
   return NativeCall([&]() -> MonoBoolean {
-    const SkinInfo* skin = LiveObject<UISkin>(id, kUISkin).CurrSkin();
+    const SkinInfo* skin = SkinAt(LiveObject<UISkin>(id, kUISkin), which);
     if (skin == nullptr) return false;
     *skinId = skin->id;
     *skinName = skin->skinName;
@@ -111,27 +124,47 @@ MonoBoolean GetCurrSkin(std::int32_t id, std::int32_t* skinId, std::int32_t* ski
   });
 }
 
-void SetCurrSkin(std::int32_t id, MonoBoolean has, std::int32_t skinId, std::int32_t skinName, MonoArray* objs,
-                 MonoArray* rects, MonoArray* shows) {
+std::int32_t GetSkinCount(std::int32_t id) {
+  return NativeCall(
+      [&] { return static_cast<std::int32_t>(LiveObject<UISkin>(id, kUISkin).dicSkinInfo.size()); });
+}
+
+void ClearSkins(std::int32_t id) {
+  NativeCall([&] { LiveObject<UISkin>(id, kUISkin).dicSkinInfo.clear(); });
+}
+
+SkinInfo SkinOf(std::int32_t skinId, std::int32_t skinName, MonoArray* objs, MonoArray* rects, MonoArray* shows) {
+  SkinInfo skin;
+  skin.id = skinId;
+  skin.skinName = skinName;
+  const std::uintptr_t count = objs != nullptr ? mono_array_length(objs) : 0;
+  if (count > 0 && (shows == nullptr || mono_array_length(shows) != count))
+    throw std::invalid_argument("UISkin: every element needs its IsShow");
+  for (std::uintptr_t i = 0; i < count; ++i) {
+    RectInfo info;
+    info.obj = ElementOrNull(mono_array_get(objs, std::int32_t, i));
+    ReadRect(rects, i * kRectValues, info);
+    info.IsShow = mono_array_get(shows, MonoBoolean, i) != 0;
+    skin.objRectInfo.push_back(std::move(info));
+  }
+  return skin;
+}
+
+// Appends to dicSkinInfo, or stores the kept copy (has false clears it).
+void StoreSkin(std::int32_t id, std::int32_t which, MonoBoolean has, std::int32_t skinId, std::int32_t skinName,
+               MonoArray* objs, MonoArray* rects, MonoArray* shows) {
   NativeCall([&] {
     UISkin& component = LiveObject<UISkin>(id, kUISkin);
+    if (which != kKeptCopy) {
+      if (!has) throw std::invalid_argument("UISkin.dicSkinInfo: a skin entry is null");
+      component.dicSkinInfo.push_back(SkinOf(skinId, skinName, objs, rects, shows));
+      return;
+    }
     if (!has) {
       component.SetCurrSkin(nullptr);
       return;
     }
-    SkinInfo skin;
-    skin.id = skinId;
-    skin.skinName = skinName;
-    const std::uintptr_t count = objs != nullptr ? mono_array_length(objs) : 0;
-    if (shows == nullptr || mono_array_length(shows) != count)
-      throw std::invalid_argument("UISkin.CurrSkin: every element needs its IsShow");
-    for (std::uintptr_t i = 0; i < count; ++i) {
-      RectInfo info;
-      info.obj = ElementOrNull(mono_array_get(objs, std::int32_t, i));
-      ReadRect(rects, i * kRectValues, info);
-      info.IsShow = mono_array_get(shows, MonoBoolean, i) != 0;
-      skin.objRectInfo.push_back(std::move(info));
-    }
+    const SkinInfo skin = SkinOf(skinId, skinName, objs, rects, shows);
     component.SetCurrSkin(&skin);
   });
 }
@@ -148,8 +181,10 @@ void RegisterOutletNatives() {
   ClrRuntime::AddInternalCall(prefix + "GetNode", &GetNode);
   ClrRuntime::AddInternalCall(prefix + "GetCurrSkinId", &FieldGetter<&UISkin::currSkinId, kUISkin>);
   ClrRuntime::AddInternalCall(prefix + "SetCurrSkinId", &FieldSetter<&UISkin::currSkinId, kUISkin>);
-  ClrRuntime::AddInternalCall(prefix + "GetCurrSkin", &GetCurrSkin);
-  ClrRuntime::AddInternalCall(prefix + "SetCurrSkin", &SetCurrSkin);
+  ClrRuntime::AddInternalCall(prefix + "GetSkin", &GetSkin);
+  ClrRuntime::AddInternalCall(prefix + "GetSkinCount", &GetSkinCount);
+  ClrRuntime::AddInternalCall(prefix + "ClearSkins", &ClearSkins);
+  ClrRuntime::AddInternalCall(prefix + "StoreSkin", &StoreSkin);
   ClrRuntime::AddInternalCall(prefix + "RefreshRect", &RefreshRect);
   ClrRuntime::AddInternalCall(prefix + "ApplyRect", &ApplyRect);
 }

@@ -135,7 +135,7 @@ void AppSetting::ResetForTests() {
   IsAPPDownLoad = false;
   ApkState = 0;
   channel.reset();
-  HTTPLoginURL.clear();
+  HTTPLoginURL = std::string();
   ServState = 0;
   httpServerURL_.clear();
   httpServerOverride_.clear();

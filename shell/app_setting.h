@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/text/url_path.h"
 #include "shell/e_platform_type.h"
 #include "shell/game_channel.h"
+#include "shell/shared_field.h"
 
 namespace quarle {
 
@@ -30,22 +32,24 @@ class AppSetting {
   static inline const std::string BundleResDir = "Assets/GameRes/BundleRes/";
   static inline const std::string BundleArtResDir = "Assets/GameRes/ArtRes/";
 
-  static inline bool IsRelease = false;
-  static inline bool IsVersionCheck = true;
-  static inline bool LoaddelayTest = false;
-  static inline bool ILRNotABTest = false;
-  static inline bool EditorVerCheckt = false;
-  static inline bool IsEncryptHotFix = false;
-  static inline bool IsOnekeyLogin = false;
+  // The flags and numbers are fields of the hot-fix code's AppSetting too (SharedField): once
+  // a hot-fix domain is bound, each side reads what the other wrote.
+  static inline SharedField<bool> IsRelease{false};
+  static inline SharedField<bool> IsVersionCheck{true};
+  static inline SharedField<bool> LoaddelayTest{false};
+  static inline SharedField<bool> ILRNotABTest{false};
+  static inline SharedField<bool> EditorVerCheckt{false};
+  static inline SharedField<bool> IsEncryptHotFix{false};
+  static inline SharedField<bool> IsOnekeyLogin{false};
   static inline const std::vector<std::string> CopyAssetBundlesDirs = {"ui", "textures", "font", "effect",
                                                                        "sound"};
-  static inline bool IsForcedUpdate = false;
-  static inline bool IsAPPDownLoad = false;
-  static inline int ApkState = 0;
-  static inline bool IsCDN = false;
+  static inline SharedField<bool> IsForcedUpdate{false};
+  static inline SharedField<bool> IsAPPDownLoad{false};
+  static inline SharedField<int> ApkState{0};
+  static inline SharedField<bool> IsCDN{false};
   static inline std::shared_ptr<GameChannel> channel;
-  static inline std::string HTTPLoginURL;
-  static inline int ServState = 0;
+  static inline SharedField<std::string> HTTPLoginURL{std::string()};
+  static inline SharedField<int> ServState{0};
 
   // Chooses the channel (resource "ch") and the server URLs. Throws when the channel name
   // names no preset.
@@ -69,9 +73,11 @@ class AppSetting {
   // Development folders beside the working directory, with '/' separators.
   static std::string ILRCodeDir();
   static std::string ExportResBaseDir();
-  // "<persistent data folder>/Android/" and its file:/// URL.
+  // "<persistent data folder>/Android/" and its file:/// URL (segments percent-encoded, so a
+  // folder with a space or '#' stays one path). A file's URL is the folder's URL +
+  // engine::UrlPath::Encode(file).
   static std::string PersistentDataPath();
-  static std::string PersistentDataURL() { return "file:///" + PersistentDataPath(); }
+  static std::string PersistentDataURL() { return "file:///" + engine::UrlPath::Encode(PersistentDataPath()); }
   // "<streaming-assets folder>/Android/"; the folder is a URL already, so both are equal.
   static std::string StreamingAssetsPath();
   static std::string StreamingAssetsURL() { return StreamingAssetsPath(); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/log_item.h"
+#include "shell/shared_field.h"
 
 namespace quarle {
 
@@ -27,7 +28,8 @@ class CLog {
   // as "null".
   static std::string ObjectsToString(const Items& logs, const std::optional<std::string>& sTitle);
 
-  static inline bool isShowLog = true;
+  // The hot-fix code's CLog.isShowLog too, once a hot-fix domain is bound (SharedField).
+  static inline SharedField<bool> isShowLog{true};
 };
 
 }  // namespace quarle

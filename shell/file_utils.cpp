@@ -38,24 +38,49 @@ std::string FileUtils::Combine(const std::string& a, const std::string& b) {
   return a.back() == '/' ? a + b : a + "/" + b;
 }
 
+namespace {
+// The folders a walk is inside, outermost first, as the file system resolves them. A linked
+// folder that leads back to one of them is not entered again, so a loop of links ends
+// instead of recursing for ever; a link to a folder elsewhere is followed.
+using Walk = std::vector<fs::path>;
+
+bool Enter(Walk& walk, const fs::path& dir) {
+  std::error_code ec;
+  const fs::path real = fs::canonical(dir, ec);
+  if (ec || std::find(walk.begin(), walk.end(), real) != walk.end()) return false;
+  walk.push_back(real);
+  return true;
+}
+
+bool EndsWith(const std::string& path, const std::string& suffix) {
+  return path.size() >= suffix.size() &&
+         path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+void ListInto(const std::string& dirPath, bool recursion, const std::string& searchSuffix, Walk& walk,
+              std::vector<std::string>& files) {
+  for (const auto& entry : fs::directory_iterator(dirPath)) {
+    const std::string path = FileUtils::Combine(dirPath, entry.path().filename().string());
+    if (entry.is_directory()) {
+      if (recursion && Enter(walk, path)) {
+        ListInto(path, true, searchSuffix, walk, files);
+        walk.pop_back();
+      }
+    } else if (searchSuffix == "*" || EndsWith(path, searchSuffix)) {
+      files.push_back(path);
+    }
+  }
+}
+}  // namespace
+
 std::vector<std::string> FileUtils::FileList(const std::string& dirPath, bool recursion,
                                              const std::string& searchSuffix) {
   std::vector<std::string> files;
   std::error_code ec;
   if (!fs::is_directory(dirPath, ec)) return files;
-  for (const auto& entry : fs::directory_iterator(dirPath)) {
-    const std::string path = Combine(dirPath, entry.path().filename().string());
-    if (entry.is_directory()) {
-      if (recursion) {
-        auto sub = FileList(path, true, searchSuffix);
-        files.insert(files.end(), sub.begin(), sub.end());
-      }
-    } else if (searchSuffix == "*" ||
-               (path.size() >= searchSuffix.size() &&
-                path.compare(path.size() - searchSuffix.size(), searchSuffix.size(), searchSuffix) == 0)) {
-      files.push_back(path);
-    }
-  }
+  Walk walk;
+  Enter(walk, dirPath);
+  ListInto(dirPath, recursion, searchSuffix, walk, files);
   return files;
 }
 
@@ -84,8 +109,7 @@ bool IsSameOrInside(const fs::path& inner, const fs::path& outer) {
                               "\" are the same folder or one holds the other");
 }
 
-// Copies every file of `src` into `dst` (created when missing), then every sub-folder.
-void CopyTree(const fs::path& src, const fs::path& dst, fs::copy_options files) {
+void CopyTreeIn(const fs::path& src, const fs::path& dst, fs::copy_options files, Walk& walk) {
   fs::create_directories(dst);
   std::vector<fs::path> dirs;
   for (const auto& entry : fs::directory_iterator(src)) {
@@ -94,7 +118,18 @@ void CopyTree(const fs::path& src, const fs::path& dst, fs::copy_options files) 
     else
       fs::copy_file(entry.path(), dst / entry.path().filename(), files);
   }
-  for (const auto& dir : dirs) CopyTree(dir, dst / dir.filename(), files);
+  for (const auto& dir : dirs) {
+    if (!Enter(walk, dir)) continue;
+    CopyTreeIn(dir, dst / dir.filename(), files, walk);
+    walk.pop_back();
+  }
+}
+
+// Copies every file of `src` into `dst` (created when missing), then every sub-folder.
+void CopyTree(const fs::path& src, const fs::path& dst, fs::copy_options files) {
+  Walk walk;
+  Enter(walk, src);
+  CopyTreeIn(src, dst, files, walk);
 }
 }  // namespace
 

@@ -133,13 +133,17 @@ std::shared_ptr<GameChannel> GameChannel::LoadChannel(const std::string& channel
     // Read as the managed text asset reads it: without a byte-order mark, then trimmed.
     name = text ? std::string(engine::Trim(engine::WithoutByteOrderMark(*text))) : "UNKNOWN";
   }
-  for (const auto& [presetName, make] : Presets()) {
-    if (presetName != name) continue;
-    auto channel = std::make_shared<GameChannel>(make());
-    Log::Debug({"Channel info:", channel->name, SourceName(channel->source), channel->mode});
-    return channel;
-  }
-  throw std::runtime_error("Specified channel name not found: " + name);
+  std::optional<GameChannel> preset = Preset(name);
+  if (!preset) throw std::runtime_error("Specified channel name not found: " + name);
+  auto channel = std::make_shared<GameChannel>(std::move(*preset));
+  Log::Debug({"Channel info:", channel->name, SourceName(channel->source), channel->mode});
+  return channel;
+}
+
+std::optional<GameChannel> GameChannel::Preset(const std::string& name) {
+  for (const auto& [presetName, make] : Presets())
+    if (presetName == name) return make();
+  return std::nullopt;
 }
 
 GameChannel GameChannel::Test001() {

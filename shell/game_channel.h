@@ -49,6 +49,8 @@ class GameChannel {
   // ("UNKNOWN" when it is missing). Throws std::runtime_error
   // "Specified channel name not found: <name>" for a name that names no preset.
   static std::shared_ptr<GameChannel> LoadChannel(const std::string& channelName = {});
+  // A new descriptor of the preset of that name, unlogged; none for a name that names none.
+  static std::optional<GameChannel> Preset(const std::string& name);
   // Names of every preset, in declaration order.
   static std::vector<std::string> PresetNames();
 

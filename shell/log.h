@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/log_item.h"
+#include "shell/shared_field.h"
 
 namespace quarle {
 
@@ -24,8 +25,8 @@ class Log {
   // an absent item as "<NULL>".
   static std::string MessagesToString(const Items& messages);
 
- private:
-  static inline Level _level = Level::ALL;
+  // The hot-fix code's Log._level too, once a hot-fix domain is bound (SharedField).
+  static inline SharedField<Level> _level{Level::ALL};
 };
 
 // "[{0:yyyy-MM-dd HH:mm:ss.fff}]: {1}" with the local time now: the line form of both loggers.

@@ -8,6 +8,8 @@
 // Initialize and Dispose reach every subsystem, so they are defined with the start-up
 // component (shell/main/mgr_lifecycle.cpp), above all of them.
 
+#include "shell/shared_field.h"
+
 namespace quarle {
 
 class AssetbundleMgr;
@@ -19,13 +21,15 @@ class MainThreadMgr;
 class PoolMgr;
 
 struct Mgr {
-  static inline AssetbundleMgr* Assetbundle = nullptr;
-  static inline UIMgr* UI = nullptr;
+  // The slots the hot-fix code reads and writes by name are fields of its Mgr too
+  // (SharedField): once a hot-fix domain is bound, each side sees what the other assigned.
+  static inline SharedField<AssetbundleMgr*> Assetbundle{nullptr};
+  static inline SharedField<UIMgr*> UI{nullptr};
   static inline ILRMgr* ILR = nullptr;
-  static inline VersionCheckMgr* VersionCheck = nullptr;
+  static inline SharedField<VersionCheckMgr*> VersionCheck{nullptr};
   static inline CTaskMgr* Task = nullptr;
   static inline MainThreadMgr* MainThread = nullptr;
-  static inline class PoolMgr* PoolMgr = nullptr;
+  static inline SharedField<class PoolMgr*> PoolMgr{nullptr};
 
   // Creates (or finds) every manager on "__Manager__" and fills the slots, in the order
   // Assetbundle, UI, ILR, VersionCheck, Task, MainThread, PoolMgr.

@@ -1,8 +1,8 @@
 #include "update/ab_down_load.h"
 
-#include "engine/jobs/atomic_write_job.h"
-#include "engine/jobs/md5_job.h"
+#include "engine/jobs/part_file_job.h"
 #include "engine/text/composite_format.h"
+#include "engine/text/url_path.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 #include "shell/mgr.h"
@@ -52,13 +52,40 @@ CTask<void> ABDownLoad::Attempt(std::shared_ptr<ABDownLoad> self, ABResFile file
     self->downErrorNum = 0;
     self->saveErrorNum = 0;
   }
-  const std::string url = self->rootURL + file.File;
+  const std::string url = self->rootURL + engine::UrlPath::Encode(file.File);
   auto request = engine::WebRequest::Get(url);
   self->request = request;
-  request->Send();
-  co_await *request;
+  const std::string target = AppSetting::PersistentDataPath() + file.File;
+
+  std::string storageError;
+  try {
+    // The list was checked when it was read; checking again here keeps a list built in
+    // memory from ever writing outside the persistent folder.
+    ABResInfo::CheckFilePath(file.File);
+  } catch (const std::exception& e) {
+    storageError = e.what();
+  }
+  if (storageError.empty()) {
+    // The body goes to "<target>.part" as it arrives; what an earlier attempt (or a killed
+    // start) left there for this digest is continued, not fetched again. A host that sends
+    // more than the list says is not sending this file.
+    engine::BodyFile part;
+    part.path = engine::BodyFile::PartOf(target);
+    part.key = file.MD5;
+    part.limit = file.Size;
+    request->SetBodyFile(std::move(part));
+    request->SetMaxBodyBytes(file.Size);
+    request->Send();
+    co_await *request;
+    storageError = request->fileError();
+  }
+  if (!storageError.empty()) {
+    co_await SaveFailed(self, file, storageError);
+    co_return;
+  }
 
   if (const std::string error = TransportError(*request); !error.empty()) {
+    // The part keeps what arrived; the next attempt asks for the rest.
     CLog::Error({"DownLoad Error:" + url + "  " + error});
     ++self->downErrorNum;
     co_await RetryAfter(self, file, kRetryDelay);
@@ -69,35 +96,30 @@ CTask<void> ABDownLoad::Attempt(std::shared_ptr<ABDownLoad> self, ABResFile file
     co_return;
   }
 
-  // The whole body is in memory and hashed in one pass before anything is written; the hash
-  // and the write run on the player's workers and the attempt goes on a frame after each.
-  // The request keeps the body (the jobs hold it through `body`), and it stays the slot's
-  // request, so the slot is busy until the file is in place.
-  const engine::WorkerJob::Bytes body(request, &request->data());
-  auto hashing = engine::Md5Job::Start(body);
-  co_await *hashing;
-  const std::string digest = hashing->hex();
+  // The part's digest is taken on a worker and, when it matches, the part is flushed and
+  // renamed over the target there; the attempt goes on a frame later, and the slot stays busy
+  // until the file is in place.
+  std::string digest;
+  try {
+    auto storing = request->bodyInFile()
+                       ? engine::PartFileJob::Promote(target, file.MD5)
+                       : engine::PartFileJob::Promote(target, file.MD5, {request, &request->data()});
+    co_await *storing;
+    storing->ThrowIfFailed();
+    digest = storing->digest();
+  } catch (const std::exception& e) {
+    storageError = e.what();
+  }
+  if (!storageError.empty()) {
+    co_await SaveFailed(self, file, storageError);
+    co_return;
+  }
   if (digest == file.MD5) {
-    try {
-      // The list was checked when it was read; checking again here keeps a list built in
-      // memory from ever writing outside the persistent folder.
-      ABResInfo::CheckFilePath(file.File);
-      auto storing = engine::AtomicWriteJob::Start(AppSetting::PersistentDataPath() + file.File, body);
-      co_await *storing;
-      storing->ThrowIfFailed();
-      self->isDownload = true;
-      co_return;
-    } catch (const std::exception& e) {
-      CLog::Error({"文件保存失败！！！！" + file.File + "\n" + e.what()});
-      // Told every time: a full storage does not heal by retrying alone.
-      ++self->saveErrorNum;
-      self->saveErrorNum = 0;
-      ShowError(VerCheckLang::Version_Update_SaveError());
-    }
-    co_await RetryAfter(self, file, kSaveRetryDelay);
+    self->isDownload = true;
     co_return;
   }
 
+  // Whatever the part held is not this file; it is gone, and the next attempt starts whole.
   ++self->downErrorNum;
   if (self->downErrorNum > kMismatchesBeforeMessage) {
     self->downErrorNum = 0;
@@ -105,6 +127,16 @@ CTask<void> ABDownLoad::Attempt(std::shared_ptr<ABDownLoad> self, ABResFile file
   }
   CLog::Error({"文件MD5值错误 配置MD5:" + file.MD5 + "  实际下载MD5:" + digest});
   co_await RetryAfter(self, file, kRetryDelay);
+}
+
+CTask<void> ABDownLoad::SaveFailed(std::shared_ptr<ABDownLoad> self, const ABResFile& file,
+                                   const std::string& error) {
+  CLog::Error({"文件保存失败！！！！" + file.File + "\n" + error});
+  // Told every time: a full storage does not heal by retrying alone.
+  ++self->saveErrorNum;
+  self->saveErrorNum = 0;
+  ShowError(VerCheckLang::Version_Update_SaveError());
+  co_await RetryAfter(self, file, kSaveRetryDelay);
 }
 
 }  // namespace quarle

@@ -8,12 +8,17 @@
 //   CTaskExtension::Run(slot->DownloadAsync(entry, false));
 //   ... each frame: if (slot->IsCanDownload()) next file ...
 //
-// A stored file goes to a temporary file beside its target first and is renamed over it
-// only when it is complete and flushed, so a kill never leaves a torn file under a listed
-// name. The digest and the write run on the player's workers: an attempt that has its body
-// goes on a frame later with the digest and, when it matches, a frame after the file is in
-// place; until then the slot is busy. Slots are shared: every attempt holds its slot, so a
-// slot the scheduler lets go lives on until its last attempt ends.
+// The body goes to "<target>.part" beside its target as it arrives (memory does not grow
+// with the bundle; a body of 256 KiB or less stays in memory); its digest is then taken on a
+// worker, and the file is put in place (renamed over the target, or written beside it and
+// renamed) only when the digest matches and it is flushed, so a kill never leaves a torn file
+// under a listed name. A part that a dropped connection or a kill left behind is continued with a Range
+// request; the digest of the whole file still decides, and a part that fails it starts over.
+// A body longer than the listed size is a transport error. Looking at a part, and hashing,
+// flushing and renaming it, run on the player's workers; until the file is in place the slot
+// is busy.
+// Slots are shared: every attempt holds its slot, so a slot the scheduler lets go lives on
+// until its last attempt ends.
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +53,8 @@ class ABDownLoad : public std::enable_shared_from_this<ABDownLoad> {
   std::uint64_t ByteDownloaded() const;
   bool IsCanDownload() const { return isDownload || !request; }
   bool IsDownload() const { return isDownload; }
+  // The body received, when it stayed in memory (256 KiB or less); a larger one went to the
+  // part file, and this is empty.
   const std::vector<std::uint8_t>& Data() const;
 
   // One attempt at `file`; on failure it starts the next attempt itself (detached).
@@ -56,6 +63,9 @@ class ABDownLoad : public std::enable_shared_from_this<ABDownLoad> {
  private:
   explicit ABDownLoad(std::string rooturl) : rootURL(std::move(rooturl)) {}
   static CTask<void> Attempt(std::shared_ptr<ABDownLoad> self, ABResFile file, bool isReLoad);
+  // A storage failure: logged and told every time, then the next attempt after a pause.
+  static CTask<void> SaveFailed(std::shared_ptr<ABDownLoad> self, const ABResFile& file,
+                                const std::string& error);
   // Pauses, then starts the next attempt at the same file.
   static CTask<void> RetryAfter(std::shared_ptr<ABDownLoad> self, const ABResFile& file, float seconds);
 };

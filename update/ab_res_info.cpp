@@ -122,12 +122,17 @@ void ABResInfo::setFileInfo(std::string_view infoStr, bool isStreaming) {
     entry.Version = isStreaming ? Version : 0;
   }
   if (dicFileInfo.count(entry.File) != 0) throw ABResError(entry.File + " is listed twice");
+  if (entry.Size > std::numeric_limits<std::uint64_t>::max() - totalSize_)
+    throw ABResError("Size of " + entry.File + " takes the list's total past " +
+                     std::to_string(std::numeric_limits<std::uint64_t>::max()) + " bytes");
+  totalSize_ += entry.Size;
   dicFileInfo.emplace(entry.File, files_.size());
   files_.push_back(std::move(entry));
 }
 
 void ABResInfo::Dispose() {
   files_.clear();
+  totalSize_ = 0;
   dicFileInfo.clear();
 }
 

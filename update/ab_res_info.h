@@ -8,7 +8,8 @@
 //
 // A list names files of its resource root only: a File that is absolute, has an empty, "."
 // or ".." segment or a backslash makes the whole list unreadable, so that nothing is ever
-// read, written or deleted outside the folder a list describes.
+// read, written or deleted outside the folder a list describes. Nor may its sizes add up to
+// more than a 64-bit count holds: the total of an update and the free-space check use it.
 
 #include <cstdint>
 #include <stdexcept>
@@ -48,6 +49,8 @@ class ABResInfo {
   // Reads one entry line and adds it (lines of fewer than three fields are skipped).
   void setFileInfo(std::string_view infoStr, bool isStreaming);
   void Dispose();
+  // The sum of every entry's Size (never wraps: a list whose sizes cannot be summed is not read).
+  std::uint64_t TotalSize() const { return totalSize_; }
 
   // The entries in the order they were read; the map below indexes into it.
   const std::vector<ABResFile>& Files() const { return files_; }
@@ -64,6 +67,7 @@ class ABResInfo {
 
  private:
   std::vector<ABResFile> files_;
+  std::uint64_t totalSize_ = 0;
   std::unordered_map<std::string, std::size_t> dicFileInfo;
 };
 

@@ -7,12 +7,13 @@
 #include "assets/bundle_names.h"
 #include "engine/android/android_java_class.h"
 #include "engine/core/application.h"
-#include "engine/jobs/atomic_write_job.h"
+#include "engine/jobs/part_file_job.h"
 #include "engine/log/engine_log.h"
 #include "engine/net/web_request.h"
 #include "engine/text/composite_format.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
+#include "update/reply_bounds.h"
 #include "update/transport_error.h"
 #include "update/ver_check_lang.h"
 #include "update/version_check_mgr.h"
@@ -22,24 +23,14 @@ namespace {
 
 constexpr const char* kInstallerClass = "example.administrator.myapplication.MainActivity";
 
-std::uint64_t ContentLength(const engine::WebRequest& request) {
-  const std::string header = request.GetResponseHeader("Content-Length");
-  std::uint64_t value = 0;
-  try {
-    std::size_t used = 0;
-    value = std::stoull(header, &used);
-    if (used != header.size()) value = 0;
-  } catch (const std::exception&) {
-    value = 0;
-  }
-  return value;
-}
+bool IsHttps(const std::string& url) { return url.rfind("https://", 0) == 0; }
 
 }  // namespace
 
 CTask<bool> VersionCheckMgr::CheckRemoteUpdate() {
   const std::string requestUrl = GetVersionUrl();
   auto request = engine::WebRequest::Get(requestUrl);
+  request->SetMaxBodyBytes(kMaxReplyBytes);
   request->Send();
   co_await *request;
   const std::string text = request->text();
@@ -66,10 +57,16 @@ void VersionCheckMgr::DownloadApk(std::string packageUrl, std::string path) {
   std::filesystem::remove(installPath, ec);
   // Nor does one still being stored from the last download: it goes once it lands.
   if (apkWrite_) apkWriteSuperseded_ = true;
+  apkRequest_.reset();
+  // What goes to the installer must arrive authenticated, as the lists that vouch for the
+  // bundles do: no plain http, no file:// on a production channel.
+  if (AppSetting::channel && AppSetting::channel->isProduction() && !IsHttps(url)) {
+    FailApkDownload("a production channel downloads its package over https only");
+    return;
+  }
+  // Sent at the next step, once a package still being stored has landed, so the two never
+  // share the part.
   apkRequest_ = engine::WebRequest::Get(url);
-  apkRequest_->Send();
-  if (const std::string error = TransportError(*apkRequest_); !error.empty())
-    ShowError(engine::Format(VerCheckLang::Version_Update_Error(), {error}));
   apkTotal_ = 0;
   apkLast_ = 0;
   apkCounter_ = 0;
@@ -86,13 +83,26 @@ void VersionCheckMgr::Update() {
   if (apkRequest_) StepApkDownload();
 }
 
+void VersionCheckMgr::SendApkRequest() {
+  // The body goes to "quarle.apk.part"; a part of the same URL that a dropped connection or a
+  // kill left is continued with a Range request.
+  engine::BodyFile part;
+  part.path = engine::BodyFile::PartOf(installPath);
+  part.key = url;
+  apkRequest_->SetBodyFile(std::move(part));
+  apkRequest_->Send();
+  if (const std::string error = TransportError(*apkRequest_); !error.empty())
+    ShowError(engine::Format(VerCheckLang::Version_Update_Error(), {error}));
+}
+
 void VersionCheckMgr::StepApkDownload() {
+  if (!apkRequest_->isSent()) SendApkRequest();
   engine::WebRequest& request = *apkRequest_;
   if (!request.isDone()) {
     if (checkUI && checkUI->downloadSlider) checkUI->downloadSlider->SetValue(request.downloadProgress());
     apkCounter_ += apkWatch_.Restart();
     if (apkCounter_ > 1000) {
-      apkTotal_ = ContentLength(request);
+      apkTotal_ = static_cast<std::uint64_t>(std::max<std::int64_t>(request.expectedLength(), 0));
       apkCounter_ -= 1000;
       const std::uint64_t received = request.downloadedBytes();
       SetTitle(engine::Format(VerCheckLang::Version_Update_Download(),
@@ -103,29 +113,35 @@ void VersionCheckMgr::StepApkDownload() {
     return;
   }
   auto finished = std::move(apkRequest_);
-  const std::uint64_t received = finished->data().size();
+  // The bytes the part holds, a resumed start counted; the length the whole package has, as
+  // the host stated it (for a resumed request, the rest plus what the part held).
+  const std::uint64_t received = finished->downloadedBytes();
+  const std::int64_t stated = finished->expectedLength();
   // A package that arrives within the first second has had no length read yet.
-  if (apkTotal_ == 0) apkTotal_ = ContentLength(*finished);
+  if (apkTotal_ == 0 && stated > 0) apkTotal_ = static_cast<std::uint64_t>(stated);
   engine::EngineLog::Info("11111fileLength" + std::to_string(received) + "totalLength" +
                           std::to_string(apkTotal_));
   std::string error = TransportError(*finished);
-  if (error.empty() && (apkTotal_ == 0 || received != apkTotal_))
-    error = "received " + std::to_string(received) + " of " + std::to_string(apkTotal_) + " bytes";
+  if (error.empty() && stated < 0)
+    error = "received " + std::to_string(received) + " bytes; the host stated no length";
+  else if (error.empty() && received != static_cast<std::uint64_t>(stated))
+    error = "received " + std::to_string(received) + " of " + std::to_string(stated) + " bytes";
   if (!error.empty()) {
     FailApkDownload(error);
     return;
   }
-  // Stored on a worker; the package is installed in the frame that sees it in place. The job
-  // holds the request, and with it the body, until then.
-  apkWrite_ =
-      engine::AtomicWriteJob::Start(installPath, engine::WorkerJob::Bytes(finished, &finished->data()));
+  // Flushed and renamed into place on a worker; the package is installed in the frame that
+  // sees it in place.
+  apkWrite_ = finished->bodyInFile()
+                  ? engine::PartFileJob::Promote(installPath, "")
+                  : engine::PartFileJob::Promote(installPath, "", {finished, &finished->data()});
 }
 
 void VersionCheckMgr::FinishApkWrite() {
   const auto write = std::move(apkWrite_);
   if (std::exchange(apkWriteSuperseded_, false)) {
     std::error_code ec;
-    std::filesystem::remove(write->path(), ec);
+    std::filesystem::remove(write->target(), ec);
     return;
   }
   try {
@@ -140,7 +156,8 @@ void VersionCheckMgr::FinishApkWrite() {
 }
 
 void VersionCheckMgr::FailApkDownload(const std::string& error) {
-  // Neither stored nor installed; the player can try again.
+  // Neither stored nor installed; the player can try again (a part continues from where it
+  // stopped).
   CLog::Error({"DownLoad Error:" + url + "  " + error});
   if (checkUI)
     checkUI->Confirm([this, u = url, p = installPath] { DownloadApk(u, p); }, nullptr,

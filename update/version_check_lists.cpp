@@ -11,12 +11,15 @@
 #include "engine/jobs/md5_file_job.h"
 #include "engine/net/web_request.h"
 #include "engine/text/composite_format.h"
+#include "engine/text/url_path.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
 #include "shell/file_utils.h"
 #include "tasks/c_task_extension.h"
 #include "ui/utils.h"
+#include "update/reply_bounds.h"
 #include "update/transport_error.h"
+#include "update/update_leftovers.h"
 #include "update/ver_check_lang.h"
 #include "update/version_check_mgr.h"
 
@@ -30,6 +33,7 @@ struct Fetched {
 
 CTask<Fetched> Fetch(std::string url) {
   auto request = engine::WebRequest::Get(url);
+  request->SetMaxBodyBytes(kMaxListBytes);
   request->Send();
   co_await *request;
   co_return Fetched{TransportError(*request), request->text()};
@@ -231,8 +235,11 @@ void VersionCheckMgr::SetComplate(ABResInfo& abRes) {
     if (!entry.isStreaming) StoredBundles::Remember(entry.File, entry.MD5);
     // A second registration of a name (a retried check) replaces the first.
     AssetBundleManager::assetBundleURL[entry.File] =
-        (entry.isStreaming ? AppSetting::StreamingAssetsURL() : AppSetting::PersistentDataURL()) + entry.File;
+        (entry.isStreaming ? AppSetting::StreamingAssetsURL() : AppSetting::PersistentDataURL()) +
+        engine::UrlPath::Encode(entry.File);
   }
+  // Every listed file is in place: a part left by an interrupted download is of no use now.
+  UpdateLeftovers::SweepParts(AppSetting::PersistentDataPath(), abRes);
   remoteABRes.reset();
   streamingABRes.reset();
   persistentABRes.reset();

@@ -19,7 +19,9 @@
 #include "shell/mgr.h"
 #include "tasks/c_task_extension.h"
 #include "tasks/waits.h"
+#include "update/reply_bounds.h"
 #include "update/transport_error.h"
+#include "update/update_leftovers.h"
 #include "update/ver_check_lang.h"
 
 namespace quarle {
@@ -47,6 +49,9 @@ bool VersionCheckMgr::IsOlderApp(const std::string& installed, const std::option
 
 CTask<void> VersionCheckMgr::Check() {
   Log::Debug({"Start version check..."});
+  // A write that a kill cut short leaves its temporary file beside the target for good.
+  if (const int swept = UpdateLeftovers::SweepTemporaryFiles(AppSetting::PersistentDataPath()))
+    CLog::Log({"Removed " + std::to_string(swept) + " temporary files of an interrupted update"});
   if (engine::GameObject* screen = engine::Resources::Instantiate(kScreenTemplate)) {
     screen->SetActive(true);
     checkUI = screen->GetComponent<VersionCheckUI>();
@@ -101,10 +106,11 @@ CTask<void> VersionCheckMgr::ValidationVersion() {
       co_return;
     }
     auto request = engine::WebRequest::Post(requestUrl, std::string(), "");
+    request->SetMaxBodyBytes(kMaxReplyBytes);
     request->Send();
     co_await *request;
     const std::string text = request->text();
-    CLog::Log({"text", text});
+    CLog::Log({"text", LogExcerpt(text)});
     const std::string error = TransportError(*request);
     if (!error.empty() || text == VersionInfo::kErrorReply) {
       CLog::Error({"URL Error[" + requestUrl + "]:" + error + " "});
@@ -118,6 +124,11 @@ CTask<void> VersionCheckMgr::ValidationVersion() {
       if (info && !info->ResURL) fault = "the version reply has no ResURL";
       if (info && info->ResURL && production && info->ResURL->rfind("https://", 0) != 0)
         fault = "a production channel takes its resources over https only, not from " + *info->ResURL;
+      // The package that would be fetched and handed to the installer is held to the same rule.
+      if (info && production && info->IsAPPDownLoad && IsOlderApp(engine::Application::version(), info->AppVersion) &&
+          info->AppDownloadURL.value_or(std::string()).rfind("https://", 0) != 0)
+        fault = "a production channel downloads its package over https only, not from " +
+                info->AppDownloadURL.value_or(std::string());
     } catch (const std::exception& e) {
       fault = e.what();
     }

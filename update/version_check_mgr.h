@@ -33,7 +33,7 @@
 #include "update/version_info.h"
 
 namespace quarle::engine {
-class AtomicWriteJob;
+class PartFileJob;
 }
 
 namespace quarle {
@@ -138,14 +138,15 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
 
   // Package download.
   void StepApkDownload();
+  // Sends the request, its body to the package's part.
+  void SendApkRequest();
   void FinishApkWrite();
   // Logs the failure and offers the download again.
   void FailApkDownload(const std::string& error);
   std::shared_ptr<engine::WebRequest> apkRequest_;
-  // The package being stored, and whether a newer download has replaced it meanwhile.
-  std::shared_ptr<engine::AtomicWriteJob> apkWrite_;
+  // The package being put in place, and whether a newer download has replaced it meanwhile.
+  std::shared_ptr<engine::PartFileJob> apkWrite_;
   bool apkWriteSuperseded_ = false;
-  bool apkFirstStep_ = false;
   std::uint64_t apkTotal_ = 0;
   std::uint64_t apkLast_ = 0;
   double apkCounter_ = 0;

@@ -62,6 +62,13 @@ std::size_t JavaCallLog::CountOf(std::string_view method, std::string_view class
   return it == methods.end() ? 0 : it->second.count;
 }
 
+std::vector<std::string> JavaCallLog::MethodsOf(std::string_view className) {
+  std::vector<std::string> methods;
+  for (const auto& c : TheState().recent)
+    if (c.className == className) methods.push_back(c.method);
+  return methods;
+}
+
 void JavaCallLog::Clear() {
   TheState().recent.clear();
   TheState().methods.clear();

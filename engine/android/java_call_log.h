@@ -39,6 +39,8 @@ class JavaCallLog {
   // The calls of one method name among Calls(), optionally of one class only.
   static std::vector<JavaCall> CallsOf(std::string_view method, std::string_view className);
   static std::vector<JavaCall> CallsOf(std::string_view method) { return CallsOf(method, {}); }
+  // The method names called on one class among Calls(), in order.
+  static std::vector<std::string> MethodsOf(std::string_view className);
   // The last call of `method` of `className` in the whole run, and how many were made.
   static std::optional<JavaCall> LastCallOf(std::string_view method, std::string_view className);
   static std::size_t CountOf(std::string_view method, std::string_view className);

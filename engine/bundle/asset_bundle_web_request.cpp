@@ -9,7 +9,7 @@
 #include "engine/bundle/bundle_cache.h"
 #include "engine/bundle/bundle_error.h"
 #include "engine/bundle/bundle_worker.h"
-#include "engine/crypto/hex.h"
+#include "engine/text/url_path.h"
 #include "engine/crypto/md5.h"
 #include "engine/io/file_io.h"
 #include "engine/log/engine_log.h"
@@ -41,23 +41,7 @@ std::optional<std::string> AssetBundleWebRequest::LocalPath(std::string_view url
   const std::string_view encoded = url.substr(kScheme.size());
   if (encoded.empty() || encoded.front() != '/' || encoded.find_first_of("?#") != std::string_view::npos)
     return std::nullopt;
-  if (encoded.find('%') == std::string_view::npos) return std::string(encoded);
-  std::string path;
-  path.reserve(encoded.size());
-  for (std::size_t i = 0; i < encoded.size(); ++i) {
-    if (encoded[i] != '%') {
-      path += encoded[i];
-      continue;
-    }
-    const int high = i + 2 < encoded.size() ? Hex::DigitValue(encoded[i + 1]) : -1;
-    const int low = high >= 0 ? Hex::DigitValue(encoded[i + 2]) : -1;
-    if (low < 0) return std::nullopt;
-    const char c = static_cast<char>(high * 16 + low);
-    if (c == '\0') return std::nullopt;  // no file name holds one
-    path += c;
-    i += 2;
-  }
-  return path;
+  return UrlPath::Decode(encoded);
 }
 
 AssetBundleWebRequest::AssetBundleWebRequest(std::string url, std::string hash)

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/clr/clr_type.h"
 
@@ -27,6 +28,11 @@ class ClrAssembly {
 
   // "HotFix_Quarle.Main", "Namespace.Outer/Inner" (or "+Inner"); empty when absent.
   ClrType FindType(std::string_view fullName) const;
+
+  // The runtime names ("Namespace.Class::Method", nested classes as "Outer/Inner") of every
+  // method the assembly declares as an internal call, each once, sorted: the names
+  // ClrRuntime::AddInternalCall must be given for them.
+  std::vector<std::string> InternalCallNames() const;
 
  private:
   MonoDomain* domain_ = nullptr;

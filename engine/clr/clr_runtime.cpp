@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,7 @@ struct RuntimeState {
   bool started = false;
   bool startFailed = false;
   std::vector<std::pair<std::string, const void*>> pendingInternalCalls;
+  std::set<std::string> internalCallNames;
 };
 
 RuntimeState& State() {
@@ -186,11 +188,17 @@ void ClrRuntime::Start() {
 
 void ClrRuntime::AddInternalCall(std::string_view name, const void* function) {
   std::string copy(name);
+  State().internalCallNames.insert(copy);
   if (State().started) {
     mono_add_internal_call(copy.c_str(), function);  // Mono copies the name
   } else {
     State().pendingInternalCalls.emplace_back(std::move(copy), function);
   }
+}
+
+std::vector<std::string> ClrRuntime::InternalCallNames() {
+  const std::set<std::string>& names = State().internalCallNames;
+  return {names.begin(), names.end()};
 }
 
 void ClrRuntime::CollectGarbage() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarle::engine {
 
@@ -68,6 +69,9 @@ class ClrRuntime {
   static void AddInternalCall(std::string_view name, Result (*function)(Args...)) {
     AddInternalCall(name, reinterpret_cast<const void*>(function));
   }
+  // Every name given to AddInternalCall so far, each once, sorted: what the process can bind,
+  // to be held against the extern declarations of an assembly.
+  static std::vector<std::string> InternalCallNames();
 
   // A full collection (tests and diagnostics).
   static void CollectGarbage();

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/text/url_path.h"
+
 namespace quarle::engine {
 
 Player& Application::P() {
@@ -17,7 +19,7 @@ std::string Application::streamingAssetsFolder() {
   return std::filesystem::absolute(P().options().gameDir).lexically_normal().string() + "/StreamingAssets";
 }
 
-std::string Application::streamingAssetsPath() { return "file://" + streamingAssetsFolder(); }
+std::string Application::streamingAssetsPath() { return UrlPath::FileUrl(streamingAssetsFolder()); }
 
 std::string Application::bundleCachePath() { return P().options().dataDir + "/BundleCache"; }
 

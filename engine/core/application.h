@@ -17,8 +17,8 @@ struct Application {
   static std::string deviceUniqueIdentifier() { return P().device().deviceId; }
   // The persistent data folder (no trailing '/').
   static std::string persistentDataPath();
-  // The package's streaming-assets folder as a URL, "file://<game>/StreamingAssets" (no
-  // trailing '/'): as on Android, where it is a URL inside the package that only the web
+  // The package's streaming-assets folder as a URL, "file://<game>/StreamingAssets" with the
+  // folder's segments percent-encoded (no trailing '/'): as on Android, where it is a URL inside the package that only the web
   // request can read.
   static std::string streamingAssetsPath();
   // The same folder as a plain file path.

@@ -61,6 +61,20 @@ void FileIO::WriteAtomic(const std::filesystem::path& path, std::string_view con
   }
 }
 
+std::optional<long> FileIO::TemporaryWriter(std::string_view fileName) {
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  const std::size_t mark = fileName.rfind(".tmp");
+  if (mark == 0 || mark == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = fileName.substr(mark + 4);
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)) ||
+      dash > 9)
+    return std::nullopt;
+  return std::stol(std::string(rest.substr(0, dash)));
+}
+
 void FileIO::WriteAtomic(const std::filesystem::path& path, const std::vector<std::uint8_t>& content) {
   WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
 }

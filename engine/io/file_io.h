@@ -20,6 +20,10 @@ struct FileIO {
   // Thread-safe: the player's workers store files with it too.
   static void WriteAtomic(const std::filesystem::path& path, std::string_view content);
   static void WriteAtomic(const std::filesystem::path& path, const std::vector<std::uint8_t>& content);
+  // A write's temporary file is named "<target>.tmp<pid>-<n>": for such a name, the process
+  // id of its writer; nothing for any other name. A kill in the middle of a write leaves one,
+  // which whoever owns the folder may remove at the next start.
+  static std::optional<long> TemporaryWriter(std::string_view fileName);
 };
 
 }  // namespace quarle::engine

@@ -34,6 +34,11 @@ std::string& TrustedCa() {
   return path;
 }
 
+WebRequest::Limits& CurrentLimits() {
+  static WebRequest::Limits limits;
+  return limits;
+}
+
 std::uint64_t NextSequence() {
   static std::uint64_t next = 0;
   return ++next;
@@ -89,6 +94,27 @@ void WebRequest::SetTrustedCaFile(std::string path) { TrustedCa() = std::move(pa
 
 const std::string& WebRequest::TrustedCaFile() { return TrustedCa(); }
 
+void WebRequest::SetLimits(const Limits& limits) { CurrentLimits() = limits; }
+
+const WebRequest::Limits& WebRequest::GetLimits() { return CurrentLimits(); }
+
+void WebRequest::SetMaxBodyBytes(std::uint64_t bytes) {
+  if (sent_) {
+    EngineLog::Warning(
+        "WebRequest.SetMaxBodyBytes: ignored, the request is already sent; set it before Send");
+    return;
+  }
+  transfer_->maxBodyBytes = bytes;
+}
+
+void WebRequest::SetBodyFile(BodyFile file) {
+  if (sent_) {
+    EngineLog::Warning("WebRequest.SetBodyFile: ignored, the request is already sent; set it before Send");
+    return;
+  }
+  transfer_->bodyFile = std::move(file);
+}
+
 void WebRequest::SetTimeout(int seconds) {
   if (sent_) {
     EngineLog::Warning("WebRequest.SetTimeout: ignored, the request is already sent; set it before Send");
@@ -104,6 +130,10 @@ void WebRequest::Send() {
   }
   sent_ = true;
   transfer_->caFile = TrustedCa();
+  const Limits& limits = CurrentLimits();
+  transfer_->connectTimeoutMs = static_cast<long>(limits.connect.count());
+  transfer_->lowSpeedBytes = limits.lowSpeedBytes;
+  transfer_->lowSpeedSeconds = static_cast<long>(limits.lowSpeedTime.count());
   // Aborted before it was sent: nothing to run, the abort completes it at the next pump.
   if (aborted_) return;
   WebRequestSystem::Start(shared_from_this());
@@ -146,6 +176,8 @@ void WebRequest::Finish() {
   if (isDone()) return;
   WebTransfer& t = *transfer_;
   error_ = std::move(t.error);
+  fileError_ = std::move(t.fileError);
+  bodyInFile_ = t.wroteFile;
   responseCode_ = t.responseCode;
   data_ = std::move(t.responseBody);
   responseHeaders_ = std::move(t.responseHeaders);

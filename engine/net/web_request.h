@@ -12,6 +12,7 @@
 // An owner may drop its request at any time; once sent (or aborted) the request system keeps
 // it alive until it is done, so its callbacks still run.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,8 +45,28 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   static void SetTrustedCaFile(std::string path);
   static const std::string& TrustedCaFile();
 
+  // Process-wide limits of every transfer sent from now on: a connection (TCP and TLS) not
+  // made within `connect`, or a transfer slower than `lowSpeedBytes` a second for
+  // `lowSpeedTime`, ends with curl's time-out error ("Timeout was reached", "Connection timed
+  // out after ..."): a host that accepts and says nothing, or stops in the middle of a body,
+  // never holds a request for ever. Main thread only.
+  struct Limits {
+    std::chrono::milliseconds connect{15000};
+    long lowSpeedBytes = 1;
+    std::chrono::seconds lowSpeedTime{15};
+  };
+  static void SetLimits(const Limits& limits);
+  static const Limits& GetLimits();
+
   // Whole-transfer limit in seconds; 0 (the default) means none.
   void SetTimeout(int seconds);
+  // Before Send only. More body than this ends the transfer with the error "response body
+  // larger than N bytes", as soon as the host announces it or the bytes arrive (for a body
+  // file, the whole file counts, a resumed part included). No bound unless set.
+  void SetMaxBodyBytes(std::uint64_t bytes);
+  // Before Send only: a 2xx body goes to `file` (see body_file.h), not into data() (but see
+  // bodyInFile); an error body stays in memory. A part with bytes in it is resumed with Range.
+  void SetBodyFile(BodyFile file);
   // Starts the transfer; a second call is ignored.
   void Send();
   // Ends the request with the error "Request aborted" at the next pump; no-op once done.
@@ -59,6 +80,14 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   // The body received, also after an HTTP error or a broken transfer (what arrived); empty
   // after Abort.
   const std::vector<std::uint8_t>& data() const { return data_; }
+  // A body file that could not be written (also the error); empty otherwise.
+  const std::string& fileError() const { return fileError_; }
+  // With a body file, once done: whether the body went to the file. A whole body announced at
+  // 256 KiB or less stays in data() instead, for the caller to store (see PartFileJob).
+  bool bodyInFile() const { return bodyInFile_; }
+  // The length the body (a body file: the whole file) will have, as the host stated it;
+  // -1 when it stated none.
+  std::int64_t expectedLength() const { return transfer_->contentLength.load(std::memory_order_relaxed); }
   std::string text() const { return std::string(data_.begin(), data_.end()); }
   // Values of every header of that name, joined by ", "; empty when there is none. Available
   // from the pump after the headers arrived, before the body is complete.
@@ -66,7 +95,8 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   // In the order received.
   const HeaderList& GetResponseHeaders() const { return responseHeaders_; }
 
-  // Bytes of body received so far; read live from the transfer, before any pump.
+  // Bytes of body received so far (a body file: the bytes it holds, a resumed part counted);
+  // read live from the transfer, before any pump.
   std::uint64_t downloadedBytes() const;
   // Received / Content-Length while running, 0 while the length is unknown; 1 once done.
   float downloadProgress() const;
@@ -90,6 +120,8 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
   bool sent_ = false;
   bool aborted_ = false;
   std::string error_;
+  std::string fileError_;
+  bool bodyInFile_ = false;
   long responseCode_ = 0;
   std::vector<std::uint8_t> data_;
   HeaderList responseHeaders_;

@@ -29,12 +29,14 @@ struct SystemState {
   // are dropped unrun, since whatever they would touch may already be destroyed; dropping
   // them also frees an owner that its own callback holds (a bundle request holds its
   // download, whose callback holds the bundle request).
-  ~SystemState() {
+  ~SystemState() { Stop(); }
+  void Stop() {
     worker.reset();
     for (auto& [transfer, request] : inFlight) request->DropCallbacks();
     inFlight.clear();
     failing.clear();
     if (curlReady) curl_global_cleanup();
+    curlReady = false;
   }
 };
 
@@ -122,6 +124,11 @@ std::size_t WebRequestSystem::InFlight() { return State().inFlight.size(); }
 std::size_t WebRequestSystem::FinishedWaiting() {
   const SystemState& s = State();
   return s.worker ? s.worker->FinishedWaiting() : 0;
+}
+
+void WebRequestSystem::Stop() {
+  State().Stop();
+  FramePump::Unregister(&WebRequestSystem::Pump);
 }
 
 void WebRequestSystem::Shutdown() {

@@ -25,6 +25,11 @@ class WebRequestSystem {
   // "Request aborted". Sending again afterwards starts a new thread. Process exit without
   // Shutdown stops the thread too, but runs no callbacks.
   static void Shutdown();
+  // What process exit does, before it: joins the network thread and drops every callback of
+  // the requests not yet done, unrun. For a program that ends while transfers are in flight:
+  // libraries the thread uses (OpenSSL under libcurl) may clean up at exit before this
+  // system's own state would, and the thread must have stopped by then.
+  static void Stop();
 
  private:
   friend class WebRequest;

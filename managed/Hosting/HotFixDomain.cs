@@ -30,4 +30,16 @@ public sealed class ILRMgr {
 
   // The domain of the loaded hot-fix assembly, or null while none is loaded.
   public HotFixDomain appdomain { get { return Quarle.Native.BindingNative.HasHotFixDomain() ? HotFixDomain.s_Current : null; } }
+
+  // The static method `method` of HotFixClass with `args`; a missing one is not called, an error
+  // it raises is logged ("ILRInvokeError:") and goes no further.
+  public void CallHotFix(string method, params object[] args) { Quarle.Native.BindingNative.CallHotFix(method, args); }
+  // The same for any class of the hot-fix assembly: the method's result, or null.
+  public object Invoke(string typeName, string method, params object[] args) {
+    return Quarle.Native.BindingNative.Invoke(typeName, method, args);
+  }
+  // HotFixClass.GetLang(key, type); its errors reach the caller.
+  public string CallHotFixGetLang(string key, int type) { return Quarle.Native.BindingNative.CallHotFixGetLang(key, type); }
+  // The log switches (CLog, the utility logger's level, the log line, the viewer).
+  public void SetIsDebug(bool isDebug) { Quarle.Native.BindingNative.SetIsDebug(isDebug); }
 }

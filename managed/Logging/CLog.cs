@@ -5,10 +5,9 @@ using System.Diagnostics;
 using Quarle.Native;
 
 public static class CLog {
-  public static bool isShowLog {
-    get { return ShellNative.CLogIsShowLog(); }
-    set { ShellNative.CLogSetIsShowLog(value); }
-  }
+  // The framework's own switch: set by the framework when the hot-fix domain is set up, and
+  // read by it from then on (no initialiser here, which would overwrite it).
+  public static bool isShowLog;
   public static bool IsDebug { get { return isShowLog; } }
   public static void SetIsShowLog(bool isShow) { isShowLog = isShow; }
 

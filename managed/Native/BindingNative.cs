@@ -1,4 +1,4 @@
-// Internal calls of the hosting layer: the host's state and the JSON mapper.
+// Internal calls of the hosting layer: the host's state and calls, and the JSON mapper.
 using System;
 using System.Runtime.CompilerServices;
 
@@ -9,6 +9,15 @@ internal static class BindingNative {
   internal static extern bool HasILRMgr();
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern bool HasHotFixDomain();
+
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void CallHotFix(string method, object[] args);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern object Invoke(string typeName, string method, object[] args);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern string CallHotFixGetLang(string key, int type);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetIsDebug(bool isDebug);
 
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern object JsonToObject(string json, Type type);

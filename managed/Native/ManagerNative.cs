@@ -5,7 +5,7 @@ using System.Runtime.CompilerServices;
 namespace Quarle.Native {
 
 internal static class ManagerNative {
-  // which: 0 UI, 1 Assetbundle, 2 PoolMgr, 3 VersionCheck, 4 Task.
+  // which: 0 UI, 1 Assetbundle, 2 PoolMgr, 3 VersionCheck, 4 Task, 5 MainThread.
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern bool HasManager(int which);
 

@@ -18,6 +18,9 @@ internal static class MapNative {
   // Rewrites the points in place.
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void TransformPoint(Vector2[] points, int transformId);
+  // A begin-drag (phase 0) or drag (1) handed to the map; true when the event is used after it.
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern bool Drag(int mapId, int phase, PointerEventData eventData);
 
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern float GetFloat(int mapId, int which);

@@ -14,13 +14,19 @@ internal static class OutletNative {
   internal static extern int GetCurrSkinId(int skinId);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void SetCurrSkinId(int skinId, int value);
-  // False when no skin has the current id; rects holds RectInfo.kValues numbers per element.
+  // Which skin: an index into dicSkinInfo, or one of UISkin's selectors (the current or kept one). False
+  // when there is none; rects holds RectInfo.kValues numbers per element.
   [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern bool GetCurrSkin(int skinId, out int id, out int skinName, out GameObject[] objs,
-                                          out float[] rects, out bool[] shows);
+  internal static extern bool GetSkin(int skinId, int which, out int id, out int skinName, out GameObject[] objs,
+                                      out float[] rects, out bool[] shows);
   [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern void SetCurrSkin(int skinId, bool has, int id, int skinName, int[] objs, float[] rects,
-                                          bool[] shows);
+  internal static extern int GetSkinCount(int skinId);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void ClearSkins(int skinId);
+  // Stores the kept copy (UISkin's kKeptCopy) or appends to dicSkinInfo (any other).
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void StoreSkin(int skinId, int which, bool has, int id, int skinName, int[] objs,
+                                        float[] rects, bool[] shows);
 
   // values: the snapshot before the refresh in, after it out (unchanged when the element has
   // no rectangle).

@@ -8,10 +8,6 @@ internal static class ShellNative {
   // kind: 0 Log, 1 Warning, 2 Error, 3 Sys. A null entry is an absent item.
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void CLogWrite(int kind, string[] items);
-  [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern bool CLogIsShowLog();
-  [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern void CLogSetIsShowLog(bool isShow);
   // "{0}\n{1}" of the text and the stack trace, as an information or an error line.
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void WriteStackTrace(string text, string stackTrace, bool error);
@@ -20,28 +16,23 @@ internal static class ShellNative {
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern void LogWrite(int kind, string[] items);
   [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern int LogGetLevel();
-  [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern void LogSetLevel(int level);
-  [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern string LogMessagesToString(string[] items);
 
   // Settings: see AppSetting.
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern int GetInt(int which);
   [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern void SetInt(int which, int value);
-  [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern string GetText(int which);
-  [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern void SetText(int which, string value);
 
-  // {name, mode, bundleIdentifier, serverUrl} of the selected channel (presetName null) or of
-  // a preset; null when no channel is selected. `token` changes when the channel is replaced.
   [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern string[] ChannelFields(string presetName, out int source, out long token);
+  internal static extern string[] GetTexts(int which);
   [MethodImpl(MethodImplOptions.InternalCall)]
-  internal static extern void SetChannel(string[] fields, int source);
+  internal static extern void Init();
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetHttpServer();
+
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void MainThreadInvoke(Action action);
 }
 
 }  // namespace Quarle.Native

@@ -25,6 +25,20 @@ internal static class WidgetNative {
   internal static extern void SetIndex(int spritesId, int index);
   [MethodImpl(MethodImplOptions.InternalCall)]
   internal static extern int GetIndex(int spritesId);
+
+  // The fields alone: the renderers are sorted again at the next SetOrder or start, the images
+  // change at the next SetIndex.
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetOrderField(int sortId, int order);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetIsAutoOrder(int sortId, bool value);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetIndexField(int spritesId, int index);
+  // Pairs of an entry's Image and its Sprite[].
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern object[] GetImageList(int spritesId);
+  [MethodImpl(MethodImplOptions.InternalCall)]
+  internal static extern void SetImageList(int spritesId, int[] imageIds, int[] spriteCounts, int[] spriteIds);
 }
 
 }  // namespace Quarle.Native

@@ -1,5 +1,8 @@
-// The process-wide settings as the hot-fix code sees them. The values live on the native side;
-// the members the game code writes (channel, ApkState, HTTPLoginURL) write through to it.
+// The process-wide settings as the hot-fix code sees them. The flags, numbers and
+// HTTPLoginURL are plain static fields that the framework itself reads and writes once the
+// hot-fix domain is set up (it keeps them in these fields from then on), so their values are
+// the framework's both ways. channel, whose value is a native object, reads and writes
+// through to the framework as a property.
 using Quarle.Native;
 
 public static class AppSetting {
@@ -20,54 +23,71 @@ public static class AppSetting {
   public const string BundleResDir = "Assets/GameRes/BundleRes/";
   public const string BundleArtResDir = "Assets/GameRes/ArtRes/";
 
-  // Selectors of ShellNative.GetInt / SetInt.
-  internal const int kPlatformType = 0, kIsWebGLPlatform = 1, kApkState = 2, kIsRelease = 3, kServState = 4;
-  // Selectors of ShellNative.GetText / SetText.
-  internal const int kHTTPServerURL = 0, kHTTPLoginURL = 1, kPlatformName = 2, kPersistentDataPath = 3,
-                     kStreamingAssetsPath = 4;
+  // Selectors of ShellNative.GetInt.
+  internal const int kPlatformType = 0, kIsWebGLPlatform = 1;
+  // Selectors of ShellNative.GetText.
+  internal const int kHTTPServerURL = 0, kPlatformName = 2, kPersistentDataPath = 3,
+                     kStreamingAssetsPath = 4, kILRCodeDir = 5, kExportResBaseDir = 6, kPersistentDataURL = 7,
+                     kStreamingAssetsURL = 8, kStreamingAssetsDir = 9;
+  // Selectors of ShellNative.GetTexts.
+  internal const int kCopyAssetBundlesDirs = 0;
+
+  // Set by the framework when the hot-fix domain is set up, before any hot-fix code runs; no
+  // initialisers here, which would overwrite them.
+  public static bool IsRelease;
+  public static bool IsVersionCheck;
+  public static bool LoaddelayTest;
+  public static bool ILRNotABTest;
+  public static bool EditorVerCheckt;
+  public static bool IsEncryptHotFix;
+  public static bool IsOnekeyLogin;
+  // The framework's list, copied: the framework never reads it.
+  public static string[] CopyAssetBundlesDirs = ShellNative.GetTexts(kCopyAssetBundlesDirs);
+  public static bool IsForcedUpdate;
+  public static bool IsAPPDownLoad;
+  public static int ApkState;
+  public static bool IsCDN;
+  public static string HTTPServerURL { get { return ShellNative.GetText(kHTTPServerURL); } }
+  public static string HTTPLoginURL;
+  public static int ServState;
 
   public static EPlatformType PlatformType { get { return (EPlatformType)ShellNative.GetInt(kPlatformType); } }
   public static bool IsWebGLPlatform { get { return ShellNative.GetInt(kIsWebGLPlatform) != 0; } }
-  public static bool IsRelease { get { return ShellNative.GetInt(kIsRelease) != 0; } }
-  public static string HTTPServerURL { get { return ShellNative.GetText(kHTTPServerURL); } }
   public static string PlatformName { get { return ShellNative.GetText(kPlatformName); } }
+  public static string ILRCodeDir { get { return ShellNative.GetText(kILRCodeDir); } }
+  public static string ExportResBaseDir { get { return ShellNative.GetText(kExportResBaseDir); } }
   public static string PersistentDataPath { get { return ShellNative.GetText(kPersistentDataPath); } }
+  public static string PersistentDataURL { get { return ShellNative.GetText(kPersistentDataURL); } }
   public static string StreamingAssetsPath { get { return ShellNative.GetText(kStreamingAssetsPath); } }
+  public static string StreamingAssetsURL { get { return ShellNative.GetText(kStreamingAssetsURL); } }
+  public static string StreamingAssetsDir { get { return ShellNative.GetText(kStreamingAssetsDir); } }
 
-  public static int ApkState {
-    get { return ShellNative.GetInt(kApkState); }
-    set { ShellNative.SetInt(kApkState, value); }
-  }
-  public static int ServState { get { return ShellNative.GetInt(kServState); } }
+  // Selects the channel named by the resource "ch" and sets the server URLs from it. Throws
+  // "Specified channel name not found: <name>".
+  public static void Init() { ShellNative.Init(); }
 
-  public static string HTTPLoginURL {
-    get { return ShellNative.GetText(kHTTPLoginURL); }
-    set { ShellNative.SetText(kHTTPLoginURL, value); }
-  }
+  // HTTPServerURL and HTTPLoginURL from the selected channel's server URL.
+  public static void SetHttpServer() { ShellNative.SetHttpServer(); }
 
   static GameChannel s_Channel;
   static long s_ChannelToken;
 
-  // The selected channel. Reading gives a copy of its values; assigning selects a channel with
-  // the values of the one assigned (null: none).
+  // The selected channel: the framework's own descriptor, so a change to one of its members
+  // reaches the framework at once. Reads give the same object until the framework or the
+  // hot-fix code selects another; assigning selects the object assigned (null: none).
   public static GameChannel channel {
     get {
-      int source;
-      long token;
-      string[] fields = ShellNative.ChannelFields(null, out source, out token);
-      if (fields == null) return null;
-      if (s_Channel == null || token != s_ChannelToken) {
-        s_Channel = GameChannel.FromFields(fields, source);
+      long token = ChannelNative.SelectedToken();
+      if (token != s_ChannelToken) {
+        s_Channel = GameChannel.Selected();
         s_ChannelToken = token;
       }
       return s_Channel;
     }
     set {
-      if (value == null) {
-        ShellNative.SetChannel(null, 0);
-      } else {
-        ShellNative.SetChannel(new[] {value.name, value.mode, value.bundleIdentifier, value.serverUrl}, (int)value.source);
-      }
+      ChannelNative.Select(value == null ? System.IntPtr.Zero : value.m_Native);
+      s_Channel = value;
+      s_ChannelToken = ChannelNative.SelectedToken();
     }
   }
 }

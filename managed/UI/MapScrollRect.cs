@@ -37,6 +37,18 @@ public sealed class MapScrollRect : ScrollRect {
   // Prepares a two-finger zoom: the anchor between the two screen points, held there.
   public void GetTargetPos(Vector2 Pos01, Vector2 Pos02) { MapNative.GetTargetPos(m_InstanceID, ref Pos01, ref Pos02); }
 
+  // The drag handlers, for hot-fix code that forwards a drag to the map (a marker on top of it
+  // that takes the pointer): ignored while dragging is off or a LookAt holds; with two or more
+  // touches down the map does not drag (a zoom), and it starts again from the current point
+  // when one finger is left.
+  public void OnBeginDrag(PointerEventData eventData) { Handle(0, eventData); }
+  public void OnDrag(PointerEventData eventData) { Handle(1, eventData); }
+
+  void Handle(int phase, PointerEventData eventData) {
+    if (eventData == null) throw new System.ArgumentNullException("eventData");
+    if (MapNative.Drag(m_InstanceID, phase, eventData)) eventData.used = true;
+  }
+
   public void TestLookAtOnClickBtn(RectTransform rect) { LookAt(rect); }
   public void TestOnClickBtn(RectTransform rect) { MoveToTarget(rect, null); }
 

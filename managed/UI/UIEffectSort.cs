@@ -5,8 +5,15 @@ using Quarle.Native;
 public sealed class UIEffectSort : Component {
   UIEffectSort() {}
 
-  public int Order { get { return WidgetNative.GetOrder(m_InstanceID); } }
-  public bool IsAutoOrder { get { return WidgetNative.GetIsAutoOrder(m_InstanceID); } }
+  // Writing stores the value alone: the renderers take it at the next SetOrder or start.
+  public int Order {
+    get { return WidgetNative.GetOrder(m_InstanceID); }
+    set { WidgetNative.SetOrderField(m_InstanceID, value); }
+  }
+  public bool IsAutoOrder {
+    get { return WidgetNative.GetIsAutoOrder(m_InstanceID); }
+    set { WidgetNative.SetIsAutoOrder(m_InstanceID, value); }
+  }
 
   // Fixes the order and sorts the renderers again.
   public void SetOrder(int order) { WidgetNative.SetOrder(m_InstanceID, order); }

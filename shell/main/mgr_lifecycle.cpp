@@ -36,12 +36,12 @@ void Mgr::Initialize() {
 }
 
 void Mgr::Dispose() {
-  if (auto* m = Present(Assetbundle)) m->Dispose();
-  if (auto* m = Present(UI)) m->Dispose();
+  if (auto* m = Present<AssetbundleMgr>(Assetbundle)) m->Dispose();
+  if (auto* m = Present<UIMgr>(UI)) m->Dispose();
   if (auto* m = Present(ILR)) m->Dispose();
-  if (auto* m = Present(VersionCheck)) m->Dispose();
+  if (auto* m = Present<VersionCheckMgr>(VersionCheck)) m->Dispose();
   if (auto* m = Present(Task)) m->StopAll();
-  if (auto* m = Present(PoolMgr)) m->Dispose();
+  if (auto* m = Present<quarle::PoolMgr>(PoolMgr)) m->Dispose();
 }
 
 }  // namespace quarle

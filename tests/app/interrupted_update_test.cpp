@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "engine/crypto/md5.h"
@@ -157,6 +158,82 @@ TEST(InterruptedUpdateTest, AKillLeavesOnlyVerifiedFilesUnderListedNamesAndTheNe
   }());
   EXPECT_EQ(third.status, 0) << third.output;
   EXPECT_NE(third.output.find("设置更新完成"), std::string::npos) << third.output;
+}
+
+TEST(InterruptedUpdateTest, ABundleKilledInFlightIsContinuedFromItsPartAtTheNextStart) {
+  TempDir dir;
+  const fs::path tls = BuildDir() / "demo-tls";
+  const fs::path platform = dir.Path() / "data" / "Android";
+  // The sample's remote copy with one large bundle more, which crawls in at 100 KB a second.
+  const fs::path remote = dir.Path() / "remote";
+  fs::copy(BuildDir() / "demo-remote", remote, fs::copy_options::recursive);
+  std::string big(700000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 131 + i / 7) & 0xff);
+  dir.Write("remote/res/big.brund3d", big);
+  std::ofstream(remote / "ABFiles.txt", std::ios::app)
+      << "res/big.brund3d|" << engine::Md5::ToHex(engine::Md5::Of(std::string_view(big))) << "|" << big.size()
+      << "|False|2\n";
+  const std::string bigPath = "/res/res/big.brund3d";
+  tools::ServeOptions options;
+  options.root = remote;
+  options.replyFile = dir.Path() / "reply.json";
+  options.tlsCert = tls / "server.pem";
+  options.tlsKey = tls / "server.key";
+  options.faults = tools::FaultPlan::Parse(bigPath + " * slow 100000\n", "faults");
+  std::mutex linesMutex;
+  std::vector<std::string> bigLines;  // the server's lines for the large bundle
+  options.log = [&](const std::string& line) {
+    const std::lock_guard<std::mutex> lock(linesMutex);
+    if (line.find(" " + bigPath + " ") != std::string::npos) bigLines.push_back(line);
+  };
+  tools::ResourceServer server(std::move(options));
+  server.Start();
+  dir.Write("reply.json", R"({"Platform":"Android","AppVersion":"1.0.3","ResVersion":2,"ResURL":")" +
+                              server.ResUrl() + R"("})");
+  std::vector<std::string> play = {"play",         "--game",  (BuildDir() / "demo-game-production").string(),
+                                   "--data",       (dir.Path() / "data").string(),
+                                   "--server",     server.BaseUrl(),
+                                   "--trust-ca",   (tls / "ca.pem").string(),
+                                   "--fps",        "60",
+                                   "--seconds",    "30"};
+
+  const pid_t first = Spawn(play, dir.Path() / "first.log");
+  ASSERT_GT(first, 0);
+  // Killed with a good part of the bundle in its part file, and the rest still on its way.
+  const fs::path part = platform / "res/big.brund3d.part";
+  const bool midway = WaitFor(
+      [&] {
+        std::error_code ec;
+        return fs::file_size(part, ec) >= 200000 && !ec;
+      },
+      20s);
+  ::kill(first, SIGKILL);
+  ::waitpid(first, nullptr, 0);
+  ASSERT_TRUE(midway) << ReadFile(dir.Path() / "first.log");
+  const std::uintmax_t arrived = fs::file_size(part);
+  ASSERT_LT(arrived, big.size());
+  EXPECT_FALSE(fs::exists(platform / "res/big.brund3d")) << "the bundle in flight never appears under its name";
+  {
+    const std::lock_guard<std::mutex> lock(linesMutex);
+    bigLines.clear();
+  }
+
+  server.SetFaults({});
+  play.back() = "8";
+  const pid_t second = Spawn(play, dir.Path() / "second.log");
+  int status = 0;
+  ::waitpid(second, &status, 0);
+  const std::string secondLog = ReadFile(dir.Path() / "second.log");
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << secondLog;
+  EXPECT_NE(secondLog.find("热更完成"), std::string::npos) << secondLog;
+  EXPECT_EQ(ReadFile(platform / "res/big.brund3d"), big);
+  EXPECT_FALSE(fs::exists(part));
+  // Asked for from where its part ended, and only that (the killed start's own request is
+  // logged once the server sees its connection gone).
+  const std::lock_guard<std::mutex> lock(linesMutex);
+  ASSERT_FALSE(bigLines.empty());
+  EXPECT_NE(bigLines.back().find(" 206 " + std::to_string(big.size() - arrived) + " "), std::string::npos)
+      << bigLines.back();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The sample's map screen played by samples/demo/scripts/map-tour.script through play.sh, in
 // the interpreter and under the JIT: the scripted fingers open it from the login screen, drag
 // it, pinch it open and hold the harbour, the hot-fix code hears each, and the picture the
-// script saves shows the zoomed map with the held marker under the finger.
+// script saves shows the zoomed map with the held marker under the finger, cut to its view.
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,9 @@ TEST(MapTourTest, ScriptedFingersDragPinchAndHoldTheSampleMap) {
     std::size_t at = 0;
     for (const std::string line :
          {"MapTour: the login screen tapped at, (540.0, 700.0)",
-          "MapTour: the map is shown; main camera, UICamera", "MapTour: the map dragged to, (-80.0, 100.0)",
+          "MapTour: the map is shown; main camera, UICamera",
+          "MapTour: the view clips the map, True, inset by, (40.0, 200.0), (-40.0, -200.0)",
+          "MapTour: the map dragged to, (-80.0, 100.0)",
           "MapTour: pinched to scale, 1.67", "MapTour:, Harbour, on screen at, (840.0, 308.0)",
           "MapTour: long press on, Harbour, at scale, 1.67"}) {
       at = r.output.find(line, at);
@@ -41,6 +43,10 @@ TEST(MapTourTest, ScriptedFingersDragPinchAndHoldTheSampleMap) {
     const auto ground = Rgb(shot, 1000, 2340 - 1200);
     EXPECT_NE(Rgb(shot, 840, 2340 - 308), ground) << "the marker under the held finger";
     EXPECT_EQ(ground, (std::array<int, 3>{0x4C, 0x8F, 0x57})) << "the map's ground";
+    // The map is cut to its view (49 pixels in from the sides, 244 from the top and bottom):
+    // beside, below and above it the screens underneath show.
+    for (const auto& [x, y] : {std::pair{30, 1200}, std::pair{1060, 1200}, std::pair{540, 130}, std::pair{540, 2310}})
+      EXPECT_NE(Rgb(shot, x, 2340 - y), ground) << "(" << x << ", " << y << ") outside the view";
   }
 }
 

@@ -65,6 +65,8 @@ TEST(QuarlePlayTest, BadArgumentsExplainThemselvesAndLeaveTheDataFolderUntouched
       {"pack --frobnicate", "unknown option '--frobnicate'"},
       {"pack --source . --frobnicate x", "unknown option '--frobnicate'"},
       {"nosuch", "unknown command 'nosuch'"},
+      {"play --game . --data " + data + " --connect-timeout 0", "--connect-timeout takes 0 < S <= 3600"},
+      {"play --game . --data " + data + " --stall-timeout 0.5", "--stall-timeout takes whole seconds"},
   };
   for (const auto& [args, message] : cases) {
     const Result r = RunQuarle(args);

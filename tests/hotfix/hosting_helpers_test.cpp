@@ -1,6 +1,6 @@
 // The host's helpers for hot-fix code, on both channel kinds and in both execution engines:
-// MethodException with the interpreted stack, CreateInterpreterInstance, the domain, the stack
-// traces of CLog, and the cross-binding adaptors found by their ILAdapterAttribute.
+// MethodException with the interpreted stack, CreateInterpreterInstance, the domain, calls by
+// name through the host, the stack traces of CLog, and the cross-binding adaptors found by their ILAdapterAttribute.
 
 #include <algorithm>
 #include <tuple>
@@ -75,6 +75,18 @@ TEST_P(Hosting, StackTracesOfHotFixCodeAreWrittenWhateverTheLogSwitch) {
   };
   EXPECT_TRUE(traced(LogType::Info, "info with trace"));
   EXPECT_TRUE(traced(LogType::Error, "error with trace"));
+}
+
+TEST_P(Hosting, HotFixCodeCallsItsOwnMethodsByNameThroughTheHost) {
+  // GetLang without a text is an error of the caller.
+  EXPECT_EQ(Text(kCases, "CallsByName"),
+            std::string("5 True title@-1 InvalidOperationException ") + (production() ? "True" : "False"));
+  EXPECT_EQ(Text("HotFix_Quarle.ILRMainCall", "Received"), "pay_success:R-7");
+  const std::vector<std::string> errors = log.Lines(LogType::Error);
+  ASSERT_EQ(errors.size(), 1u) << "a missing callback is skipped, a failing one logged";
+  EXPECT_TRUE(errors[0].ends_with("ILRInvokeError:HotFix_Quarle.ILRMainCall,Throwing,callback failed: by name"))
+      << errors[0];
+  EXPECT_EQ(CLog::isShowLog, production()) << "SetIsDebug switched the log";
 }
 
 TEST_P(Hosting, AdaptorsAreRegisteredFromTheirMarksAndTheTaskLibraryNeedsTheStateMachineOne) {

@@ -206,6 +206,13 @@ void HotFixTest::CreateUIRoot() {
   EXPECT_EQ(error, "");
 }
 
+void HotFixTest::ExpectOutcomes(const std::string& type, const std::vector<CallCase>& cases) {
+  for (const CallCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Text(type, c.method, c.args), c.outcome);
+  }
+}
+
 bool HotFixTest::Load(const HostSetup& setup) {
   if (!Prepare(setup)) return false;
   const std::string error = Initialize();

@@ -52,6 +52,14 @@ struct HostSetup {
   std::function<void(const std::filesystem::path&, std::vector<engine::ManifestBundle>&)> moreBundles;
 };
 
+// One call of a fixture method and the text it must give back, a row of a table of cases.
+struct CallCase {
+  const char* what;
+  std::string method;
+  std::vector<engine::ClrValue> args;
+  std::string outcome;
+};
+
 class HotFixTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
@@ -82,6 +90,8 @@ class HotFixTest : public ::testing::Test {
                         std::vector<engine::ClrValue> args = {});
   std::string Text(const std::string& type, const std::string& method,
                    std::vector<engine::ClrValue> args = {});
+  // Each case's call of a static method of `type`, against its outcome.
+  void ExpectOutcomes(const std::string& type, const std::vector<CallCase>& cases);
   // The error a stop callback received, as text.
   static std::string ErrorOf(const std::exception_ptr& error);
 

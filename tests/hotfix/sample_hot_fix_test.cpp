@@ -1,8 +1,12 @@
 // The sample game's hot-fix project (samples/demo/hotfix): its entry point shows the login
 // screen through Mgr.UI, and its callbacks log what they receive.
 
+#include <filesystem>
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
+#include "shell/file_utils.h"
 #include "tests/hotfix/hot_fix_test_support.h"
 
 namespace quarle::testing {
@@ -37,6 +41,24 @@ TEST_F(SampleHotFix, StartShowsTheLoginScreenAndTheFrameCallsCount) {
   EXPECT_EQ(message->GetComponent<engine::Text>()->text(), "Welcome back!");
   for (int frame = 0; frame < 600; ++frame) ilr->CallHotFixMainUpdate(0.5f);
   EXPECT_TRUE(log.Contains("hot-fix frames:, 600, seconds:, 300"));
+}
+
+TEST_F(SampleHotFix, StartSavesItsNotesThroughFileUtils) {
+  const std::filesystem::path dir = data.Path() / "Android" / "SaveTour";
+  const std::string note = "channel TaptapTest001\nplatform Android\napi level " +
+                           std::to_string(FileUtils::AndroidAPILevel()) + "\n";
+  for (const char* files : {"notes/start.txt report.zip report/start.txt",
+                            "notes/previous-start.txt notes/start.txt report.zip report/previous-start.txt "
+                            "report/start.txt"}) {
+    SCOPED_TRACE(files);
+    log.Clear();
+    ilr->StartMain();
+    EXPECT_TRUE(log.Contains(std::string("files saved:, ") + files + ", free space known:, True"));
+    EXPECT_EQ(ReadFile(dir / "notes" / "start.txt"), note);
+    EXPECT_EQ(ReadFile(dir / "report" / "start.txt"), note);
+    EXPECT_GT(std::filesystem::file_size(dir / "report.zip"), 22u) << "more than an empty archive";
+  }
+  EXPECT_EQ(ReadFile(dir / "notes" / "previous-start.txt"), note);
 }
 
 TEST_F(SampleHotFix, WithoutTheUIRootStartLogsWhyNoScreenIsShown) {

@@ -11,7 +11,9 @@
 #include "engine/core/rect_transform.h"
 #include "engine/tween/dotween.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "tests/hotfix/hot_fix_test_support.h"
@@ -149,6 +151,14 @@ TEST_P(UiComponents, HotFixCodeReadsTheRegistriesAndSkinsAndSnapshotsRectangles)
   EXPECT_EQ(skin->currSkin->objRectInfo[0].anchoredPosition, (engine::Vector3{9, 9, 0}));
   EXPECT_TRUE(skin->currSkin->objRectInfo[0].IsShow);
   EXPECT_EQ(skin->CurrSkin()->skinName, 20) << "reading the current skin does not consult the stored copy";
+  EXPECT_EQ(Text(kCases, "Skins", {ClrValue("Skins")}),
+            "1 10;2 20 Title(1.0, 2.0, 0.0)(3.0, 4.0)False;2 21;kept 2 7 Title(9.0, 9.0, 0.0)(3.0, 4.0)True");
+  Call(kCases, "ReplaceSkins", {ClrValue("Skins"), ClrValue("Title")});
+  EXPECT_EQ(Text(kCases, "Skins", {ClrValue("Skins")}),
+            "2 20 Title(1.0, 2.0, 0.0)(3.0, 4.0)False;2 99;3 30 Title(1.0, 2.0, 0.0)(3.0, 4.0)True;kept null");
+  ASSERT_EQ(skin->dicSkinInfo.size(), 3u);
+  EXPECT_EQ(skin->dicSkinInfo[2].objRectInfo.at(0).obj.Get(), title->gameObject());
+  EXPECT_FALSE(skin->currSkin.has_value());
 
   rect->SetAnchorMax({1, 1});
   rect->SetPivot({0.25f, 0.75f});
@@ -165,6 +175,34 @@ TEST_P(UiComponents, HotFixCodeReadsTheRegistriesAndSkinsAndSnapshotsRectangles)
   EXPECT_EQ(ErrorsWith("请添加正确的对象[Plain]"), 1);
 
   EXPECT_PRED1(IsDestroyedError, ErrorAfterDestroy("KeepSkin", "UseKeptSkin", skin->gameObject()));
+}
+
+TEST_P(UiComponents, EventsOfHotFixCodesOwnCarryWhatEngineComponentsRaise) {
+  engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+  auto* slider = Element("Volume")->AddComponent<engine::Slider>();
+  slider->SetMinValue(0);
+  slider->SetMaxValue(3);
+  engine::GameObject* card = Element("Card");
+  card->AddComponent<EventListener>();
+  Call(kCases, "RelayEvents", {ClrValue("Volume"), ClrValue("Card")});
+  struct Case {
+    std::function<void()> raise;
+    const char* heard;
+  };
+  const Case cases[] = {
+      {[&] { slider->SetValue(1); }, "once 1;step 1;after 1;full False"},
+      {[&] { slider->SetValue(2); }, "step 2;after 2;full False"},  // the one that throws is skipped over
+      {[&] { slider->SetValue(3); }, "step 3;after 3;full True"},  // one added while running waits
+      {[&] { slider->SetValue(1.2f); }, "step 1;after 1;late 1;full False"},
+      {[&] { engine::EventSystem::current()->SetSelectedGameObject(card); }, "selected Card"},
+  };
+  for (const Case& c : cases) {
+    c.raise();
+    EXPECT_EQ(Text(kCases, "Heard"), c.heard);
+  }
+  EXPECT_EQ(ErrorsWith("an event listener failed: no second step"), 1);
+  EXPECT_EQ(Text(kCases, "RelayCounts"), "4 1 1|0");
+  EXPECT_EQ(Text(kCases, "Heard"), "");
 }
 
 TEST_P(UiComponents, TheLifecycleDispatcherCallsTheCallbacksHotFixCodeSet) {
@@ -337,6 +375,8 @@ TEST_P(UiComponents, HotFixCodeDrivesTheSmallerWidgetsAndPointerTriggers) {
   Frame();
   EXPECT_EQ(Text(kCases, "Sort", {ClrValue("Effects"), ClrValue(20)}), "6 True|20 False");
   EXPECT_EQ(spark->sortingOrder, 20);
+  Call(kCases, "SetSortFields", {ClrValue("Effects"), ClrValue(3), ClrValue(true)});
+  EXPECT_EQ(Text(kCases, "Sort", {ClrValue("Effects"), ClrValue(8)}), "3 True|8 False");
 
   auto sprites = [](const char* prefix, int n) {
     std::vector<std::shared_ptr<engine::Sprite>> v;
@@ -352,6 +392,18 @@ TEST_P(UiComponents, HotFixCodeDrivesTheSmallerWidgetsAndPointerTriggers) {
   EXPECT_EQ(Call(kCases, "PickSprites", {ClrValue("Sprites"), ClrValue(2)}).AsInt32(), 2);
   EXPECT_EQ(a->sprite()->name(), "a2");
   EXPECT_EQ(b->sprite()->name(), "b1") << "an image without a sprite at the index keeps its own";
+  index->ImageList[1].Sprites.push_back(nullptr);
+  EXPECT_EQ(Text(kCases, "SwapSpriteSets", {ClrValue("Sprites"), ClrValue(0)}), "a:a0,a1,a2,;b:b0,b1,null,;");
+  EXPECT_EQ(index->Index, 0);
+  EXPECT_EQ(a->sprite()->name(), "a2") << "writing Index alone shows nothing";
+  ASSERT_EQ(index->ImageList.size(), 2u);
+  EXPECT_EQ(index->ImageList[0].Sprites.size(), 3u);
+  EXPECT_EQ(index->ImageList[0].Sprites[2], nullptr);
+  EXPECT_EQ(index->ImageList[1].Sprites.size(), 2u);
+  EXPECT_EQ(index->ImageList[1].Image.Get(), b);
+  Call(kCases, "PickSprites", {ClrValue("Sprites"), ClrValue(1)});
+  EXPECT_EQ(a->sprite()->name(), "b1");
+  EXPECT_EQ(b->sprite()->name(), "a1");
 
   auto* trigger = Element("Grid")->AddComponent<DragDirEventTrigger>();
   Call(kCases, "ListenDragDir", {ClrValue("Grid")});

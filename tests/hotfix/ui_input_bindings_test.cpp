@@ -20,6 +20,7 @@
 #include "engine/ui/polygon_collider_2d.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_mask.h"
 #include "tests/hotfix/hot_fix_test_support.h"
 #include "ui/canvas_adaptive.h"
 #include "ui/contry_click.h"
@@ -86,6 +87,21 @@ class UiInput : public HotFixEngineTest {
     }
   }
 
+  // A map over the whole screen, "Map", whose content (of `size`, centred) has its anchor.
+  MapScrollRect* Map(Vector2 size, GameObject*& content) {
+    GameObject* view = Element<engine::Image>("Map", {500, 500});
+    view->rectTransform()->SetSizeDelta({1000, 1000});
+    content = GameObject::Create("Content", view->transform(), engine::TransformKind::Rect);
+    content->rectTransform()->SetSizeDelta(size);
+    GameObject::Create("anchorsPoint", content->transform(), engine::TransformKind::Rect);
+    view->SetActive(false);  // the map finds its anchor when it wakes, as a template's would
+    auto* map = view->AddComponent<MapScrollRect>();
+    map->SetContent(content->rectTransform());
+    map->movementType = engine::MovementType::Unrestricted;  // no elastic pull after the fingers lift
+    view->SetActive(true);
+    return map;
+  }
+
   GameObject* canvas = nullptr;
 };
 
@@ -120,16 +136,8 @@ TEST_P(UiInput, HotFixCodeReadsEachFramesTouchesWithTheirPhasesAndMovement) {
 }
 
 TEST_P(UiInput, TwoFingersZoomTheMapAboutThePointBetweenThemInHotFixCode) {
-  GameObject* view = Element<engine::Image>("Map", {500, 500});
-  view->rectTransform()->SetSizeDelta({1000, 1000});
-  GameObject* content = GameObject::Create("Content", view->transform(), engine::TransformKind::Rect);
-  content->rectTransform()->SetSizeDelta({600, 600});
-  GameObject::Create("anchorsPoint", content->transform(), engine::TransformKind::Rect);
-  view->SetActive(false);  // the map finds its anchor when it wakes, as a template's would
-  auto* map = view->AddComponent<MapScrollRect>();
-  map->SetContent(content->rectTransform());
-  map->movementType = engine::MovementType::Unrestricted;  // no elastic pull after the fingers lift
-  view->SetActive(true);
+  GameObject* content = nullptr;
+  MapScrollRect* map = Map({600, 600}, content);
   ASSERT_TRUE(map->anchorsPoint);
   struct Step {
     Vector2 a, b;  // the two fingers (moved, or put down on the first step)
@@ -159,6 +167,61 @@ TEST_P(UiInput, TwoFingersZoomTheMapAboutThePointBetweenThemInHotFixCode) {
   const engine::Vector3 anchor = map->anchorsPoint->position();
   EXPECT_NEAR(anchor.x, 400, 1e-3f);
   EXPECT_NEAR(anchor.y, 600, 1e-3f);
+}
+
+TEST_P(UiInput, HotFixCodeHandsAMarkersDragsOnToTheMap) {
+  GameObject* content = nullptr;
+  MapScrollRect* map = Map({2000, 2000}, content);
+  map->inertia = false;
+  GameObject* marker = GameObject::Create("Marker", content->transform(), engine::TransformKind::Rect);
+  marker->rectTransform()->SetSizeDelta({200, 200});
+  marker->AddComponent<engine::Image>();
+  Call(kCases, "ForwardDrags", {ClrValue("Marker"), ClrValue("Map")});
+  struct Case {
+    bool enabled;
+    float moved;  // the content's x after a drag of 100 to the right: the drag begins at 60
+    const char* heard;
+  };
+  for (const Case& c : {Case{true, 40, "drag 0;drag 0"}, Case{false, 0, "drag 0;drag 0"}}) {
+    SCOPED_TRACE(c.enabled);
+    content->rectTransform()->SetAnchoredPosition({0, 0});
+    map->IsEnabledDrag = c.enabled;
+    const Vector2 at = {500, 500};
+    Play({{TouchPhase::Began, at},
+          {TouchPhase::Moved, {at.x + 60, at.y}},
+          {TouchPhase::Moved, {at.x + 100, at.y}},
+          {TouchPhase::Ended, {at.x + 100, at.y}}});
+    EXPECT_NEAR(content->rectTransform()->anchoredPosition().x, c.moved, 1e-3f);
+    EXPECT_EQ(Text(kCases, "Heard"), c.heard);
+  }
+}
+
+TEST_P(UiInput, TheMasksHotFixCodeAddsHideTheirContentFromThePointer) {
+  GameObject* viewport = Element<engine::Image>("Viewport", {500, 500});  // 400..600 on both axes
+  GameObject* inside = GameObject::Create("Inside", viewport->transform(), engine::TransformKind::Rect);
+  inside->rectTransform()->SetSizeDelta({1000, 1000});
+  inside->AddComponent<engine::Image>();
+  EXPECT_EQ(Text(kCases, "Mask", {ClrValue("Viewport"), ClrValue("listen")}), "no rect mask, no mask");
+  struct Case {
+    const char* step;
+    const char* found;
+    const char* heard;  // a tap inside the viewport, then one at (800, 500) on the content outside it
+  };
+  const Case cases[] = {
+      {"none", "no rect mask, no mask", "click;click"},
+      {"clip", "rect mask True, no mask", "click"},
+      {"unclip", "rect mask False, no mask", "click;click"},
+      {"graphic mask", "rect mask False, mask False", "click"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    EXPECT_EQ(Text(kCases, "Mask", {ClrValue("Viewport"), ClrValue(c.step)}), c.found);
+    for (const Vector2 at : {Vector2{500, 500}, Vector2{800, 500}}) Play({{TouchPhase::Began, at}, {TouchPhase::Ended, at}});
+    EXPECT_EQ(Text(kCases, "Heard"), c.heard);
+  }
+  const auto* mask = viewport->GetComponent<engine::Mask>();
+  ASSERT_NE(mask, nullptr);
+  EXPECT_FALSE(mask->showMaskGraphic);
 }
 
 TEST_P(UiInput, ScriptedTouchesRaiseTheTriggersHotFixCodeListensTo) {

@@ -85,6 +85,23 @@ void ListInReaddirOrder(const std::string& folder, std::vector<std::string>& out
   closedir(d);
 }
 
+// A link back to a folder being walked would otherwise recurse until the stack ran out; a
+// link to a folder elsewhere is followed.
+TEST_F(FileUtilsTest, ALinkLoopEndsTheWalkAndALinkElsewhereIsFollowed) {
+  dir.Write("elsewhere/d.txt", "d");
+  fs::create_directory_symlink(dir.Path() / "src", dir.Path() / "src/sub/loop");
+  fs::create_directory_symlink(dir.Path() / "elsewhere", dir.Path() / "src/linked");
+  EXPECT_EQ(
+      Sorted(FileUtils::FileList(P("src"), true, "*")),
+      (std::vector<std::string>{P("src/a.txt"), P("src/b.bin"), P("src/linked/d.txt"), P("src/sub/c.txt")}));
+  FileUtils::CopyFiles(P("src"), P("copy"));
+  EXPECT_EQ(Sorted(FileUtils::FileList(P("copy"), true, "*")),
+            (std::vector<std::string>{P("copy/a.txt"), P("copy/b.bin"), P("copy/linked/d.txt"),
+                                      P("copy/sub/c.txt")}));
+  FileUtils::CopyAndReplaceDirectory(P("src"), P("copy"));
+  EXPECT_EQ(ReadFile(P("copy/linked/d.txt")), "d");
+}
+
 TEST_F(FileUtilsTest, FileListKeepsTheFileSystemsOrderWithASubFoldersFilesInPlace) {
   for (const char* name : {"m.txt", "sub2/z.txt", "b.txt", "sub2/a.txt", "y.txt", "k/q.txt", "c.txt"})
     dir.Write(std::string("order/") + name, name);

@@ -61,4 +61,20 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds budg
 // A loopback port on which nothing listens (bound once, then released).
 int ClosedPort();
 
+// A loopback port that listens and never accepts: the kernel completes the TCP handshake,
+// then nothing more is ever said (a TLS handshake never starts, a request is never answered).
+class SilentListener {
+ public:
+  SilentListener();
+  ~SilentListener();
+  SilentListener(const SilentListener&) = delete;
+  SilentListener& operator=(const SilentListener&) = delete;
+  // 0 when no port could be had.
+  int Port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
 }  // namespace quarle::engine::testing

@@ -8,7 +8,7 @@
 
 namespace quarle::testing {
 
-TempDir::TempDir() {
+TempDir::TempDir(const std::string& leaf) {
   std::random_device rd;
   for (int attempt = 0; attempt < 100; ++attempt) {
     auto candidate = std::filesystem::temp_directory_path() / ("quarle-test-" + std::to_string(rd()));
@@ -16,7 +16,7 @@ TempDir::TempDir() {
       // The folder a test sees sits inside a parent of its own, so a fixture that writes
       // "../x" (a path escaping its root, on purpose) still writes nothing shared.
       parent_ = candidate;
-      path_ = candidate / "t";
+      path_ = candidate / leaf;
       std::filesystem::create_directory(path_);
       return;
     }

@@ -13,7 +13,9 @@ inline constexpr float kUncappedFrameStep = 1e9f;
 // removed with that parent when the object dies.
 class TempDir {
  public:
-  TempDir();
+  TempDir() : TempDir("t") {}
+  // The folder a test sees is named `leaf` ("game folder #1": a name that a URL must escape).
+  explicit TempDir(const std::string& leaf);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

@@ -20,6 +20,7 @@
 #include <mutex>
 
 #include "engine/jobs/atomic_write_job.h"
+#include "engine/jobs/part_file_job.h"
 #include "engine/jobs/worker_job.h"
 
 namespace quarle::testing {
@@ -28,9 +29,12 @@ class WorkerGate {
  public:
   using Holds = std::function<bool(const engine::WorkerJob&)>;
 
+  // Every job that puts a file in place: an atomic write, or a finished download's part
+  // renamed over its target.
   static Holds Writes() {
     return [](const engine::WorkerJob& job) {
-      return dynamic_cast<const engine::AtomicWriteJob*>(&job) != nullptr;
+      if (dynamic_cast<const engine::AtomicWriteJob*>(&job) != nullptr) return true;
+      return dynamic_cast<const engine::PartFileJob*>(&job) != nullptr;
     };
   }
 

@@ -33,15 +33,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Frames of 0.25 s: an attempt's answer arrives one frame after its request, its digest a
-// frame after the answer (hashed on a worker) and, when it matches, the file is in place a
-// frame after that (written on a worker). The next request follows its pause after the
-// failure is known: the answer's frame for a transport error, the digest's for a mismatch,
-// the write's for a storage failure.
+// Frames of 0.25 s: an attempt's answer arrives one frame after its request (the body written
+// to the part as it comes), and the part's digest a frame after the answer (taken on a worker,
+// which also puts a matching file in place). The next request follows its pause after the
+// failure is known: the answer's frame for a transport error or a part that cannot be
+// written, the digest's for a mismatch.
 constexpr float kDt = 0.25f;
 constexpr float kToAnswer = kDt;
 constexpr float kToDigest = 2 * kDt;
-constexpr float kToStored = 3 * kDt;
 
 class ABDownLoadTest : public UpdateTest {
  protected:
@@ -90,6 +89,12 @@ class ABDownLoadTest : public UpdateTest {
     return names;
   }
   std::string RemoteBytes(const std::string& file) const { return ReadFile(remote.Path() / file); }
+  // Nothing lies beside the listed file but the part of its download and the part's info.
+  void ExpectOnlyItsPartBeside(const std::string& file) const {
+    const std::string name = Stored(file).filename().string();
+    for (const std::string& beside : FilesBeside(file))
+      EXPECT_TRUE(beside == name || beside == name + ".part" || beside == name + ".part.info") << beside;
+  }
 
   std::shared_ptr<ABDownLoad> slot;
 };
@@ -115,7 +120,7 @@ TEST_F(ABDownLoadTest, ASlotThatNeverDownloadedIsFreeAndReportsNoBytes) {
   ASSERT_TRUE(StepUntil([&] { return slot->IsDownload(); }, 10, kDt));
   EXPECT_TRUE(slot->IsCanDownload());
   EXPECT_EQ(slot->ByteDownloaded(), file.Size);
-  EXPECT_EQ(slot->Data().size(), file.Size);
+  EXPECT_EQ(slot->Data().size(), file.Size) << "a small body is kept in memory";
 }
 
 TEST_F(ABDownLoadTest, AFileInSubFoldersIsStoredUnderItsListedNameAndNothingElse) {
@@ -232,29 +237,33 @@ TEST_F(ABDownLoadTest, ANewFileStartsWithCleanCountersWhileRetriesKeepThem) {
 TEST_F(ABDownLoadTest, AStorageFailureIsToldEveryTimeAndRetriedAfterThreeSeconds) {
   const ABResFile file = PackOne("UI/Login");
   Begin();
-  // A file where the bundle's folder should be.
+  // A file where the bundle's folder should be: the part cannot be made, so nothing is fetched.
   fs::create_directories(PersistentDir());
   std::ofstream(PersistentDir() / "ui") << "not a folder";
   Start(file);
 
+  const std::string failure = "文件保存失败！！！！" + file.File + "\n";
   int shown = 0;
-  const std::vector<float> sent = StepAttempts(file.File, 3, [&] {
-    if (!DialogShows()) return;
+  std::vector<float> failed;  // game time of each failure
+  for (int frame = 0; frame < 100 && failed.size() < 3; ++frame) {
+    Frame(kDt);
+    while (static_cast<int>(failed.size()) < log.Count(failure)) failed.push_back(player->time());
+    if (!DialogShows()) continue;
     ++shown;
     EXPECT_EQ(DialogText(), VerCheckLang::Version_Update_SaveError());
     PressConfirm();
-  });
-  ASSERT_EQ(sent.size(), 3u);
-  for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_FLOAT_EQ(sent[i] - sent[i - 1], kToStored + 3.0f);
-  EXPECT_EQ(shown, 2) << "told after each of the two failed attempts so far";
-  EXPECT_EQ(log.Count("文件保存失败！！！！" + file.File + "\n"), 2);
+  }
+  ASSERT_EQ(failed.size(), 3u);
+  for (std::size_t i = 1; i < failed.size(); ++i) EXPECT_FLOAT_EQ(failed[i] - failed[i - 1], kToAnswer + 3.0f);
+  EXPECT_EQ(shown, 3) << "told after each failed attempt";
+  EXPECT_EQ(Hits(file.File), 0);
   EXPECT_EQ(slot->saveErrorNum, 0);
   EXPECT_EQ(slot->downErrorNum, 0);
 
   // Storage that heals takes the next attempt's file.
   fs::remove(PersistentDir() / "ui");
   ASSERT_TRUE(StepUntil([&] { return slot->IsDownload(); }, 30, kDt));
-  EXPECT_EQ(Hits(file.File), 3) << "the attempt under way when the folder was freed stored it";
+  EXPECT_EQ(Hits(file.File), 1) << "fetched once, when it could be stored";
   EXPECT_EQ(ReadFile(Stored(file.File)), RemoteBytes(file.File));
 }
 
@@ -280,7 +289,7 @@ TEST_F(ABDownLoadTest, FramesGoOnWhileALargeBodyIsStoredAndTheSlotStaysBusyUntil
   }
   EXPECT_EQ(player->frameCount(), frameHeld + 40);
   EXPECT_EQ(ReadFile(Stored(file.File)), "the bundle of the last version");
-  EXPECT_EQ(FilesBeside(file.File), std::vector<std::string>{"b00.brund3d"});
+  ExpectOnlyItsPartBeside(file.File);
 
   gate.Open();
   Frame(kDt);
@@ -313,39 +322,67 @@ class FileSizeLimit {
 };
 
 TEST_F(ABDownLoadTest, AWriteCutShortByTheFileSizeLimitTakesTheSaveFailurePathAndKeepsTheOldCopy) {
-  const ABResFile file = PackOne();
-  ASSERT_GT(file.Size, 1000u);
-  Begin();
-  fs::create_directories(Stored(file.File).parent_path());
-  std::ofstream(Stored(file.File)) << "the bundle of the last version";
-  const std::string failure = "文件保存失败！！！！" + file.File + "\ncannot write " +
-                              AppSetting::PersistentDataPath() + file.File + ": " + std::strerror(EFBIG);
-  std::vector<float> sent;
-  int shown = 0;
-  {
-    const FileSizeLimit limit(1000);
-    Start(file);
-    // The worker's write stops at the limit; the next attempt follows the 3 s pause.
-    sent = StepAttempts(file.File, 2, [&] {
-      if (!DialogShows()) return;
-      ++shown;
-      EXPECT_EQ(DialogText(), VerCheckLang::Version_Update_SaveError());
-      PressConfirm();
-    });
-    EXPECT_EQ(log.Count(failure), 1);
-    EXPECT_EQ(shown, 1);
-    EXPECT_FALSE(slot->IsCanDownload());
-    EXPECT_EQ(slot->saveErrorNum, 0);
-    EXPECT_EQ(ReadFile(Stored(file.File)), "the bundle of the last version");
-    EXPECT_EQ(FilesBeside(file.File), std::vector<std::string>{"b00.brund3d"})
-        << "the cut temporary file is left";
+  const struct {
+    const char* name;
+    int bytes;           // of the bundle's text
+    std::string written;  // what the failed write was writing
+    float toFailure;     // from the request to the failure being known
+    bool resumes;        // the part keeps what was written, and the next attempt continues it
+  } cases[] = {
+      // Kept in memory, stored by the worker that takes its digest.
+      {"a small bundle", 3000, "", kToDigest, false},
+      // Written to its part as it arrives.
+      {"a large bundle", 600000, ".part", kToAnswer, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ABResFile file = PackOne("Res/B00", 5, c.bytes);
+    ASSERT_GT(file.Size, 1000u);
+    Begin();
+    fs::create_directories(Stored(file.File).parent_path());
+    std::ofstream(Stored(file.File)) << "the bundle of the last version";
+    const std::string failure = "文件保存失败！！！！" + file.File + "\ncannot write " +
+                                AppSetting::PersistentDataPath() + file.File + c.written + ": " +
+                                std::strerror(EFBIG);
+    std::vector<float> sent;
+    int shown = 0;
+    {
+      const FileSizeLimit limit(1000);
+      Start(file);
+      // The write stops at the limit; the next attempt follows the 3 s pause.
+      sent = StepAttempts(file.File, 2, [&] {
+        if (!DialogShows()) return;
+        ++shown;
+        EXPECT_EQ(DialogText(), VerCheckLang::Version_Update_SaveError());
+        PressConfirm();
+      });
+      EXPECT_EQ(log.Count(failure), 1);
+      EXPECT_EQ(shown, 1);
+      EXPECT_FALSE(slot->IsCanDownload());
+      EXPECT_EQ(slot->saveErrorNum, 0);
+      EXPECT_EQ(ReadFile(Stored(file.File)), "the bundle of the last version");
+      if (c.resumes) {
+        ExpectOnlyItsPartBeside(file.File);
+      } else {
+        EXPECT_EQ(FilesBeside(file.File), std::vector<std::string>{"b00.brund3d"}) << "the cut temporary file is left";
+      }
+    }
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_FLOAT_EQ(sent[1] - sent[0], c.toFailure + 3.0f);
+    // A small bundle: the attempt under way when the limit went stores it. A large one: that
+    // attempt was cut at the limit too, and the next continues the part from its 1000th byte.
+    ASSERT_TRUE(StepUntil([&] { return slot->IsDownload(); }, 30, kDt));
+    EXPECT_EQ(ReadFile(Stored(file.File)), RemoteBytes(file.File));
+    EXPECT_EQ(FilesBeside(file.File), std::vector<std::string>{"b00.brund3d"});
+    EXPECT_EQ(Hits(file.File), c.resumes ? 3 : 2);
+    if (c.resumes) {
+      const std::vector<std::string> lines = ServerLines();
+      ASSERT_FALSE(lines.empty());
+      EXPECT_NE(lines.back().find(" 206 " + std::to_string(file.Size - 1000) + " "), std::string::npos)
+          << lines.back();
+    }
+    NextCase();
   }
-  ASSERT_EQ(sent.size(), 2u);
-  EXPECT_FLOAT_EQ(sent[1] - sent[0], kToStored + 3.0f);
-  // The attempt under way when the limit went stores the file.
-  ASSERT_TRUE(StepUntil([&] { return slot->IsDownload(); }, 10, kDt));
-  EXPECT_EQ(ReadFile(Stored(file.File)), RemoteBytes(file.File));
-  EXPECT_EQ(Hits(file.File), 2);
 }
 
 TEST_F(ABDownLoadTest, AnErrorPageIsNeverStoredEvenWhenItsDigestIsTheListedOne) {

@@ -235,9 +235,10 @@ TEST_F(PackageUpdateTest, AFailedPackageIsNeitherStoredNorInstalledAndIsOfferedA
   const struct {
     const char* name;
     std::string faults;
+    bool resumed;
   } cases[] = {
-      {"a connection dropped mid-body", "/res/app.apk 1 drop 1000"},
-      {"a missing package", "/res/app.apk 1 status 404"},
+      {"a connection dropped mid-body", "/res/app.apk 1 drop 1000", true},
+      {"a missing package", "/res/app.apk 1 status 404", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,6 +267,11 @@ TEST_F(PackageUpdateTest, AFailedPackageIsNeitherStoredNorInstalledAndIsOfferedA
     ASSERT_TRUE(StepUntil([&] { return !Installs().empty(); }, 40, kDt));
     EXPECT_EQ(server->Hits("/res/app.apk"), 2);
     EXPECT_EQ(ReadFile(InstallPath()), body);
+    // A dropped package is continued from what arrived; a missing one is fetched whole.
+    const std::vector<std::string> lines = ServerLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find(c.resumed ? " 206 299000 " : " 200 300000 "), std::string::npos) << lines.back();
+    EXPECT_FALSE(fs::exists(InstallPath() + ".part"));
     NextCase();
   }
 }
@@ -313,17 +319,19 @@ TEST_F(PackageUpdateTest, ADownloadStartedAgainWhileThePackageIsStoredLeavesOnly
   Mgr::VersionCheck->DownloadApk(server->ResUrl() + "first.apk", InstallPath());
   ASSERT_TRUE(RawStepUntil([&] { return gate.Held() == 1; }, 2000, kDt));
   Mgr::VersionCheck->DownloadApk(server->ResUrl() + "second.apk", InstallPath());
-  ASSERT_TRUE(RawStepUntil([&] { return server->Hits("/res/second.apk") == 1; }, 2000, kDt));
+  // Both go through the same part: the second is not even asked for until the first landed.
   for (int frame = 0; frame < 5; ++frame) RawFrame(kDt);
-  EXPECT_EQ(gate.Reached(), 1) << "the second package was stored before the first landed";
+  EXPECT_EQ(server->Hits("/res/second.apk"), 0);
+  EXPECT_EQ(gate.Held(), 1) << "the first package is still held";
 
   gate.Open();
   Frame(kDt);
   EXPECT_FALSE(fs::exists(InstallPath())) << "the replaced package landed and stayed";
   EXPECT_TRUE(Installs().empty());
-  Frame(kDt);
+  ASSERT_TRUE(StepUntil([&] { return !Installs().empty(); }, 20, kDt));
   EXPECT_EQ(ReadFile(InstallPath()), second);
-  ASSERT_EQ(Installs().size(), 1u);
+  EXPECT_EQ(Installs().size(), 1u);
+  EXPECT_EQ(server->Hits("/res/second.apk"), 1);
   EXPECT_EQ(InfoText(), VerCheckLang::Version_Download_Complete());
 }
 
@@ -345,7 +353,9 @@ TEST_F(PackageUpdateTest, APackageWhoseLengthIsNeverToldIsNotInstalled) {
   Frame(kDt);
   Mgr::VersionCheck->DownloadApk(host.Url("/app.apk"), InstallPath());
   ASSERT_TRUE(StepUntil([&] { return DialogShows(); }, 40, kDt));
-  EXPECT_EQ(DialogText().rfind(engine::Format(VerCheckLang::Version_Update_Error(), {""}), 0), 0u);
+  // Said as it is: the host stated no length (not "a length of 0").
+  EXPECT_EQ(DialogText(), engine::Format(VerCheckLang::Version_Update_Error(),
+                                         {"received 50000 bytes; the host stated no length"}));
   EXPECT_TRUE(log.Contains("11111fileLength50000totalLength0"));
   EXPECT_FALSE(fs::exists(InstallPath()));
   EXPECT_TRUE(Installs().empty());

@@ -11,6 +11,7 @@
 #include "engine/android/simulated_device.h"
 #include "engine/io/resources.h"
 #include "engine/net/web_request.h"
+#include "engine/text/url_path.h"
 #include "engine/ui/ui_components.h"
 #include "shell/app_setting.h"
 #include "shell/clog.h"
@@ -81,6 +82,7 @@ void UpdateTest::TearDown() {
   Mgr::Task = nullptr;
   server.reset();
   engine::WebRequest::SetTrustedCaFile("");
+  engine::WebRequest::SetLimits({});
   AssetBundleManager::ResetForTests();
   AppSetting::ResetForTests();
   VerCheckLang::ResetForTests();
@@ -316,11 +318,11 @@ std::string UpdateTest::RegisteredUrl(const std::string& file) {
 }
 
 std::string UpdateTest::PackageUrl(const std::string& file) const {
-  return "file://" + fs::absolute(PackageDir()).lexically_normal().string() + "/" + file;
+  return engine::UrlPath::FileUrl(fs::absolute(PackageDir()).lexically_normal().string() + "/" + file);
 }
 
 std::string UpdateTest::PersistentUrl(const std::string& file) const {
-  return "file:///" + data.Str() + "/Android/" + file;
+  return "file:///" + engine::UrlPath::Encode(data.Str() + "/Android/" + file);
 }
 
 void UpdateTest::ExpectStoredAsRemote(const tools::PackResult& packed) const {

@@ -152,7 +152,9 @@ class UpdateTest : public ::testing::Test {
   // Every file of `packed` lies in the persistent folder with the remote copy's bytes.
   void ExpectStoredAsRemote(const tools::PackResult& packed) const;
 
-  TempDir game, data, remote, sources;
+  // The game and data folders carry a space and a '#', as folders on a device may: every URL
+  // the update builds from them must stay one path.
+  TempDir game{"game folder #1"}, data{"data folder #1"}, remote, sources;
   std::unique_ptr<tools::ResourceServer> server;
   std::unique_ptr<engine::Player> player;
   engine::LogCapture log;

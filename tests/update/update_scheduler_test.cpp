@@ -222,14 +222,19 @@ TEST_F(UpdateSchedulerTest, ACompleteListThatCannotBeSavedIsToldAndRetriedUntilI
 }
 
 // What lies in the persistent folder that is not a listed file: temporary files of writes.
-std::vector<std::string> StrayFiles(const fs::path& folder, const tools::PackResult& packed) {
+// Files of `folder` that are neither listed nor the list; with `parts`, the part of a listed
+// file and its info count as listed too (a download not yet in place).
+std::vector<std::string> StrayFiles(const fs::path& folder, const tools::PackResult& packed, bool parts = false) {
   std::vector<std::string> stray;
   if (!fs::exists(folder)) return stray;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
     const std::string name = fs::relative(entry.path(), folder).generic_string();
+    const auto isListed = [&](const std::string& file) {
+      return name == file || (parts && (name == file + ".part" || name == file + ".part.info"));
+    };
     const bool listed = name == "ABFiles.txt" || std::any_of(packed.files.begin(), packed.files.end(),
-                                                             [&](const auto& f) { return f.file == name; });
+                                                             [&](const auto& f) { return isListed(f.file); });
     if (!listed) stray.push_back(name);
   }
   return stray;
@@ -254,7 +259,7 @@ TEST_F(UpdateSchedulerTest, WhileFilesAreBeingStoredNothingCountsAsDoneAndTheLis
   EXPECT_FALSE(check->ended());
   EXPECT_EQ(filesDone, 0u);
   EXPECT_FALSE(fs::exists(PersistentDir() / "ABFiles.txt")) << "a list saved while no file was stored";
-  EXPECT_EQ(StrayFiles(PersistentDir(), packed), std::vector<std::string>{});
+  EXPECT_EQ(StrayFiles(PersistentDir(), packed, true), std::vector<std::string>{});
   for (const tools::ResourceFile& f : packed.files) EXPECT_EQ(server->Hits("/res/" + f.file), 1) << f.file;
 
   gate.Open();
@@ -262,6 +267,7 @@ TEST_F(UpdateSchedulerTest, WhileFilesAreBeingStoredNothingCountsAsDoneAndTheLis
   ASSERT_TRUE(check->done) << check->error;
   EXPECT_EQ(filesDone, 4u);
   ExpectStoredAsRemote(packed);
+  EXPECT_EQ(StrayFiles(PersistentDir(), packed), std::vector<std::string>{});
   EXPECT_EQ(ReadFile(PersistentDir() / "ABFiles.txt"), ReadFile(remote.Path() / "ABFiles.txt"));
 }
 

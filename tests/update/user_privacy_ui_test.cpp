@@ -104,10 +104,8 @@ TEST_F(UserPrivacyUITest, TheTwoPagesOpenInTheNativeWebViewOnThePrivacyHost) {
   for (const Case& c : cases) {
     engine::JavaCallLog::Clear();
     (privacy->*c.button)->Press();
-    std::vector<std::string> calls;
-    for (const engine::JavaCall& call : engine::JavaCallLog::Calls())
-      if (call.className == web) calls.push_back(call.method);
-    EXPECT_EQ(calls, (std::vector<std::string>{"init", "setHookMacAddress", "showWebView"}));
+    EXPECT_EQ(engine::JavaCallLog::MethodsOf(web),
+              (std::vector<std::string>{"init", "setHookMacAddress", "showWebView"}));
     const auto shown = engine::JavaCallLog::CallsOf("showWebView", web);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(engine::JavaCallLog::Format(shown[0]), c.call);

@@ -289,6 +289,7 @@ TEST_F(VersionCheckFlowTest, AProductionChannelTakesItsVersionAndResourcesOverHt
     std::string logged;
     int replyHits;
     bool noChannel = false;  // no channel is chosen: never a development one
+    nlohmann::json extra = nlohmann::json::object();  // more of the reply
   } cases[] = {
       {"an http version server is never asked", false, false, VerCheckLang::Request_Version_Error(),
        "a production channel asks its version server over https only", 0},
@@ -298,6 +299,15 @@ TEST_F(VersionCheckFlowTest, AProductionChannelTakesItsVersionAndResourcesOverHt
       {"without a channel an http version server is never asked either", false, false,
        VerCheckLang::Request_Version_Error(), "a production channel asks its version server over https only", 0,
        true},
+      // The package that would go to the installer is held to https as well.
+      {"a package to fetch over http", true, false, VerCheckLang::Version_Platform_Error(),
+       "a production channel downloads its package over https only, not from http://127.0.0.1/app.apk", 1, false,
+       {{"AppVersion", "1.0.4"}, {"IsAPPDownLoad", true}, {"AppDownloadURL", "http://127.0.0.1/app.apk"}}},
+      {"a package to copy from a file:// URL", true, false, VerCheckLang::Version_Platform_Error(),
+       "a production channel downloads its package over https only, not from file:///etc/hostname", 1, false,
+       {{"AppVersion", "1.0.4"}, {"IsAPPDownLoad", true}, {"AppDownloadURL", "file:///etc/hostname"}}},
+      {"a package to fetch over https", true, false, VerCheckLang::Version_Download(), "", 1, false,
+       {{"AppVersion", "1.0.4"}, {"IsAPPDownLoad", true}, {"AppDownloadURL", "https://127.0.0.1/app.apk"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -306,7 +316,9 @@ TEST_F(VersionCheckFlowTest, AProductionChannelTakesItsVersionAndResourcesOverHt
     Serve("", c.tls);
     std::string resUrl = server->ResUrl();
     if (c.httpResources) resUrl.replace(0, 5, "http");
-    WriteReply(Reply(5, {{"ResURL", resUrl}}));
+    nlohmann::json extra = c.extra;
+    extra["ResURL"] = resUrl;
+    WriteReply(Reply(5, extra));
     StartPlayer(GameChannel::Google());
     ASSERT_TRUE(AppSetting::channel->isProduction());
     if (c.noChannel) AppSetting::channel.reset();

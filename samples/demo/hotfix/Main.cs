@@ -21,6 +21,7 @@ public static class Main {
     VersionCheckMgr check = Mgr.VersionCheck;
     CLog.Sys("hot-fix code:", Build, "resource version:", check == null ? 0 : check.ResVersion);
     CTaskExtension.Run(ShowScreens(), () => CLog.Log("screens shown"));
+    try { SaveTour.Start(); } catch (Exception e) { CLog.Error("the files were not saved:", e.Message); }
     // A host without the SDK bridge (a bare hot-fix host) still shows the screens.
     try {
       SdkTour.Start();

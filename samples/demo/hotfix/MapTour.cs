@@ -35,6 +35,10 @@ public static class MapTour {
     foreach (string name in Markers) Listen(s_Content.Find(name));
     Camera main = Camera.main;
     CLog.Sys("MapTour: the map is shown; main camera", main == null ? "none" : main.name);
+    // The view's mask keeps the map inside it, inset from the screen's edges, below the caption.
+    RectTransform view = s_Map.GetComponent<RectTransform>();
+    CLog.Sys("MapTour: the view clips the map", s_Map.GetComponent<RectMask2D>() != null, "inset by", view.offsetMin,
+             view.offsetMax);
     while (screen != null) {
       Step();
       await RoutineBase.WaitForNextFrame();

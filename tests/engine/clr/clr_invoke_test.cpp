@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/clr/clr_error.h"
+#include "engine/clr/clr_runtime.h"
 #include "tests/engine/clr/clr_test_support.h"
 
 namespace quarle::engine {
@@ -31,6 +33,21 @@ TEST_P(ClrInvokeTest, TypesAreFoundByFullNameIncludingNestedOnesAndAbsenceIsEmpt
     EXPECT_FALSE(assembly.FindType(absent)) << absent;
     EXPECT_FALSE(hotFix_->domain.FindType(absent)) << absent;
   }
+}
+
+TEST_P(ClrInvokeTest, DeclaredInternalCallsAreListedByTheNamesTheRuntimeBindsThemBy) {
+  const std::vector<std::string> declared = hotFix_->assembly.InternalCallNames();
+  EXPECT_EQ(declared,
+            (std::vector<std::string>{"HotFix_Quarle.Native/Inner::Depth", "HotFix_Quarle.Native::Add",
+                                      "HotFix_Quarle.Native::CallerIsJitted", "HotFix_Quarle.Native::Echo",
+                                      "HotFix_Quarle.Native::Keep", "HotFix_Quarle.Native::NotRegistered"}));
+  const std::vector<std::string> registered = ClrRuntime::InternalCallNames();
+  for (const std::string& name : declared)
+    EXPECT_EQ(std::ranges::binary_search(registered, name), name != "HotFix_Quarle.Native::NotRegistered")
+        << name;
+  // The nested class's call binds by the name listed for it.
+  EXPECT_EQ(hotFix_->assembly.FindType("HotFix_Quarle.Native/Inner").FindMethod("Depth", 0).Invoke(),
+            ClrValue(2));
 }
 
 TEST_P(ClrInvokeTest, MethodsAreFoundByNameAndCountWithInheritedStaticsAndAbsenceIsEmpty) {

@@ -53,6 +53,8 @@ ClrRuntimeOptions TestOptions(ClrExecution execution) {
   return options;
 }
 
+std::int32_t NativeDepth() { return 2; }
+
 void RegisterTestNatives() {
   static bool registered = false;
   if (registered) return;
@@ -61,6 +63,7 @@ void RegisterTestNatives() {
   ClrRuntime::AddInternalCall("HotFix_Quarle.Native::Echo", &NativeEcho);
   ClrRuntime::AddInternalCall("HotFix_Quarle.Native::CallerIsJitted", &NativeCallerIsJitted);
   ClrRuntime::AddInternalCall("HotFix_Quarle.Native::Keep", &NativeKeep);
+  ClrRuntime::AddInternalCall("HotFix_Quarle.Native/Inner::Depth", &NativeDepth);
 }
 
 bool StartRuntime(const ClrRuntimeOptions& options) {

@@ -23,6 +23,8 @@ void WebRequestTest::SetUp() {
     res.set_content(req.body, "application/octet-stream");
   });
   routes.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    // httplib would cut the page by a Range the request carries, or answer 416 instead.
+    const_cast<httplib::Request&>(req).ranges.clear();
     res.status = std::stoi(req.matches[1]);
     res.set_content("status body", "text/plain");
   });
@@ -71,10 +73,44 @@ void WebRequestTest::SetUp() {
     --running_;
     res.set_content("body-" + req.matches[1].str(), "text/plain");
   });
+  // httplib answers a request with one range 206 and cuts the body itself; clearing the
+  // parsed ranges makes it send the whole body with 200.
+  const auto note = [this](const httplib::Request& req) {
+    std::lock_guard lock(seenMutex_);
+    rangeSeen_ = req.get_header_value("Range");
+    ifRangeSeen_ = req.get_header_value("If-Range");
+  };
+  routes.Get("/ranged", [note](const httplib::Request& req, httplib::Response& res) {
+    note(req);
+    res.set_header("ETag", "\"v1\"");
+    res.set_content(RangedBody(), "application/octet-stream");
+    if (req.has_header("If-Range") && req.get_header_value("If-Range") != "\"v1\"")
+      const_cast<httplib::Request&>(req).ranges.clear();
+    if (req.ranges.size() == 1 && req.ranges[0].first >= static_cast<ssize_t>(RangedBody().size())) {
+      const_cast<httplib::Request&>(req).ranges.clear();
+      res.status = 416;
+      res.set_content("", "text/plain");
+    }
+  });
+  routes.Get("/ignores-range", [note](const httplib::Request& req, httplib::Response& res) {
+    note(req);
+    const_cast<httplib::Request&>(req).ranges.clear();
+    res.set_content(RangedBody(), "application/octet-stream");
+  });
   ASSERT_TRUE(server_.Start());
 }
 
+const std::string& WebRequestTest::RangedBody() {
+  static const std::string body = [] {
+    std::string b(300000, '\0');
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>((i * 131 + i / 7) & 0xff);
+    return b;
+  }();
+  return body;
+}
+
 void WebRequestTest::TearDown() {
+  WebRequest::SetLimits({});
   // The client lets go of its connections first, then held handlers finish, then the
   // server stops (in the member's destructor).
   WebRequestSystem::Shutdown();

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "assets/atlas_loader.h"
 #include "assets/ui_mgr.h"
 #include "engine/bundle/asset_bundle.h"
+#include "engine/clr/clr_runtime.h"
 #include "engine/core/game_object.h"
 #include "engine/core/player.h"
 #include "engine/core/time.h"
@@ -26,6 +29,7 @@
 #include "hotfix/ilr_mgr.h"
 #include "sdk/sdk_manager.h"
 #include "shell/app_setting.h"
+#include "shell/main/game_components.h"
 #include "shell/main/main.h"
 #include "shell/mgr.h"
 #include "tasks/c_task_mgr.h"
@@ -275,6 +279,31 @@ TEST_F(StartTest, DestroyingTheStartUpComponentDisposesTheManagersAndStopsTheirT
   EXPECT_TRUE(stopped);
   EXPECT_NE(Mgr::Task, nullptr) << "the slots keep their managers";
   EXPECT_EQ(Main::I, nullptr);
+}
+
+// A declared internal call without its native fails only when hot-fix code first calls the
+// member, and a native whose declaration went away binds nothing: after a start such as
+// `quarle play` makes (its component registration, every manager, the SDK bridge, the
+// hot-fix load), the natives registered and the extern methods of Quarle.Framework.dll are
+// the same list, whoever registered them.
+TEST_F(StartTest, EveryDeclaredInternalCallHasItsNativeAndEveryNativeItsDeclaration) {
+  RegisterGameComponents();
+  Started();
+  const std::vector<std::string> declared = Mgr::ILR->FrameworkAssembly().InternalCallNames();
+  ASSERT_TRUE(std::ranges::binary_search(declared, std::string("Quarle.Native.ShellNative::GetInt")))
+      << "the declarations are read";
+  std::vector<std::string> registered;
+  for (std::string name : engine::ClrRuntime::InternalCallNames()) {
+    name = name.substr(0, name.find('('));  // a name may carry its signature
+    registered.push_back(std::move(name));
+  }
+  std::ranges::sort(registered);
+  registered.erase(std::unique(registered.begin(), registered.end()), registered.end());
+  std::vector<std::string> withoutNative, withoutDeclaration;
+  std::ranges::set_difference(declared, registered, std::back_inserter(withoutNative));
+  std::ranges::set_difference(registered, declared, std::back_inserter(withoutDeclaration));
+  EXPECT_EQ(withoutNative, std::vector<std::string>{}) << "declared, never registered";
+  EXPECT_EQ(withoutDeclaration, std::vector<std::string>{}) << "registered, declared nowhere";
 }
 
 }  // namespace
