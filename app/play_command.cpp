@@ -22,16 +22,19 @@
 #include "engine/android/native_message_script.h"
 #include "engine/android/simulated_device.h"
 #include "engine/core/player.h"
+#include "engine/io/file_io.h"
 #include "engine/log/engine_log.h"
 #include "engine/net/web_request.h"
 #include "engine/net/web_request_system.h"
 #include "engine/render/render_window.h"
+#include "engine/text/trim.h"
 #include "hotfix/ilr_mgr.h"
 #include "sdk/log_redaction.h"
 #include "shell/app_setting.h"
 #include "shell/game_channel.h"
 #include "shell/main/game_components.h"
 #include "shell/main/main.h"
+#include "update/list_signature.h"
 
 namespace quarle::app {
 namespace {
@@ -77,6 +80,9 @@ const char* kPlayHelp =
     "                 http(s) URL ending in \"/\"; a production channel takes https only\n"
     "  --trust-ca FILE  trust the certificate authorities of this PEM file for this run's https\n"
     "                 requests (a local server's own authority); verification stays on\n"
+    "  --update-key FILE  check resource lists against this publisher's public key (the .pub file\n"
+    "                 quarle keygen makes) instead of the build's: on a production channel a remote\n"
+    "                 ABFiles.txt is used only when its ABFiles.txt.sig verifies\n"
     "  --script FILE  play what the device and its user do, one entry a line (frames count from 1):\n"
     "                   <frame> [<object>.]<handler> [text]     a native message (object: SDKMgr)\n"
     "                   on [<class>.]<method>[#<n>] [<object>.]<handler> [text]\n"
@@ -155,7 +161,7 @@ int PlayMain(int argc, char** argv) {
     CommandLine cl(argc, argv,
                    {"game", "data", "frames", "seconds", "fps", "log", "script", "native-messages", "server",
                     "trust-ca", "screenshot", "tree", "log-level", "max-delta-time", "connect-timeout",
-                    "stall-timeout", "watch"},
+                    "stall-timeout", "update-key", "watch"},
                    {"editor", "jit", "window", "log-java"});
     if (!cl.Get("game") || !cl.Get("data")) throw std::invalid_argument("--game and --data are required");
     if (cl.Has("frames") && cl.Has("seconds"))
@@ -168,6 +174,15 @@ int PlayMain(int argc, char** argv) {
       if (!std::filesystem::is_regular_file(*ca))
         throw std::invalid_argument("no certificate file at " + *ca);
       engine::WebRequest::SetTrustedCaFile(std::filesystem::absolute(*ca).string());
+    }
+    if (auto keyFile = cl.Get("update-key")) {
+      const auto text = engine::FileIO::ReadText(*keyFile);
+      if (!text) throw std::invalid_argument("no public key file at " + *keyFile);
+      try {
+        ListSignature::SetRunKey(std::string(engine::Trim(*text)));
+      } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument("--update-key " + *keyFile + ": " + e.what());
+      }
     }
     engine::WebRequest::Limits limits = engine::WebRequest::GetLimits();
     if (auto connect = cl.GetNumber("connect-timeout")) {

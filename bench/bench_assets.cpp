@@ -6,7 +6,11 @@
 // per screen, all delivered by the frame pump), then unloaded again; against reading and
 // unzipping the same files directly with libzip in the same run. Counters: time per bundle,
 // the CPU time of all threads (the CPU column is the main thread's), and the peak resident
-// memory the run added (the kernel's high-water mark, reset before each benchmark).
+// memory the run added (the kernel's high-water mark, reset before each benchmark). The
+// loader's run is followed by a direct read of the same files in each iteration:
+// vs_direct_wall and vs_direct_cpu are the medians of their ratios (the CPU of every thread,
+// less the main thread's time in its wait between frames for the workers: an estimate, as on a
+// busy machine that time also holds other threads' turns).
 //
 // The delayed-unload check: one check over 1,000 candidates that all keep waiting, and one
 // that unloads all 1,000.
@@ -15,6 +19,8 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -156,8 +162,13 @@ class Game {
   }
   void Frame() {
     player_->Step(0.0f);
+    // The wait for the workers spins: its time is the main thread's CPU, not the loader's
+    // (the clock is the cheap one; a thread-CPU clock is a system call per frame).
+    const auto before = std::chrono::steady_clock::now();
     std::this_thread::yield();
+    waitCpu += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
   }
+  double waitCpu = 0;  // seconds the main thread spent waiting in Frame
   AssetBundleManager* Loader() const {
     return engine::GameObject::Find("AssetBundleManager")->GetComponent<AssetBundleManager>();
   }
@@ -173,12 +184,23 @@ CTask<void> LoadScreen(int i, int* pending, int* failed) {
   --*pending;
 }
 
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
 void BM_LoadAssetThroughTheLoader(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   BundleFolder& folder = Folder();
   Game game;
   const long base = ResetPeak();
   const double cpuStart = quarle::bench::ProcessCpuSeconds();
+  std::vector<double> wallRatios, cpuRatios;
+  std::vector<std::uint8_t> entry;
   for (auto _ : state) {
+    const auto wall0 = Clock::now();
+    const double cpu0 = quarle::bench::ProcessCpuSeconds(), wait0 = game.waitCpu;
     int pending = kScreens, failed = 0;
     for (int i = 0; i < kScreens; ++i) CTaskExtension::Run(LoadScreen(i, &pending, &failed));
     while (pending > 0) game.Frame();
@@ -193,8 +215,20 @@ void BM_LoadAssetThroughTheLoader(benchmark::State& state) {
       state.SkipWithError("bundles left loaded");
       break;
     }
+    const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
+    const double cpu = quarle::bench::ProcessCpuSeconds() - cpu0 - (game.waitCpu - wait0);
+    state.SetIterationTime(wall);
+    const auto direct0 = Clock::now();
+    const double directCpu0 = quarle::bench::ProcessCpuSeconds();
+    for (const auto& name : folder.all()) quarle::bench::ReadAndUnzip(folder.root() / name, entry);
+    const double directWall = std::chrono::duration<double>(Clock::now() - direct0).count();
+    const double directCpu = quarle::bench::ProcessCpuSeconds() - directCpu0;
+    wallRatios.push_back(wall / directWall);
+    cpuRatios.push_back(cpu / directCpu);
   }
   ReportBundles(state, base, cpuStart);
+  state.counters["vs_direct_wall"] = Median(wallRatios);
+  state.counters["vs_direct_cpu"] = Median(cpuRatios);
 }
 
 // The floor: read each file and inflate every entry with libzip, nothing decoded or built.
@@ -266,7 +300,7 @@ void BM_UnloadCheckUnloadingAll(benchmark::State& state) {
       kCandidates, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_LoadAssetThroughTheLoader)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadAssetThroughTheLoader)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ReadAndUnzipDirectly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnloadCheckWaiting)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnloadCheckUnloadingAll)->Unit(benchmark::kMicrosecond);

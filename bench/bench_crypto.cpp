@@ -4,9 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/crypto/des_cbc.h"
+#include "engine/crypto/ed25519.h"
 #include "engine/crypto/md5.h"
 #include "engine/crypto/zlib_codec.h"
 #include "engine/text/composite_format.h"
@@ -31,6 +34,25 @@ void Md5OfBuffer(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(Md5OfBuffer)->Arg(4 << 10)->Arg(4 << 20);
+
+// The check a signed update adds: one Ed25519 verification of a 200-bundle list, beside the
+// MD5 of one 100 KiB bundle (what the update does 200 times anyway).
+std::string List200() {
+  std::string list = "5|1.0.3\n";
+  for (int i = 0; i < 200; ++i)
+    list += "ui/screen" + std::to_string(i) + ".template.brund3d|0123456789abcdef0123456789abcdef|102400|False|5\n";
+  return list;
+}
+
+void Ed25519VerifyList200(benchmark::State& state) {
+  const std::string list = List200();
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(list.data()), list.size());
+  const auto keys = quarle::engine::Ed25519::Generate();
+  const auto key = *quarle::engine::Ed25519::PublicKeyFromBase64(keys.publicBase64);
+  const auto signature = quarle::engine::Ed25519::Sign(keys.privatePem, bytes);
+  for (auto _ : state) benchmark::DoNotOptimize(quarle::engine::Ed25519::Verify(key, bytes, signature));
+}
+BENCHMARK(Ed25519VerifyList200);
 
 void DesEncryptInChunks(benchmark::State& state) {
   auto data = Data(4 << 20, false);

@@ -11,9 +11,20 @@
 //                ("HotFix_Quarle started"), then ended. The data folder already holds the
 //                update (an untimed first run downloaded it), so the version check finds
 //                nothing to download; the run fails when the resource host saw a request for
-//                a resource during the timed starts. Counter vs_clr_start = its time /
-//                ClrStart's median. fps 60 is how the demo runs; fps 1000 leaves out most of
+//                a resource during the timed starts. Counter vs_clr_start = the median of its
+//                time / the time of a ClrStart run just before it. fps 60 is how the demo runs; fps 1000 leaves out most of
 //                the frame pacing, so the difference is what waiting for frames costs.
+//                The phases of the start, medians in milliseconds, each from the line that
+//                ends the one before (the first from the spawn):
+//                  first_line_ms   to the first log line ("Channel info:"): process start,
+//                                  the dynamic loader, static initialisation, the player
+//                  to_request_ms   to the version request ("VersionUrl:"): settings, the
+//                                  persistent data, the loading screen
+//                  request_ms      to its reply ("text, "): the https request
+//                  to_ui_root_ms   to "InitializeUIRoot...": the resource lists, the bundle
+//                                  manager
+//                  ui_root_ms      to "CLR runtime started": the UI root, then the runtime
+//                  hotfix_ms       to the first hot-fix line: the assemblies and the entry point
 //
 // Medians of the repetitions (5 by default).
 
@@ -21,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +52,15 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kEntryLine = "HotFix_Quarle started";
+// The lines that end the phases of a start, in the order they come; the last is kEntryLine.
+struct Phase {
+  const char* counter;
+  const char* line;
+};
+constexpr Phase kPhases[] = {{"first_line_ms", "Channel info:"}, {"to_request_ms", "VersionUrl:"},
+                             {"request_ms", "text, "},           {"to_ui_root_ms", "InitializeUIRoot..."},
+                             {"ui_root_ms", "CLR runtime started"}, {"hotfix_ms", kEntryLine}};
+constexpr std::size_t kPhaseCount = std::size(kPhases);
 constexpr std::chrono::seconds kStartTimeout{60};
 
 std::string ReadAll(const fs::path& path) {
@@ -119,18 +140,41 @@ class StartSetup {
     fs::remove_all(work_, ignored);
   }
 
-  // Seconds from the spawn to the hot-fix entry line; nothing when it did not come.
-  std::optional<double> StartPlay(int fps) {
+  // Seconds from the spawn to the hot-fix entry line; nothing when it did not come. `phases`,
+  // when given, gets the seconds of each phase (zero for one whose line did not show).
+  std::optional<double> StartPlay(int fps, std::array<double, kPhaseCount>* phases = nullptr) {
     quarle::bench::ChildProcess play;
     const Clock::time_point start = Clock::now();
     if (!play.Start({quarle_, "play", "--game", game_, "--data", data_, "--server", url_, "--trust-ca",
                      caFile_, "--fps", std::to_string(fps), "--seconds", "120"}))
       return std::nullopt;
+    std::array<Clock::time_point, kPhaseCount> ends{};
+    std::size_t next = 0;
     const bool reached = play.ReadUntil(
-        [](const std::string& line) { return line.find(kEntryLine) != std::string::npos; }, kStartTimeout);
+        [&](const std::string& line) {
+          for (std::size_t i = next; i < kPhaseCount; ++i)
+            if (line.find(kPhases[i].line) != std::string::npos) {
+              ends[i] = Clock::now();
+              next = i + 1;
+              break;
+            }
+          return line.find(kEntryLine) != std::string::npos;
+        },
+        kStartTimeout);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     play.Kill();
     if (!reached) return std::nullopt;
+    if (phases != nullptr) {
+      Clock::time_point from = start;
+      for (std::size_t i = 0; i < kPhaseCount; ++i) {
+        if (ends[i] == Clock::time_point{}) {
+          (*phases)[i] = 0;
+          continue;
+        }
+        (*phases)[i] = std::chrono::duration<double>(ends[i] - from).count();
+        from = ends[i];
+      }
+    }
     return seconds;
   }
 
@@ -147,7 +191,6 @@ class StartSetup {
   int ResourceRequests() const { return CountOf(ReadAll(serveOut_), " /res/"); }
 
   const std::string& failure() const { return failure_; }
-  std::vector<double> clrSeconds;
 
  private:
   std::string quarle_, clrStart_, emptyAssembly_, game_, caFile_, data_, url_, failure_;
@@ -169,7 +212,6 @@ void ClrStart(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(*seconds);
-    setup.clrSeconds.push_back(*seconds);
   }
 }
 
@@ -180,25 +222,29 @@ void Play(benchmark::State& state) {
     return;
   }
   const int requestsBefore = setup.ResourceRequests();
-  double total = 0;
+  std::array<std::vector<double>, kPhaseCount> phases;
+  std::vector<double> ratios;
   for (auto _ : state) {
-    const std::optional<double> seconds = setup.StartPlay(static_cast<int>(state.range(0)));
+    // The anchor alternates with the measured start, so that both see the same machine.
+    const std::optional<double> clr = setup.StartClr();
+    std::array<double, kPhaseCount> phase{};
+    const std::optional<double> seconds = setup.StartPlay(static_cast<int>(state.range(0)), &phase);
     if (!seconds) {
       state.SkipWithError("quarle play did not reach the hot-fix entry point");
       return;
     }
     state.SetIterationTime(*seconds);
-    total += *seconds;
+    if (clr) ratios.push_back(*seconds / *clr);
+    for (std::size_t i = 0; i < kPhaseCount; ++i) phases[i].push_back(phase[i]);
   }
+  for (std::size_t i = 0; i < kPhaseCount; ++i) state.counters[kPhases[i].counter] = Median(phases[i]) * 1e3;
   if (setup.ResourceRequests() != requestsBefore) {
     state.SkipWithError("a timed start downloaded resources: the data folder was not up to date");
     return;
   }
-  const double clr = Median(setup.clrSeconds);
-  state.counters["vs_clr_start"] = clr > 0 ? total / static_cast<double>(state.iterations()) / clr : 0;
+  state.counters["vs_clr_start"] = Median(ratios);
 }
 
-// In this order: ClrStart's median is known before the starts of quarle play.
 BENCHMARK(ClrStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(Play)
     ->Name("Play/fps")

@@ -74,6 +74,14 @@ endforeach()
 set(QUARLE_DES_IV        "5171A3F00C9E2B64" CACHE STRING "")
 set(QUARLE_DES_KEY_ADDEND "20190917"        CACHE STRING "")
 
+# The publisher's public key for signed resource lists (`quarle keygen` prints it): base64 of
+# 32 bytes. Empty, the default: the build checks no signature. A build with one takes a
+# remote list on a production channel only when its ABFiles.txt.sig verifies.
+set(QUARLE_UPDATE_PUBLIC_KEY "" CACHE STRING "Ed25519 public key that signs resource lists (base64)")
+if(NOT QUARLE_UPDATE_PUBLIC_KEY STREQUAL "" AND NOT QUARLE_UPDATE_PUBLIC_KEY MATCHES "^[A-Za-z0-9+/]{43}=$")
+  message(FATAL_ERROR "QUARLE_UPDATE_PUBLIC_KEY must be the base64 of a 32-byte Ed25519 key (44 characters)")
+endif()
+
 configure_file(${CMAKE_SOURCE_DIR}/cmake/build_settings.h.in ${CMAKE_BINARY_DIR}/generated/build_settings.h @ONLY)
 add_library(quarle_build_settings INTERFACE)
 target_include_directories(quarle_build_settings INTERFACE ${CMAKE_BINARY_DIR}/generated)

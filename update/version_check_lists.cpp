@@ -17,6 +17,7 @@
 #include "shell/file_utils.h"
 #include "tasks/c_task_extension.h"
 #include "ui/utils.h"
+#include "update/list_signature.h"
 #include "update/reply_bounds.h"
 #include "update/transport_error.h"
 #include "update/update_leftovers.h"
@@ -26,14 +27,17 @@
 namespace quarle {
 namespace {
 
+// A signature is 64 bytes; a little more shows a host that sends something else.
+constexpr std::uint64_t kMaxSignatureBytes = 1024;
+
 struct Fetched {
   std::string error;  // empty on success
   std::string text;
 };
 
-CTask<Fetched> Fetch(std::string url) {
+CTask<Fetched> Fetch(std::string url, std::uint64_t maxBytes = kMaxListBytes) {
   auto request = engine::WebRequest::Get(url);
-  request->SetMaxBodyBytes(kMaxListBytes);
+  request->SetMaxBodyBytes(maxBytes);
   request->Send();
   co_await *request;
   co_return Fetched{TransportError(*request), request->text()};
@@ -59,6 +63,7 @@ CTask<void> VersionCheckMgr::loadStreamingABFiles() {
 }
 
 CTask<void> VersionCheckMgr::loadPersistentABFiles() {
+  persistentStored_ = false;
   co_await loadStreamingABFiles();
   // A package at least as new as the server's resources is used unchanged.
   if (streamingABRes && streamingABRes->Version >= remoteVersion.ResVersion) {
@@ -71,6 +76,7 @@ CTask<void> VersionCheckMgr::loadPersistentABFiles() {
   if (list.error.empty()) {
     try {
       persistentABRes.emplace(list.text, false);
+      persistentStored_ = true;
       co_return;
     } catch (const ABResError& e) {
       CLog::Error({"Load PersistentData ABFiles Error:" + std::string(e.what())});
@@ -85,6 +91,15 @@ CTask<void> VersionCheckMgr::loadRemoteABFiles() {
   const std::string listUrl = remoteVersion.ResURL.value_or(std::string()) + AppSetting::ABFiles;
   const auto retry = [this] { RunDetached(&VersionCheckMgr::loadRemoteABFiles); };
   const Fetched list = co_await Fetch(listUrl);
+  // The host serves a list this game cannot use, or cannot trust: nothing is downloaded from
+  // it and nothing stored changes.
+  const auto refuse = [&](const std::string& reason) {
+    CLog::Error({"URL Error[" + listUrl + "]:" + reason + " "});
+    isUpdateCheckComplete = false;
+    if (checkUI)
+      checkUI->Confirm(retry, nullptr, VerCheckLang::Version_Platform_Error(), VerCheckLang::ErrorTitle(),
+                       true);
+  };
   if (!list.error.empty()) {
     CLog::Error({"URL Error[" + listUrl + "]:" + list.error + " "});
     isUpdateCheckComplete = false;
@@ -93,15 +108,31 @@ CTask<void> VersionCheckMgr::loadRemoteABFiles() {
                        true);
     co_return;
   }
+  // A build with the publisher's key takes a list on a production channel only when its
+  // signature, beside it on the host, verifies over the very bytes received.
+  const std::optional<engine::Ed25519::PublicKey> key = ListSignature::Key();
+  const bool mustBeSigned = key && (!AppSetting::channel || AppSetting::channel->isProduction());
+  if (mustBeSigned) {
+    const Fetched signature = co_await Fetch(listUrl + ListSignature::kFileSuffix, kMaxSignatureBytes);
+    if (!signature.error.empty() || !ListSignature::Verifies(*key, list.text, signature.text)) {
+      refuse(ListSignature::kRefusal);
+      co_return;
+    }
+  }
   try {
     remoteABRes.emplace(list.text, false);
   } catch (const ABResError& e) {
-    // The host serves a list this game cannot use; nothing is downloaded from it.
-    CLog::Error({"URL Error[" + listUrl + "]:" + e.what() + " "});
-    isUpdateCheckComplete = false;
-    if (checkUI)
-      checkUI->Confirm(retry, nullptr, VerCheckLang::Version_Platform_Error(), VerCheckLang::ErrorTitle(),
-                       true);
+    refuse(e.what());
+    co_return;
+  }
+  // A signed list older than the one stored is an old list replayed, not an update.
+  if (mustBeSigned && persistentStored_ && persistentABRes && persistentABRes->Version != 0 &&
+      remoteABRes->Version < persistentABRes->Version) {
+    const std::string reason = "resource list version " + std::to_string(remoteABRes->Version) +
+                               " is older than the stored version " +
+                               std::to_string(persistentABRes->Version);
+    remoteABRes.reset();
+    refuse(reason);
     co_return;
   }
   co_await FindStoredMatches();
@@ -120,7 +151,8 @@ bool VersionCheckMgr::MustDownload(const ABResFile& entry) const {
   }
   std::error_code ec;
   return local == nullptr || (local->MD5 != entry.MD5 && local->Version < remoteABRes->Version) ||
-         (!local->isStreaming && !std::filesystem::exists(AppSetting::PersistentDataPath() + local->File, ec));
+         (!local->isStreaming &&
+          !std::filesystem::exists(AppSetting::PersistentDataPath() + local->File, ec));
 }
 
 CTask<void> VersionCheckMgr::FindStoredMatches() {
@@ -136,7 +168,8 @@ CTask<void> VersionCheckMgr::FindStoredMatches() {
     const std::filesystem::path stored = AppSetting::PersistentDataPath() + entry.File;
     std::error_code ec;
     // The size first: a file of another size is not worth reading.
-    if (!std::filesystem::is_regular_file(stored, ec) || std::filesystem::file_size(stored, ec) != entry.Size || ec)
+    if (!std::filesystem::is_regular_file(stored, ec) ||
+        std::filesystem::file_size(stored, ec) != entry.Size || ec)
       continue;
     checks.push_back({entry.File, entry.MD5, engine::Md5FileJob::Start(stored)});
   }
@@ -183,7 +216,8 @@ void VersionCheckMgr::DecideUpdate() {
     }
   }
   storedMatches_.clear();
-  if (keptStored > 0) CLog::Log({"Kept " + std::to_string(keptStored) + " stored files that match the remote list"});
+  if (keptStored > 0)
+    CLog::Log({"Kept " + std::to_string(keptStored) + " stored files that match the remote list"});
   if (needUpdateList.empty() && keptStored > 0) {
     // Nothing to fetch, but the local list does not say so yet: the scheduler saves the
     // remote list as complete and registers it.

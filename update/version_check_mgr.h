@@ -60,6 +60,8 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
   std::optional<ABResInfo> remoteABRes;
   std::optional<ABResInfo> streamingABRes;
   std::optional<ABResInfo> persistentABRes;
+  // Whether persistentABRes is the list stored on the device (not the package's standing in).
+  bool persistentStored_ = false;
   std::deque<ABResFile> needUpdateList;
   std::uint64_t totalSizeVer = 0;
   std::uint64_t downSizeVer = 0;

@@ -53,13 +53,14 @@ std::shared_ptr<AssetBundleCreateRequest> OpenAsync(std::function<std::shared_pt
 }
 
 // A template keeps its tree for every copy made from it; once the last holder drops it (on
-// the main thread, as every asset), the tree goes to a bundle worker to be freed.
-std::shared_ptr<GameObjectTemplate> MakeTemplate(const std::string& name, nlohmann::json document,
+// the main thread, as every asset), a large tree goes to a bundle worker to be freed.
+std::shared_ptr<GameObjectTemplate> MakeTemplate(const std::string& name, TemplatePayload payload,
                                                  const std::string& bundle) {
-  auto* made = new GameObjectTemplate(name, std::move(document));
+  auto* made = new GameObjectTemplate(name, std::move(payload.document));
   made->bundle = bundle;
-  return std::shared_ptr<GameObjectTemplate>(made, [](GameObjectTemplate* asset) {
-    BundleWorker::Release(std::make_shared<nlohmann::json>(std::move(asset->document)));
+  return std::shared_ptr<GameObjectTemplate>(made, [bytes = payload.sourceBytes](GameObjectTemplate* asset) {
+    if (bytes >= BundleWorker::kWorkerFreeBytes)
+      BundleWorker::Release(std::make_shared<nlohmann::json>(std::move(asset->document)), bytes);
     delete asset;
   });
 }
@@ -273,7 +274,7 @@ std::shared_ptr<Asset> AssetBundle::BuildExact(std::size_t entry, PayloadSet& pa
         if constexpr (std::is_same_v<P, TextPayload>) {
           asset = std::make_shared<TextAsset>(name, std::move(p.bytes));
         } else if constexpr (std::is_same_v<P, TemplatePayload>) {
-          asset = MakeTemplate(name, std::move(p.document), name_);
+          asset = MakeTemplate(name, std::move(p), name_);
         } else if constexpr (std::is_same_v<P, TexturePayload>) {
           auto t = std::make_shared<Texture2D>(name, p.image.width, p.image.height);
           t->rgba = std::move(p.image.rgba);
@@ -330,8 +331,9 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
   }
   built_.clear();
   textureSprites_.clear();
-  // The file's bytes, libzip's entry table and the index are freed on a worker.
-  BundleWorker::Release(std::move(archive_));
+  // The file's bytes, libzip's entry table and the index are freed on a worker (a large file's).
+  const std::size_t bytes = archive_->byteSize();
+  BundleWorker::Release(std::move(archive_), bytes);
   // Reads in flight complete with no asset when their decoding comes back (CompleteRead).
   auto it = Loaded().find(name_);
   if (it != Loaded().end() && it->second == this) Loaded().erase(it);

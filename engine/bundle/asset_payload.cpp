@@ -76,7 +76,7 @@ class Decoder {
       case AssetType::GameObject: {
         Json doc = ParseJson(bytes);
         if (!doc.is_object()) throw BundleError("an object document must be a JSON object");
-        return TemplatePayload{std::move(doc)};
+        return TemplatePayload{std::move(doc), bytes.size()};
       }
       case AssetType::Texture2D:
         return TexturePayload{PngCodec::Decode(bytes)};

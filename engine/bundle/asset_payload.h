@@ -45,6 +45,7 @@ struct TextPayload {
 };
 struct TemplatePayload {
   nlohmann::json document;
+  std::size_t sourceBytes = 0;  // of the JSON text it was parsed from
 };
 struct TexturePayload {
   PngImage image;

@@ -146,9 +146,9 @@ void BundleWorker::Post(std::function<void()> work, std::function<void()> delive
   Workers().Push({id, std::move(work)});
 }
 
-void BundleWorker::Release(std::shared_ptr<const void> holder) {
+void BundleWorker::Release(std::shared_ptr<const void> holder, std::size_t bytes) {
   Deliveries& state = MainState();
-  if (!state.pumpRegistered || poolStopped) return;  // dropped here
+  if (bytes < kWorkerFreeBytes || !state.pumpRegistered || poolStopped) return;  // dropped here
   state.toRelease.push_back(std::move(holder));
   if (state.toRelease.size() >= kReleaseBatch) ReleaseOnWorker(state);
 }

@@ -86,9 +86,9 @@ bool ReadRows(png_structp png, png_infop info, png_bytepp rows) {
   return true;
 }
 
-bool WriteImage(png_structp png, png_infop info, const PngImage& image, png_bytepp rows) {
+bool WriteImage(png_structp png, png_infop info, int width, int height, png_bytepp rows) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 9);
@@ -174,6 +174,13 @@ std::vector<std::uint8_t> PngCodec::Encode(const PngImage& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
     throw BundleError("PNG: the pixels do not match the image size");
+  const std::vector<png_bytep> rows =
+      RowsBottomFirst(const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height);
+  return EncodeRows(image.width, std::span<const std::uint8_t* const>(rows.data(), rows.size()));
+}
+
+std::vector<std::uint8_t> PngCodec::EncodeRows(int width, std::span<const std::uint8_t* const> rowsTopFirst) {
+  if (width <= 0 || rowsTopFirst.empty()) throw BundleError("PNG: the pixels do not match the image size");
   std::vector<std::uint8_t> out;
   Io io;
   io.out = &out;
@@ -182,9 +189,11 @@ std::vector<std::uint8_t> PngCodec::Encode(const PngImage& image) {
   png_infop info = codec.info;
   png_set_write_fn(png, &io, WriteBytes, FlushNothing);
   // libpng only reads the rows it is given.
-  std::vector<png_bytep> rows =
-      RowsBottomFirst(const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height);
-  if (!WriteImage(png, info, image, rows.data())) throw BundleError(std::string("PNG: ") + io.error);
+  std::vector<png_bytep> rows;
+  rows.reserve(rowsTopFirst.size());
+  for (const std::uint8_t* row : rowsTopFirst) rows.push_back(const_cast<png_bytep>(row));
+  if (!WriteImage(png, info, width, static_cast<int>(rows.size()), rows.data()))
+    throw BundleError(std::string("PNG: ") + io.error);
   return out;
 }
 

@@ -30,6 +30,9 @@ class PngCodec {
   // short image stream, a size beyond kMaxSide or beyond what the file's bytes can hold.
   static PngImage Decode(std::span<const std::uint8_t> bytes);
   static std::vector<std::uint8_t> Encode(const PngImage& image);
+  // The same from rows of width * 4 RGBA bytes each, top row first, wherever they are kept
+  // (a screen's own surface, without a copy).
+  static std::vector<std::uint8_t> EncodeRows(int width, std::span<const std::uint8_t* const> rowsTopFirst);
 };
 
 }  // namespace quarle::engine

@@ -1,6 +1,7 @@
 #include "engine/core/component.h"
 
 #include "engine/core/lifecycle_guard.h"
+#include "engine/core/player.h"
 #include "engine/core/transform.h"
 
 namespace quarle::engine {
@@ -9,6 +10,14 @@ Component::Component(const Component& other) : Object(other), enabled_(other.ena
 
 Transform* Component::transform() const {
   return gameObject_ != nullptr ? gameObject_->transform() : nullptr;
+}
+
+void Component::Update() {
+  if (Player* player = Player::Current()) player->LeavePhase(this, Player::kUpdateList);
+}
+
+void Component::LateUpdate() {
+  if (Player* player = Player::Current()) player->LeavePhase(this, Player::kLateUpdateList);
 }
 
 void Component::SetEnabled(bool enabled) {

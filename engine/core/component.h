@@ -35,8 +35,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // These two do nothing and tell the player so: a component whose type has no step of its
+  // own leaves that phase at its first call, so a component without per-frame work costs no
+  // frame anything. An override does its own work and never calls these.
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*focus*/) {}
@@ -70,7 +73,9 @@ class Component : public Object {
   bool started_ = false;
   bool enableDelivered_ = false;  // OnEnable ran without a matching OnDisable
   bool isBehaviour_ = false;      // registered with the player for frame calls
-  int playerSlot_ = -1;
+  // Its index in each of the player's lists (all, not started, Update, LateUpdate); -1 when
+  // it is not in that list.
+  int playerSlots_[4] = {-1, -1, -1, -1};
 };
 
 // Gives a component type its copy for Instantiate through its copy constructor.

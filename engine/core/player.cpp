@@ -117,40 +117,51 @@ double Player::realtimeSinceStartup() const {
 void Player::RegisterBehaviour(Component* component) {
   if (component->isBehaviour_) return;
   component->isBehaviour_ = true;
-  component->playerSlot_ = static_cast<int>(behaviours_.size());
-  behaviours_.push_back(component);
+  for (int list = 0; list < kListCount; ++list) {
+    component->playerSlots_[list] = static_cast<int>(lists_[list].size());
+    lists_[list].push_back(component);
+  }
+}
+
+void Player::LeavePhase(Component* component, List list) {
+  const int slot = component->playerSlots_[list];
+  if (slot < 0) return;
+  const auto at = static_cast<std::size_t>(slot);
+  if (at < lists_[list].size() && lists_[list][at] == component) {
+    lists_[list][at] = nullptr;
+    ++nullSlots_[list];
+  }
+  component->playerSlots_[list] = -1;
 }
 
 void Player::UnregisterBehaviour(Component* component) {
   if (!component->isBehaviour_) return;
   component->isBehaviour_ = false;
-  const auto slot = static_cast<std::size_t>(component->playerSlot_);
-  if (slot < behaviours_.size() && behaviours_[slot] == component) {
-    behaviours_[slot] = nullptr;
-    ++nullSlots_;
-  }
-  component->playerSlot_ = -1;
+  for (int list = 0; list < kListCount; ++list) LeavePhase(component, static_cast<List>(list));
 }
 
 void Player::CompactBehaviours() {
-  if (nullSlots_ == 0) return;
-  std::size_t out = 0;
-  for (Component* c : behaviours_) {
-    if (c == nullptr) continue;
-    c->playerSlot_ = static_cast<int>(out);
-    behaviours_[out++] = c;
+  for (int list = 0; list < kListCount; ++list) {
+    if (nullSlots_[list] == 0) continue;
+    std::vector<Component*>& components = lists_[list];
+    std::size_t out = 0;
+    for (Component* c : components) {
+      if (c == nullptr) continue;
+      c->playerSlots_[list] = static_cast<int>(out);
+      components[out++] = c;
+    }
+    components.resize(out);
+    nullSlots_[list] = 0;
   }
-  behaviours_.resize(out);
-  nullSlots_ = 0;
 }
 
 template <typename F>
-void Player::ForEachActive(F&& f) {
+void Player::ForEachActive(List list, F&& f) {
   // Components added during the walk wait for the next frame; destroyed ones leave a null
   // slot, so the walk never touches freed memory.
-  const std::size_t count = behaviours_.size();
+  const std::size_t count = lists_[list].size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = behaviours_[i];
+    Component* c = lists_[list][i];
     if (c != nullptr && c->isActiveAndEnabled()) f(c);
   }
 }
@@ -179,16 +190,17 @@ void Player::Step(float dt) {
   TakeTouches();
 
   FramePump::RunAll();
-  ForEachActive([](Component* c) {
+  ForEachActive(kStartList, [this](Component* c) {
     if (!c->started_) {
       c->started_ = true;
+      LeavePhase(c, kStartList);
       Guarded([&] { c->Start(); });
     }
   });
-  ForEachActive([](Component* c) {
+  ForEachActive(kUpdateList, [](Component* c) {
     if (c->started_) Guarded([&] { c->Update(); });
   });
-  ForEachActive([](Component* c) {
+  ForEachActive(kLateUpdateList, [](Component* c) {
     if (c->started_) Guarded([&] { c->LateUpdate(); });
   });
   Object::FlushDestroyQueue();
@@ -243,7 +255,7 @@ int Player::Run(float fps, std::optional<double> seconds, std::optional<int> fra
 void Player::SetFocus(bool focus) {
   if (focused_ == focus) return;
   focused_ = focus;
-  ForEachActive([focus](Component* c) { Guarded([&] { c->OnApplicationFocus(focus); }); });
+  ForEachActive(kAllList, [focus](Component* c) { Guarded([&] { c->OnApplicationFocus(focus); }); });
 }
 
 void Player::OpenURL(const std::string& url) {
@@ -260,7 +272,7 @@ void Player::Quit(int status) {
 void Player::DeliverQuit() {
   if (quitDelivered_) return;
   quitDelivered_ = true;
-  ForEachActive([](Component* c) { Guarded([&] { c->OnApplicationQuit(); }); });
+  ForEachActive(kAllList, [](Component* c) { Guarded([&] { c->OnApplicationQuit(); }); });
   if (onQuit) onQuit();
 }
 

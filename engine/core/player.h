@@ -144,11 +144,18 @@ class Player {
 
  private:
   friend class GameObject;
+  friend class Component;
+  // The component lists: every registered component (focus and quit), those not started
+  // yet, and those that may have an Update or a LateUpdate of their own. Each keeps creation
+  // order; a component leaves one by a null slot, compacted at the end of the frame.
+  enum List { kAllList, kStartList, kUpdateList, kLateUpdateList, kListCount };
   void RegisterBehaviour(Component* component);
   void UnregisterBehaviour(Component* component);
+  // Takes `component` out of one list (it ran the do-nothing step of that phase).
+  void LeavePhase(Component* component, List list);
   void CompactBehaviours();
   template <typename F>
-  void ForEachActive(F&& f);
+  void ForEachActive(List list, F&& f);
   void DeliverQuit();
 
   PlayerOptions options_;
@@ -176,8 +183,8 @@ class Player {
   bool quitDelivered_ = false;
   std::vector<std::string> openedUrls_;
 
-  std::vector<Component*> behaviours_;  // creation order; null slots are compacted per frame
-  std::size_t nullSlots_ = 0;
+  std::vector<Component*> lists_[kListCount];
+  std::size_t nullSlots_[kListCount] = {};
 };
 
 }  // namespace quarle::engine

@@ -1,9 +1,12 @@
 #include "engine/font/font_face.h"
 
 #include <SDL2/SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <stdexcept>
 
 #include "engine/log/engine_log.h"
@@ -40,15 +43,30 @@ int ClampSize(int pixelSize) { return std::clamp(pixelSize, 1, FontFace::kMaxPix
 }  // namespace
 
 std::shared_ptr<FontFace> FontFace::FromFile(const std::string& path, int faceIndex) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read the font file " + path);
-  // In blocks: the default font is 5 MB, which a character-by-character copy read in 10 ms in an
-  // optimised build and in half a second in a sanitizer build, at every start.
+  // One read of the file's size: the default font is 5 MB, read at every start, and copying it
+  // in blocks into a growing buffer took three times as long.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot read the font file " + path);
   std::vector<std::uint8_t> bytes;
-  std::vector<char> block(1 << 16);
-  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
-    bytes.insert(bytes.end(), block.begin(), block.begin() + in.gcount());
-  if (in.bad()) throw std::runtime_error("cannot read the font file " + path);
+  struct stat info {};
+  bool read = ::fstat(fd, &info) == 0 && info.st_size >= 0;
+  if (read) {
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    // A file that shrank meanwhile ends the read early and is taken as it is now.
+    while (read && done < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        read = n == 0;
+        break;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+  }
+  ::close(fd);
+  if (!read) throw std::runtime_error("cannot read the font file " + path);
   return FromBytes(std::move(bytes), path, faceIndex);
 }
 

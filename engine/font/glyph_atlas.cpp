@@ -8,10 +8,14 @@ namespace {
 // A transparent pixel around every glyph, so that sampling at a quad's edge never picks up
 // the neighbour's ink.
 constexpr int kPadding = 1;
+// Rows of a new atlas: a screen's worth of glyphs at a few sizes, 2 MB of pixels at 2048 wide
+// instead of the 16 MB of the whole square.
+constexpr int kFirstHeight = 256;
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(Rasterizer rasterizer, int side) : rasterizer_(std::move(rasterizer)), side_(side) {}
+GlyphAtlas::GlyphAtlas(Rasterizer rasterizer, int side)
+    : rasterizer_(std::move(rasterizer)), side_(side), height_(std::min(side, kFirstHeight)) {}
 
 std::optional<Rect> GlyphAtlas::Place(const GlyphKey& key, int width, int height) {
   if (width <= 0 || height <= 0) return std::nullopt;
@@ -19,6 +23,10 @@ std::optional<Rect> GlyphAtlas::Place(const GlyphKey& key, int width, int height
   if (width + 2 * kPadding > side_ || height + 2 * kPadding > side_) return std::nullopt;
   if (const auto found = places_.find(key.Packed()); found != places_.end()) return UV(found->second);
   std::optional<Place_> place = Reserve(width, height);
+  while (!place && height_ < side_) {
+    Grow();
+    place = Reserve(width, height);
+  }
   if (!place) {
     Clear();
     place = Reserve(width, height);
@@ -41,7 +49,7 @@ std::optional<GlyphAtlas::Place_> GlyphAtlas::Reserve(int width, int height) {
     }
   if (best == nullptr) {
     const int shelfHeight = std::min((h + 3) / 4 * 4, side_);
-    if (side_ - top_ < shelfHeight) return std::nullopt;
+    if (height_ - top_ < shelfHeight) return std::nullopt;
     shelves_.push_back({top_, shelfHeight, 0});
     top_ += shelfHeight;
     best = &shelves_.back();
@@ -56,25 +64,49 @@ void GlyphAtlas::Clear() {
   pending_.clear();
   shelves_.clear();
   top_ = 0;
-  ++generation_;
+  height_ = std::min(side_, kFirstHeight);
   if (texture_) {
-    std::fill(texture_->rgba.begin(), texture_->rgba.end(), std::uint8_t{0});
+    texture_->height = height_;
+    texture_->rgba.assign(static_cast<std::size_t>(side_) * height_ * 4, 0);
+    for (std::size_t i = 0; i < texture_->rgba.size(); i += 4)
+      texture_->rgba[i] = texture_->rgba[i + 1] = texture_->rgba[i + 2] = 255;
+    texture_->rgba.shrink_to_fit();
     ++texture_->revision;
   }
+  Tell();
+}
+
+// Rows are kept bottom first, places count from the bottom: the new rows go on top and every
+// glyph keeps its pixels.
+void GlyphAtlas::Grow() {
+  height_ = std::min(side_, height_ * 2);
+  if (texture_) {
+    const std::size_t before = texture_->rgba.size();
+    texture_->height = height_;
+    texture_->rgba.resize(static_cast<std::size_t>(side_) * height_ * 4, 0);
+    for (std::size_t i = before; i < texture_->rgba.size(); i += 4)
+      texture_->rgba[i] = texture_->rgba[i + 1] = texture_->rgba[i + 2] = 255;
+    ++texture_->revision;
+  }
+  Tell();
+}
+
+void GlyphAtlas::Tell() {
+  ++generation_;
   // A subscriber may unsubscribe while being told.
   const auto subscribers = subscribers_;
   for (const auto& [id, onCleared] : subscribers) onCleared();
 }
 
 Rect GlyphAtlas::UV(const Place_& p) const {
-  const float s = static_cast<float>(side_);
-  return {p.x / s, p.y / s, p.width / s, p.height / s};
+  const float w = static_cast<float>(side_), h = static_cast<float>(height_);
+  return {p.x / w, p.y / h, p.width / w, p.height / h};
 }
 
 Texture2D& GlyphAtlas::texture() {
   if (!texture_) {
-    texture_ = std::make_shared<Texture2D>("Font Texture", side_, side_);
-    texture_->rgba.assign(static_cast<std::size_t>(side_) * side_ * 4, 0);
+    texture_ = std::make_shared<Texture2D>("Font Texture", side_, height_);
+    texture_->rgba.assign(static_cast<std::size_t>(side_) * height_ * 4, 0);
     for (std::size_t i = 0; i < texture_->rgba.size(); i += 4)
       texture_->rgba[i] = texture_->rgba[i + 1] = texture_->rgba[i + 2] = 255;
   }

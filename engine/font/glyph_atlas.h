@@ -2,9 +2,11 @@
 // The texture that a font's glyphs are drawn from: text meshes carry texture coordinates
 // into it, as a game engine's dynamic font does. A glyph gets its place when a text is laid
 // out, which costs a look-up; its pixels are drawn only when someone reads texture() (the
-// screen renderer), so runs that never draw never rasterise. When the atlas is full it is
-// cleared and starts over: its generation grows and every subscriber (the texts that point
-// into it) is told to rebuild.
+// screen renderer), so runs that never draw never rasterise. The texture is `side` pixels wide
+// and starts a few shelves tall; when its rows are taken it doubles its height, up to `side`
+// (the glyphs keep their pixels, their texture coordinates change). When the atlas is full at
+// its whole height it is cleared and starts over. Either way its generation grows and every
+// subscriber (the texts that point into it) is told to rebuild.
 //
 //   std::optional<Rect> uv = atlas.Place({U'中', 40, GlyphStyle::Normal}, 32, 37);
 //   Texture2D& pixels = atlas.texture();   // draws every glyph placed since the last read
@@ -47,18 +49,19 @@ class GlyphAtlas {
   explicit GlyphAtlas(Rasterizer rasterizer, int side = 2048);
 
   // The glyph's area of the texture as texture coordinates (y up), reserving a place of
-  // width x height pixels the first time. Clears the atlas when it has no room left (see
-  // above); std::nullopt for an empty glyph or one larger than the whole atlas.
+  // width x height pixels the first time. Grows or clears the atlas when it has no room left
+  // (see above); std::nullopt for an empty glyph or one larger than the whole atlas.
   std::optional<Rect> Place(const GlyphKey& key, int width, int height);
   int generation() const { return generation_; }
   int side() const { return side_; }
+  int height() const { return height_; }
   std::size_t glyphCount() const { return places_.size(); }
 
   // RGBA, white with the coverage as alpha; drawn up to date, its revision raised when it
   // changed.
   Texture2D& texture();
 
-  // `onCleared` runs after every clear, until unsubscribed.
+  // `onCleared` runs after every clear and every growth, until unsubscribed.
   int Subscribe(std::function<void()> onCleared);
   void Unsubscribe(int id);
 
@@ -71,10 +74,13 @@ class GlyphAtlas {
   };
   std::optional<Place_> Reserve(int width, int height);
   void Clear();
+  void Grow();
+  void Tell();
   Rect UV(const Place_& p) const;
 
   Rasterizer rasterizer_;
   int side_;
+  int height_;  // rows of the texture so far
   int generation_ = 0;
   std::unordered_map<std::uint64_t, Place_> places_;
   std::vector<std::pair<GlyphKey, Place_>> pending_;  // placed, not drawn yet

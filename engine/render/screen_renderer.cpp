@@ -266,19 +266,33 @@ PngImage ScreenRenderer::ReadPixels() const {
   image.width = width_;
   image.height = height_;
   const std::size_t stride = static_cast<std::size_t>(width_) * 4;
-  std::vector<std::uint8_t> top(stride * static_cast<std::size_t>(height_));
   // A window shows the picture scaled to the desktop; pictures come from off-screen renderers.
   if (surface_ == nullptr) throw std::runtime_error("screen: a window's renderer keeps no picture to read");
-  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, top.data(), static_cast<int>(stride));
-  image.rgba.resize(top.size());
-  for (int y = 0; y < height_; ++y)
-    std::copy_n(top.data() + static_cast<std::size_t>(y) * stride, stride,
-                image.rgba.data() + static_cast<std::size_t>(height_ - 1 - y) * stride);
+  image.rgba.resize(stride * static_cast<std::size_t>(height_));
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), static_cast<int>(stride));
+  // SDL gives the top row first, a picture keeps its bottom row first: turned over in place,
+  // so the screen's pixels are held once, not twice.
+  std::vector<std::uint8_t> row(stride);
+  for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
+    std::uint8_t* a = image.rgba.data() + static_cast<std::size_t>(top) * stride;
+    std::uint8_t* b = image.rgba.data() + static_cast<std::size_t>(bottom) * stride;
+    std::copy_n(a, stride, row.data());
+    std::copy_n(b, stride, a);
+    std::copy_n(row.data(), stride, b);
+  }
   return image;
 }
 
 void ScreenRenderer::SavePng(const std::string& path) const {
-  FileIO::WriteAtomic(path, PngCodec::Encode(ReadPixels()));
+  if (surface_ == nullptr) throw std::runtime_error("screen: a window's renderer keeps no picture to read");
+  // Encoded from the off-screen surface's own rows (RGBA, made by Offscreen) once what was
+  // drawn has reached them: the screen's pixels are not copied at all.
+  SDL_RenderFlush(renderer_);
+  std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(height_));
+  for (int y = 0; y < height_; ++y)
+    rows[static_cast<std::size_t>(y)] = static_cast<const std::uint8_t*>(surface_->pixels) +
+                                         static_cast<std::size_t>(y) * static_cast<std::size_t>(surface_->pitch);
+  FileIO::WriteAtomic(path, PngCodec::EncodeRows(width_, rows));
 }
 
 }  // namespace quarle::engine

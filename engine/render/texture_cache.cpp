@@ -4,6 +4,12 @@
 #include <vector>
 
 namespace quarle::engine {
+namespace {
+
+// Rows of a texture copied and uploaded at a time.
+constexpr int kUploadBandRows = 64;
+
+}  // namespace
 
 TextureCache::~TextureCache() {
   for (auto& [id, e] : entries_) SDL_DestroyTexture(e.texture);
@@ -31,17 +37,24 @@ SDL_Texture* TextureCache::Get(const Texture2D& texture) {
     e.width = texture.width;
     e.height = texture.height;
   }
-  // Textures keep their bottom row first, SDL its top row.
+  // Textures keep their bottom row first, SDL its top row. Uploaded in bands of rows, so that
+  // a large texture is not held a second time whole while it is copied (a 2048x2048 one is
+  // 16 MB).
   const std::size_t stride = static_cast<std::size_t>(texture.width) * 4;
   const std::size_t padded = static_cast<std::size_t>(w) * 4;
-  std::vector<std::uint8_t> pixels(padded * static_cast<std::size_t>(h));
-  for (int y = 0; y < h; ++y) {
-    const int from = texture.height - 1 - std::min(y, texture.height - 1);
-    std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * padded;
-    std::copy_n(texture.rgba.data() + static_cast<std::size_t>(from) * stride, stride, row);
-    std::copy_n(row + stride - 4, 4, row + stride);
+  const int band = std::min(h, kUploadBandRows);
+  std::vector<std::uint8_t> pixels(padded * static_cast<std::size_t>(band));
+  for (int first = 0; first < h; first += band) {
+    const int rows = std::min(band, h - first);
+    for (int y = 0; y < rows; ++y) {
+      const int from = texture.height - 1 - std::min(first + y, texture.height - 1);
+      std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * padded;
+      std::copy_n(texture.rgba.data() + static_cast<std::size_t>(from) * stride, stride, row);
+      std::copy_n(row + stride - 4, 4, row + stride);
+    }
+    const SDL_Rect area{0, first, w, rows};
+    SDL_UpdateTexture(e.texture, &area, pixels.data(), static_cast<int>(padded));
   }
-  SDL_UpdateTexture(e.texture, nullptr, pixels.data(), static_cast<int>(padded));
   e.revision = texture.revision;
   return e.texture;
 }

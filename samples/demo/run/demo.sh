@@ -4,7 +4,8 @@
 #   samples/demo/run/demo.sh BUILD_DIR DATA_DIR [SHOTS_DIR]
 # It serves the newer resource version (BUILD_DIR/demo-remote) over https with `quarle serve`
 # on a free loopback port, plays the production copy of the game (BUILD_DIR/demo-game-production)
-# against it with the build's demo certificate authority trusted for this run, and stops the
+# against it with the build's demo certificate authority trusted for this run and the resource
+# list checked against the build's demo signing key (the host's copy is signed), and stops the
 # server it started. A DATA_DIR that does not exist yet is a device that ran 1.0.2 before; a
 # second run on the same DATA_DIR finds nothing to update. It saves two pictures of the
 # screen into SHOTS_DIR (default: demo-screenshots beside DATA_DIR) and prints their paths:
@@ -64,7 +65,7 @@ shots=$(cd "$shots" && pwd)
 rm -f "$shots/version-check.png" "$shots/hot-fix.png"
 status=0
 "$quarle" play --game "$build/demo-game-production" --data "$data" --server "$url" \
-  --trust-ca "$build/demo-tls/ca.pem" --script "$here/demo.script" --fps 60 --seconds 20 \
+  --trust-ca "$build/demo-tls/ca.pem" --update-key "$build/demo-signing/update-signing.pub" --script "$here/demo.script" --fps 60 --seconds 20 \
   --screenshot "$shots/version-check.png@30" --screenshot "$shots/hot-fix.png" || status=$?
 echo "demo: the resource host answered $(grep -c ' /res/' "$run/serve.log" || true) resource requests"
 for shot in version-check hot-fix; do

@@ -95,6 +95,59 @@ TEST_F(LifecycleTest, DestroyWaitsForEndOfFrameAndImmediateDoesNot) {
   EXPECT_FALSE(Object::IsAlive(aId));
 }
 
+// Types with only some of the frame steps: the others are the base's, which do nothing.
+class StartOnly : public ComponentOf<StartOnly> {
+ public:
+  void Start() override {
+    if (gCalls) gCalls->push_back(gameObject()->name() + ".Start");
+  }
+};
+
+class LateOnly : public ComponentOf<LateOnly> {
+ public:
+  void LateUpdate() override {
+    if (gCalls) gCalls->push_back(gameObject()->name() + ".LateUpdate");
+  }
+};
+
+// Inherits every step of Recorder without overriding one.
+class DerivedRecorder : public ComponentOf<DerivedRecorder, Recorder> {};
+
+// A component without a step of its own drops out of that phase; the steps of the others keep
+// their creation order, whatever is disabled, enabled or started between the frames.
+TEST_F(LifecycleTest, ComponentsWithoutAStepOfTheirOwnLeaveItAndTheOthersKeepTheirOrder) {
+  GameObject::Create("s")->AddComponent<StartOnly>();
+  auto* late = GameObject::Create("l")->AddComponent<LateOnly>();
+  GameObject::Create("r")->AddComponent<Recorder>();
+  GameObject* hidden = GameObject::Create("h");
+  hidden->SetActive(false);
+  hidden->AddComponent<StartOnly>();
+  GameObject::Create("d")->AddComponent<DerivedRecorder>();
+  Take();
+  struct Frame {
+    std::function<void()> before;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Frame> frames = {
+      {{}, {"s.Start", "r.Start", "d.Start", "r.Update", "d.Update", "l.LateUpdate", "r.LateUpdate",
+            "d.LateUpdate"}},
+      {{}, {"r.Update", "d.Update", "l.LateUpdate", "r.LateUpdate", "d.LateUpdate"}},
+      {[&] { late->SetEnabled(false); }, {"r.Update", "d.Update", "r.LateUpdate", "d.LateUpdate"}},
+      {[&] {
+         late->SetEnabled(true);
+         hidden->SetActive(true);
+       },
+       {"h.Start", "r.Update", "d.Update", "l.LateUpdate", "r.LateUpdate", "d.LateUpdate"}},
+      {[&] { GameObject::Create("n")->AddComponent<LateOnly>(); },
+       {"r.Update", "d.Update", "l.LateUpdate", "r.LateUpdate", "d.LateUpdate", "n.LateUpdate"}},
+  };
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (frames[i].before) frames[i].before();
+    player.Step(0.1f);
+    EXPECT_EQ(Take(), frames[i].calls) << "frame " << i + 1;
+  }
+}
+
 // Destroying another object from inside Update must not touch freed memory (ASan checks).
 class Killer : public ComponentOf<Killer> {
  public:

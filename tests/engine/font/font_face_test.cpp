@@ -11,6 +11,7 @@
 #include "engine/core/assets.h"
 #include "engine/io/file_io.h"
 #include "engine/log/engine_log.h"
+#include "tests/support/test_support.h"
 
 namespace quarle::engine {
 namespace {
@@ -89,16 +90,19 @@ TEST(FontFaceTest, AFontAssetUsesItsOwnFileAndOneWhoseFileIsNoFontFallsBackToThe
 
 // An atlas over a rasterizer that counts its calls and fills every glyph with full ink.
 struct CountingAtlas {
-  int rasterized = 0;
-  GlyphAtlas atlas{[this](const GlyphKey& key) {
+  explicit CountingAtlas(int side = 64) : atlas(Rasterizer(), side) {}
+  GlyphAtlas::Rasterizer Rasterizer() {
+    return [this](const GlyphKey& key) {
                      ++rasterized;
                      GlyphBitmap b;
                      b.width = key.pixelSize;
                      b.height = key.pixelSize;
                      b.alpha.assign(static_cast<std::size_t>(b.width * b.height), 255);
                      return b;
-                   },
-                   64};
+    };
+  }
+  int rasterized = 0;
+  GlyphAtlas atlas;
 };
 
 TEST(GlyphAtlasTest, PlacesAreStableAndApartAndPixelsAreDrawnOnlyWhenRead) {
@@ -149,6 +153,70 @@ TEST(GlyphAtlasTest, AFullAtlasStartsOverAndTellsItsSubscribers) {
   a.atlas.Unsubscribe(id);
   for (; a.atlas.generation() == 1; ++c) a.atlas.Place({c, 20, GlyphStyle::Normal}, 20, 20);
   EXPECT_EQ(told, 1) << "unsubscribed: not told again";
+}
+
+// A wide atlas starts a few shelves tall and doubles its rows as glyphs take them: the glyphs
+// keep their pixels, their texture coordinates follow the new height, and the texts are told.
+// Full at its whole height it starts over, small again, every pixel white with no ink.
+TEST(GlyphAtlasTest, AnAtlasGrowsItsRowsAsGlyphsTakeThemAndStartsOverSmall) {
+  CountingAtlas a(1024);
+  int told = 0;
+  a.atlas.Subscribe([&] { ++told; });
+  const auto alphaAt = [&](Rect uv) {
+    Texture2D& t = a.atlas.texture();
+    const int x = static_cast<int>(uv.center().x * static_cast<float>(t.width));
+    const int y = static_cast<int>(uv.center().y * static_cast<float>(t.height));
+    return t.rgba[(static_cast<std::size_t>(y) * t.width + x) * 4 + 3];
+  };
+  const GlyphKey first{U'a', 60, GlyphStyle::Normal};
+  const Rect firstUv = *a.atlas.Place(first, 60, 60);
+  EXPECT_EQ(a.atlas.texture().height, 256);
+  EXPECT_EQ(a.atlas.texture().rgba.size(), 1024u * 256 * 4);
+  EXPECT_EQ(alphaAt(firstUv), 255);
+  // 60 x 60 glyphs take 62 x 64: sixteen a shelf, four shelves in 256 rows.
+  char32_t c = U'b';
+  for (; a.atlas.height() == 256; ++c) ASSERT_TRUE(a.atlas.Place({c, 60, GlyphStyle::Normal}, 60, 60));
+  EXPECT_EQ(a.atlas.glyphCount(), 65u) << "the 65th glyph made it grow";
+  EXPECT_EQ(a.atlas.height(), 512);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(a.atlas.generation(), 1);
+  const Rect grown = *a.atlas.Place(first, 60, 60);
+  EXPECT_FLOAT_EQ(grown.x, firstUv.x);
+  EXPECT_FLOAT_EQ(grown.height, firstUv.height / 2) << "the same pixels in a texture twice as tall";
+  EXPECT_EQ(a.atlas.texture().height, 512);
+  EXPECT_EQ(alphaAt(grown), 255) << "drawn before the growth, kept after it";
+  for (; a.atlas.generation() < 3; ++c) a.atlas.Place({c, 60, GlyphStyle::Normal}, 60, 60);
+  EXPECT_EQ(told, 3) << "grown to 512 and 1024, then cleared";
+  EXPECT_EQ(a.atlas.glyphCount(), 1u);
+  Texture2D& fresh = a.atlas.texture();
+  EXPECT_EQ(fresh.height, 256) << "a fresh atlas is small again";
+  bool white = true;
+  for (std::size_t i = 0; i < fresh.rgba.size(); i += 4)
+    white = white && fresh.rgba[i] == 255 && fresh.rgba[i + 1] == 255 && fresh.rgba[i + 2] == 255;
+  EXPECT_TRUE(white) << "glyphs drawn after a clear are white ink, as before it";
+}
+
+// A font file is read whole, in one piece; what cannot be read, or is no font, is refused with
+// the file named.
+TEST(FontFaceTest, AFontFileOpensWholeAndAnUnreadableOneIsRefusedByName) {
+  testing::TempDir dir;
+  const auto font = FileIO::ReadBytes(QUARLE_DEFAULT_FONT);
+  ASSERT_TRUE(font.has_value());
+  FileIO::WriteAtomic(dir.Path() / "copy.ttc", *font);
+  const std::shared_ptr<FontFace> copy = FontFace::FromFile((dir.Path() / "copy.ttc").string());
+  EXPECT_EQ(copy->Glyph(U'中', 40, GlyphStyle::Normal).advance, Face().Glyph(U'中', 40, GlyphStyle::Normal).advance);
+  dir.Write("half.ttc", std::string(font->begin(), font->begin() + static_cast<std::ptrdiff_t>(font->size() / 2)));
+  dir.Write("text.ttf", "not a font");
+  std::filesystem::create_directories(dir.Path() / "folder.ttf");
+  for (const char* name : {"missing.ttf", "folder.ttf", "text.ttf", "half.ttc"}) {
+    const std::string path = (dir.Path() / name).string();
+    try {
+      FontFace::FromFile(path);
+      ADD_FAILURE() << name << " opened";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -146,6 +146,25 @@ TEST_F(DrawOrderTest, ARawImageShowsItsPartOfTheTextureAndNewPixelsOnceTheTextur
   EXPECT_EQ(PixelAt(screen->ReadPixels(), 10, 320), (Color32{255, 255, 255, 255}));
 }
 
+// A texture taller than the renderer copies at once lands whole and the right way up: each
+// stripe of rows shows where it belongs, the last, shorter band of rows too.
+TEST_F(DrawOrderTest, ATallTextureShowsEveryStripeOfRowsInItsPlace) {
+  SetScreen(40, 150);
+  GameObject* canvas = MakeOverlayCanvas();
+  constexpr int kStripe = 10;
+  const auto shade = [](int stripe) { return static_cast<std::uint8_t>(stripe * 16); };
+  auto texture = MakeTexture(8, 150, [&](int, int y) {
+    return Color32{shade(y / kStripe), static_cast<std::uint8_t>(255 - shade(y / kStripe)), 0, 255};
+  });
+  AddImage(MakeRect("Tall", canvas, {40, 150}), {1, 1, 1, 1}, WholeSprite(texture));
+  const PngImage shot = Shoot();
+  for (int stripe = 0; stripe < 150 / kStripe; ++stripe) {
+    const int fromTop = 149 - (stripe * kStripe + kStripe / 2);
+    EXPECT_EQ(PixelAt(shot, 20, fromTop), (Color32{shade(stripe), static_cast<std::uint8_t>(255 - shade(stripe)), 0, 255}))
+        << "stripe " << stripe;
+  }
+}
+
 TEST_F(DrawOrderTest, TextIsDrawnFromItsGlyphsInTheColoursItsMeshEffectsLeave) {
   GameObject* canvas = MakeOverlayCanvas();
   GameObject* label = MakeRect("Label", canvas, {360, 200});
