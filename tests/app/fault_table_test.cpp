@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/bundle/bundle_writer.h"
+#include "engine/crypto/ed25519.h"
 #include "engine/crypto/md5.h"
 #include "tests/app/quarle_child.h"
 #include "tests/app/resource_list_file.h"
@@ -40,6 +41,8 @@ struct Rig {
   // The first start stored something bad that the list vouched for: the team then publishes
   // resource version 3, which the next start fetches.
   bool fixedRelease = false;
+  // Both starts check the host's list against the demo's publisher key (--update-key).
+  bool signedLists = false;
 
   // Replaces a served bundle, and its digest and size in the served list.
   void Serve(const std::string& file, const std::vector<std::uint8_t>& bytes) const {
@@ -69,6 +72,12 @@ inline void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+// The served list's signature replaced by `bytes` (the demo's host copy is signed).
+void ServeSignature(Rig& r, const std::string& bytes) {
+  r.signedLists = true;
+  std::ofstream(r.root / "ABFiles.txt.sig", std::ios::binary) << bytes;
+}
+
 const FaultCase kCases[] = {
     {"VersionServerDown", [](Rig& r) { r.serverDown = true; }, "URL Error[https://127.0.0.1:", false},
     {"VersionServer500", [](Rig& r) { r.faults = "/VersionServer/Version * status 500"; }, "URL Error[",
@@ -89,6 +98,28 @@ const FaultCase kCases[] = {
      "文件保存失败！！！！data/hotfix/hotfix_quarle.bytes.brund3d", false},
     {"CorruptedResourceList", [](Rig& r) { r.faults = "/res/ABFiles.txt * corrupt"; },
      "/res/ABFiles.txt]:", false},
+    // Signed lists: what a mirror or a misissued certificate could serve is refused.
+    {"SignatureMissing",
+     [](Rig& r) {
+       r.signedLists = true;
+       fs::remove(r.root / "ABFiles.txt.sig");
+     },
+     "resource list signature does not verify", false},
+    {"SignatureByAnotherKey",
+     [](Rig& r) {
+       const auto stranger = engine::Ed25519::Generate();
+       const std::string list = ReadFile(r.root / "ABFiles.txt");
+       const auto sig = engine::Ed25519::Sign(stranger.privatePem, Bytes(list));
+       ServeSignature(r, std::string(sig.begin(), sig.end()));
+     },
+     "resource list signature does not verify", false},
+    {"ListChangedAfterSigning",
+     [](Rig& r) {
+       r.signedLists = true;
+       std::ofstream(r.root / "ABFiles.txt", std::ios::binary | std::ios::app)
+           << "ui/evil.template.brund3d|0123456789abcdef0123456789abcdef|3|False|2\n";
+     },
+     "resource list signature does not verify", false},
     {"CorruptedVersionReply", [](Rig& r) { r.reply = R"({"Platform":"Android","ResVersion":)"; },
      "Version reply refused: version reply is not JSON", false},
     {"CorruptedVersionFile", [](Rig& r) { r.dir.Write("data/v", "\xff\xfe\x01garbage"); },
@@ -145,6 +176,8 @@ std::vector<std::string> Play(const Rig& rig, const std::string& server, const s
                                    "60",
                                    "--seconds",
                                    "60"};
+  if (rig.signedLists)
+    args.insert(args.end(), {"--update-key", (BuildDir() / "demo-signing" / "update-signing.pub").string()});
   if (!script.empty()) {
     rig.dir.Write("first.script", script);
     args.insert(args.end(), {"--script", (rig.dir.Path() / "first.script").string()});
