@@ -1,6 +1,7 @@
 #include "app/play_command.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -35,6 +36,7 @@
 #include "shell/main/game_components.h"
 #include "shell/main/main.h"
 #include "update/list_signature.h"
+#include "update/version_check_mgr.h"
 
 namespace quarle::app {
 namespace {
@@ -60,6 +62,10 @@ const char* kPlayHelp =
     "                 the longest step of game time in one frame, in seconds (default 0.333): a\n"
     "                 slower frame advances game time by S only; unscaled time stays real\n"
     "  --log FILE     also append the log to FILE\n"
+    "  --plan         ask the version server, compare the lists and log what the update would\n"
+    "                 download (\"plan: FILE BYTES bytes (new|changed|header 0|missing locally)\"\n"
+    "                 and a total), then exit 0 without downloading: the run uses a copy of --data,\n"
+    "                 which is never changed\n"
     "  --log-level debug|info|warning|error\n"
     "                 the least severity the console and --log FILE show (default info: every line;\n"
     "                 debug is the same, the log has nothing below info). On a terminal colour tags\n"
@@ -151,6 +157,34 @@ void EndOnSignal() {
 
 void RegisterComponents() { RegisterGameComponents(); }
 
+namespace {
+
+// The data folder a plan runs on: a copy of the device's, removed when the run ends.
+class PlanCopy {
+ public:
+  explicit PlanCopy(const std::string& from) {
+    if (from.empty()) return;
+    path_ = (std::filesystem::temp_directory_path() / ("quarle-plan-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(path_);
+    if (std::filesystem::is_directory(from))
+      std::filesystem::copy(from, path_, std::filesystem::copy_options::recursive);
+    else
+      std::filesystem::create_directories(path_);
+  }
+  ~PlanCopy() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  PlanCopy(const PlanCopy&) = delete;
+  PlanCopy& operator=(const PlanCopy&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
 int PlayMain(int argc, char** argv) {
   for (int i = 0; i < argc; ++i)
     if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
@@ -162,7 +196,7 @@ int PlayMain(int argc, char** argv) {
                    {"game", "data", "frames", "seconds", "fps", "log", "script", "native-messages", "server",
                     "trust-ca", "screenshot", "tree", "log-level", "max-delta-time", "connect-timeout",
                     "stall-timeout", "update-key", "watch"},
-                   {"editor", "jit", "window", "log-java"});
+                   {"editor", "jit", "window", "log-java", "plan"});
     if (!cl.Get("game") || !cl.Get("data")) throw std::invalid_argument("--game and --data are required");
     if (cl.Has("frames") && cl.Has("seconds"))
       throw std::invalid_argument("give --frames or --seconds, not both");
@@ -186,7 +220,8 @@ int PlayMain(int argc, char** argv) {
     }
     engine::WebRequest::Limits limits = engine::WebRequest::GetLimits();
     if (auto connect = cl.GetNumber("connect-timeout")) {
-      if (!(*connect > 0 && *connect <= 3600)) throw std::invalid_argument("--connect-timeout takes 0 < S <= 3600");
+      if (!(*connect > 0 && *connect <= 3600))
+        throw std::invalid_argument("--connect-timeout takes 0 < S <= 3600");
       limits.connect = std::chrono::milliseconds(static_cast<long>(*connect * 1000));
     }
     if (auto stall = cl.GetNumber("stall-timeout")) {
@@ -234,7 +269,12 @@ int PlayMain(int argc, char** argv) {
     const std::string data = std::filesystem::absolute(*cl.Get("data")).lexically_normal().string();
     if (std::filesystem::exists(data) && !std::filesystem::is_directory(data))
       throw std::invalid_argument("--data " + data + " is not a folder");
-    std::filesystem::create_directories(data);
+    // A plan runs on a copy of the data folder, so that nothing the start writes reaches it.
+    const bool plan = cl.Has("plan");
+    PlanCopy planCopy(plan ? data : std::string());
+    if (!plan) std::filesystem::create_directories(data);
+    const std::string runData = plan ? planCopy.path() : data;
+    VersionCheckMgr::planOnly = plan;
     if (auto log = cl.Get("log"); log && !engine::EngineLog::SetFile(*log))
       throw std::invalid_argument("cannot open log file " + *log);
     if (server) AppSetting::OverrideHttpServer(*server);
@@ -258,7 +298,7 @@ int PlayMain(int argc, char** argv) {
       };
     // The script is declared before the player, which calls into it every frame.
     engine::Player player({.gameDir = game,
-                           .dataDir = data,
+                           .dataDir = runData,
                            .editor = cl.Has("editor") || watch != nullptr,
                            .maximumDeltaTime = maxDelta});
     if (script) {
@@ -319,6 +359,7 @@ int PlayMain(int argc, char** argv) {
     if (report.status == kStatusFailed) engine::EngineLog::Error(report.line);
     if (report.status == kStatusNotStarted) engine::EngineLog::Warning(report.line);
     // A game that quit with a status of its own says so when the start has nothing to report.
+    if (plan && VersionCheckMgr::planLogged) return 0;
     return report.status != 0 ? report.status : player.exitStatus();
   } catch (const std::invalid_argument& e) {
     std::cerr << "quarle play: " << e.what() << "\n\n" << kPlayHelp;

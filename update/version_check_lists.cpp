@@ -9,6 +9,7 @@
 #include "engine/core/application.h"
 #include "engine/io/file_io.h"
 #include "engine/jobs/md5_file_job.h"
+#include "engine/log/engine_log.h"
 #include "engine/net/web_request.h"
 #include "engine/text/composite_format.h"
 #include "engine/text/url_path.h"
@@ -196,8 +197,17 @@ void VersionCheckMgr::DecideUpdate() {
   };
   const bool unfinished = !persistentABRes || persistentABRes->Version == 0;
   if (unfinished) CLog::Log({"全部需要重新下载"});
+  std::vector<std::string> plan;
   for (ABResFile& entry : remoteABRes->Files()) {
     if (MustDownload(entry)) {
+      if (planOnly && !storedMatches_.contains(entry.File)) {
+        const ABResFile* local = persistentABRes ? persistentABRes->Find(entry.File) : nullptr;
+        const char* why = unfinished                ? "header 0"
+                          : local == nullptr        ? "new"
+                          : local->MD5 != entry.MD5 ? "changed"
+                                                    : "missing locally";
+        plan.push_back("plan: " + entry.File + " " + std::to_string(entry.Size) + " bytes (" + why + ")");
+      }
       // Without a usable local list an entry keeps the flag it was read with.
       if (!unfinished) entry.isStreaming = false;
       entry.Version = remoteListVersion;
@@ -218,6 +228,16 @@ void VersionCheckMgr::DecideUpdate() {
   storedMatches_.clear();
   if (keptStored > 0)
     CLog::Log({"Kept " + std::to_string(keptStored) + " stored files that match the remote list"});
+  if (planOnly) {
+    for (const std::string& line : plan) engine::EngineLog::Info(line);
+    engine::EngineLog::Info("plan: " + std::to_string(needUpdateList.size()) + " files, " +
+                            std::to_string(totalSizeVer - downSizeVer) +
+                            " bytes to download from resource version " + std::to_string(remoteListVersion) +
+                            (keptStored > 0 ? ", " + std::to_string(keptStored) + " stored files kept" : ""));
+    planLogged = true;
+    engine::Application::Quit();
+    return;
+  }
   if (needUpdateList.empty() && keptStored > 0) {
     // Nothing to fetch, but the local list does not say so yet: the scheduler saves the
     // remote list as complete and registers it.

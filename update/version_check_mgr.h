@@ -84,6 +84,10 @@ class VersionCheckMgr : public BaseMgr<VersionCheckMgr> {
     std::int32_t resVersion = 0;
   };
   static inline std::function<void(const UpdateProgress&)> onUpdateProgress;
+  // `quarle play --plan`: the check decides what to download, logs each file with its bytes
+  // and reason ("plan: …"), and the application quits before anything is downloaded.
+  static inline bool planOnly = false;
+  static inline bool planLogged = false;
 
   ~VersionCheckMgr() override;
 

@@ -13,6 +13,7 @@
 #include "engine/core/object_ref.h"
 #include "engine/core/time.h"
 #include "engine/io/file_io.h"
+#include "engine/log/engine_log.h"
 #include "engine/text/trim.h"
 #include "engine/text/version.h"
 #include "hotfix/ilr_mgr.h"
@@ -105,6 +106,13 @@ CTask<void> Main::StartTask() {
   SDKManager::Initilize();
   startStage = "the version check";
   co_await Mgr::VersionCheck->Check();
+  if (VersionCheckMgr::planOnly) {
+    // The check completed without a download to decide: the plan is that nothing is fetched.
+    engine::EngineLog::Info("plan: nothing to download");
+    VersionCheckMgr::planLogged = true;
+    engine::Application::Quit();
+    co_return;
+  }
   startStage = "the asset bundle front";
   co_await Mgr::Assetbundle->Initialize();
   co_await StartCode();
@@ -130,7 +138,8 @@ void Main::StartTaskStopped(std::exception_ptr error) {
   CLog::Error({text});
   startError = text;
   if (I != this || !loadingHotFix_ || waitsForNewCode) return;
-  CLog::Sys({"The hot-fix code cannot load; the game quits with status " + std::to_string(HotFixLoadFailedStatus)});
+  CLog::Sys(
+      {"The hot-fix code cannot load; the game quits with status " + std::to_string(HotFixLoadFailedStatus)});
   engine::Application::Quit(HotFixLoadFailedStatus);
 }
 
