@@ -12,6 +12,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "engine/clr/clr_domain.h"
 #include "tools/command_usage.h"
 
 extern char** environ;
@@ -37,12 +38,6 @@ const char* kHelp =
     "  --help            show this text\n"
     "\n"
     "exit status: 0 built, 1 the compile failed, 2 a usage error\n";
-
-fs::path ExecutableDir() {
-  std::error_code error;
-  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-  return error ? fs::current_path() : executable.parent_path();
-}
 
 // The project's sources in a fixed order (so a build is repeatable); build output folders of
 // an IDE are not sources.
@@ -105,7 +100,8 @@ HotFixBuildResult BuildHotFix(const HotFixBuildOptions& options) {
       throw std::invalid_argument("--define " + d + ": a symbol is letters, digits and _");
   if (!fs::is_directory(options.source))
     throw std::runtime_error("no hot-fix project at " + options.source.string());
-  const fs::path frameworkDir = options.framework.empty() ? ExecutableDir() : options.framework;
+  const fs::path frameworkDir =
+      options.framework.empty() ? engine::ClrDomain::ExecutableDir() : options.framework;
   const fs::path framework = frameworkDir / "Quarle.Framework.dll";
   if (!fs::is_regular_file(framework))
     throw std::runtime_error("no Quarle.Framework.dll in " + frameworkDir.string());
